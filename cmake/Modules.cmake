@@ -1,0 +1,17 @@
+# kv_module(name DEPS ...): the engine module platform/<name> as library kv_<name>,
+# with its tests in tests/platform/<name> as executable test_<name>.
+function(kv_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/${name}/*.cpp)
+  add_library(kv_${name} STATIC ${srcs} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(kv_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(kv_${name} PUBLIC ${M_DEPS})
+  if(KV_TESTS)
+    file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/${name}/*.cpp)
+    if(tsrcs)
+      add_executable(test_${name} ${tsrcs})
+      target_link_libraries(test_${name} PRIVATE kv_${name} GTest::gtest_main GTest::gmock)
+      gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+    endif()
+  endif()
+endfunction()

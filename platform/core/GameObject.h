@@ -1,0 +1,211 @@
+#pragma once
+// Scene objects: name, tag, layer, active flag, parent and children, transform, components.
+// Objects are owned by the world; create and destroy them through it. Changing the
+// hierarchy or the component list while the world walks it is safe: additions wait for
+// the next walk, destroys take effect at the end of the frame.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace platform {
+
+class World;
+class GameObject;
+
+// Right-handed, Y up; an object looks along its local -Z (forward), +X is right.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+
+    const glm::vec3& localPosition() const { return localPos_; }
+    const glm::quat& localRotation() const { return localRot_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const glm::vec3& p);
+    void setLocalRotation(const glm::quat& q);
+    void setLocalScale(const glm::vec3& s);
+    glm::vec3 localEulerAngles() const;  // degrees
+    void setLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void setPosition(const glm::vec3& p);
+    void setRotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const;  // degrees
+    void setEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+
+    const glm::mat4& localToWorld() const;
+    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    glm::vec3 transformPoint(const glm::vec3& p) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 transformDirection(const glm::vec3& d) const;
+
+    void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
+    void rotate(const glm::vec3& localEulerDegrees);  // about local axes
+    void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
+
+    // Bumped whenever the world matrix may have changed (own or a parent's change).
+    std::uint64_t version() const { return version_; }
+    void markDirty_();
+
+private:
+    GameObject& owner_;
+    glm::vec3 localPos_{0};
+    glm::quat localRot_{1, 0, 0, 0};
+    glm::vec3 localScale_{1};
+    mutable glm::mat4 world_{1};
+    mutable bool dirty_ = true;
+    std::uint64_t version_ = 1;
+};
+
+class GameObject : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    World& world() const { return world_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name);
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag);
+    bool compareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* root();
+    // Re-parent; keepWorld keeps the world position and rotation.
+    void setParent(GameObject* parent, bool keepWorld = false);
+    GameObject* findChild(std::string_view pathOrName) const;  // "A/B/C" below this object
+    std::string path() const;                                  // "Root/Child/This"
+    bool isChildOf(const GameObject& ancestor) const;
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args);
+    Component& addComponent(std::unique_ptr<Component> c, const ClassInfo& info);
+
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Send a named operation to every component of this object that has it.
+    // Returns how many received it.
+    int sendMessage(std::string_view operation, const Value& arg = {});
+    // The same for this object and all its descendants.
+    int broadcastMessage(std::string_view operation, const Value& arg = {});
+
+    bool destroyRequested() const { return destroyRequested_; }
+    bool persistent() const { return persistent_; }
+
+private:
+    friend class World;
+    void refreshActive(bool parentActive);
+    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    World& world_;
+    Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // set by the world when the object enters it
+    bool destroyRequested_ = false;
+    bool persistent_ = false;  // survives scene loads
+    bool inWorld_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (auto& c : components_)
+        if (!c->destroyRequested_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (!c->destroyRequested_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+        if (!c->destroyRequested_)
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                out.push_back(t);
+                if (firstOnly) return;
+            }
+    for (auto* ch : children_) {
+        ch->collectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    collectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    collectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T, class... Args>
+T& GameObject::addComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    addComponent(std::move(c), classInfoOf<T>());
+    return ref;
+}
+
+template <class T>
+T* Component::getComponent() const {
+    return gameObject().getComponent<T>();
+}
+
+inline Transform& Component::transform() const { return object_->transform(); }
+
+}  // namespace platform

@@ -1,0 +1,716 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+namespace platform {
+
+World::World(Log& log) : log_(log) {}
+
+World::~World() {
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    scheduled_.clear();
+    // Everything goes, persistent objects too, with the usual disable/destroy calls so
+    // that components can unbind from statics.
+    for (auto& o : objects_)
+        if (!o->destroyRequested_) destroy(*o);
+    applyDestroys();
+    objects_.clear();
+}
+
+void World::removeSystem(System* s) { std::erase(systems_, s); }
+
+// --- Objects ------------------------------------------------------------------------------
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    o.inWorld_ = true;
+    byName_[o.name_].push_back(&o);
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+    }
+    o.refreshActive(parent ? parent->activeInHierarchy_ : true);
+    return o;
+}
+
+void World::endBatch() {
+    if (--batchDepth_ > 0) return;
+    auto woken = std::move(batchWoken_);
+    batchWoken_.clear();
+    for (auto& r : woken)
+        if (auto* o = r.get(); o && o->activeInHierarchy_ && !o->destroyRequested_) runAwakeAndEnable(*o);
+}
+
+void World::objectActivated_(GameObject& o) {
+    if (!o.destroyRequested_) activeByTag_[o.tag_].push_back(&o);
+    if (batchDepth_ > 0) {
+        batchWoken_.emplace_back(&o);
+        return;
+    }
+    runAwakeAndEnable(o);
+}
+
+void World::objectDeactivated_(GameObject& o) {
+    if (!o.destroyRequested_) {
+        auto& v = activeByTag_[o.tag_];
+        std::erase(v, &o);
+    }
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        stopRoutines(c);
+        callDisable(c);
+    }
+}
+
+void World::runAwakeAndEnable(GameObject& o) {
+    // Index loops: awake may add components to this object.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (!c->awoken_ && !c->destroyRequested_) {
+            c->awoken_ = true;
+            if (c->classInfo().calls & CallMask::Awake) guarded(*c, "awake", [&] { c->awake(); });
+        }
+        if (!o.activeInHierarchy_) return;  // awake deactivated its own object
+    }
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->enabled() && !c->enabledCalled_ && c->awoken_ && !c->destroyRequested_) {
+            c->enabledCalled_ = true;
+            if (c->classInfo().calls & CallMask::OnEnable) guarded(*c, "onEnable", [&] { c->onEnable(); });
+        }
+        if (!o.activeInHierarchy_) return;
+    }
+}
+
+void World::callDisable(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    if (c.classInfo().calls & CallMask::OnDisable) guarded(c, "onDisable", [&] { c.onDisable(); });
+}
+
+void World::componentAdded_(GameObject& o, Component& c, const ClassInfo& info) {
+    if (info.calls & CallMask::Update) updateList_.push_back(&c);
+    if (info.calls & CallMask::LateUpdate) lateList_.push_back(&c);
+    if (info.calls & CallMask::FixedUpdate) fixedList_.push_back(&c);
+    if (info.calls & CallMask::OnGUI) guiList_.push_back(&c);
+    startList_.push_back(&c);
+    if (o.activeInHierarchy_ && batchDepth_ == 0) {
+        c.awoken_ = true;
+        if (info.calls & CallMask::Awake) guarded(c, "awake", [&] { c.awake(); });
+        if (c.enabled() && o.activeInHierarchy_ && !c.destroyRequested_) {
+            c.enabledCalled_ = true;
+            if (info.calls & CallMask::OnEnable) guarded(c, "onEnable", [&] { c.onEnable(); });
+        }
+    }
+}
+
+void World::componentEnabledChanged_(Component& c) {
+    GameObject& o = c.gameObject();
+    if (!o.activeInHierarchy_ || c.destroyRequested_ || !c.awoken_) return;
+    if (c.enabled()) {
+        if (!c.enabledCalled_) {
+            c.enabledCalled_ = true;
+            if (c.classInfo().calls & CallMask::OnEnable) guarded(c, "onEnable", [&] { c.onEnable(); });
+        }
+    } else {
+        callDisable(c);
+    }
+}
+
+void World::tagChanged_(GameObject& o, const std::string& oldTag) {
+    if (o.activeInHierarchy_ && !o.destroyRequested_) {
+        std::erase(activeByTag_[oldTag], &o);
+        activeByTag_[o.tag_].push_back(&o);
+    }
+}
+
+void World::nameChanged_(GameObject& o, const std::string& oldName) {
+    std::erase(byName_[oldName], &o);
+    byName_[o.name_].push_back(&o);
+}
+
+void World::reparented_(GameObject& o) {
+    // A persistent object moved under a scene object now dies with the scene, and the reverse.
+    o.persistent_ = o.parent_ ? o.parent_->persistent_ : o.persistent_;
+}
+
+void World::destroy(GameObject& o, double delay) {
+    if (o.destroyRequested_) return;
+    if (delay > 0) {
+        delayedDestroys_.emplace_back(time_.time + delay, Ref<GameObject>(&o));
+        return;
+    }
+    std::vector<GameObject*> stack{&o};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (g->destroyRequested_) continue;
+        if (g->activeInHierarchy_) std::erase(activeByTag_[g->tag_], g);
+        g->destroyRequested_ = true;
+        for (auto* c : g->children_) stack.push_back(c);
+    }
+    destroyQueue_.push_back(&o);
+}
+
+void World::destroy(Component& c) {
+    if (c.destroyRequested_) return;
+    c.destroyRequested_ = true;
+    componentDestroyQueue_.push_back(&c);
+}
+
+void World::dontDestroyOnLoad(GameObject& o) {
+    GameObject* r = o.root();
+    std::vector<GameObject*> stack{r};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->persistent_ = true;
+        for (auto* c : g->children_) stack.push_back(c);
+    }
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+    std::string_view path = nameOrPath;
+    bool rooted = !path.empty() && path.front() == '/';
+    if (rooted) path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string first(path.substr(0, slash));
+    auto it = byName_.find(first);
+    if (it == byName_.end()) return nullptr;
+    for (auto* o : it->second) {
+        if (o->destroyRequested_) continue;
+        if ((rooted || slash != std::string_view::npos) && o->parent_) continue;
+        GameObject* hit = slash == std::string_view::npos ? o : o->findChild(path.substr(slash + 1));
+        if (hit && hit->activeInHierarchy_) return hit;
+    }
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    auto it = activeByTag_.find(std::string(tag));
+    return it == activeByTag_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    auto it = activeByTag_.find(std::string(tag));
+    return it == activeByTag_.end() ? std::vector<GameObject*>{} : it->second;
+}
+
+size_t World::countWithTag(std::string_view tag) const {
+    auto it = activeByTag_.find(std::string(tag));
+    return it == activeByTag_.end() ? 0 : it->second.size();
+}
+
+std::vector<GameObject*> World::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->destroyRequested_) out.push_back(o.get());
+    return out;
+}
+
+// --- Named operations ---------------------------------------------------------------------
+
+void World::schedule(Component& c, std::string_view operation, double delay, double repeat) {
+    const OperationInfo* op = c.classInfo().operation(operation);
+    if (!op) {
+        log_.error("cannot schedule '" + std::string(operation) + "': " + c.className() +
+                   " has no operation of that name (" + c.describe() + ")");
+        return;
+    }
+    scheduled_.emplace(time_.time + std::max(0.0, delay),
+                       Scheduled{Ref<Component>(&c), op, time_.time + delay, repeat, scheduleOrder_++});
+}
+
+void World::cancel(Component& c, std::string_view operation) {
+    for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+        if (it->second.target.get() == &c && (operation.empty() || it->second.op->name == operation))
+            it = scheduled_.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool World::isScheduled(const Component& c, std::string_view operation) const {
+    for (auto& [due, s] : scheduled_)
+        if (s.target.get() == &c && (operation.empty() || s.op->name == operation)) return true;
+    return false;
+}
+
+size_t World::scheduledCount() const { return scheduled_.size(); }
+
+bool World::call(Component& c, std::string_view operation, const Value& arg) {
+    const OperationInfo* op = c.classInfo().operation(operation);
+    if (!op) return false;
+    guarded(c, op->name.c_str(), [&] { op->invoke(c, arg); });
+    return true;
+}
+
+void World::stageScheduled() {
+    // Only what was scheduled before this pass runs now; a zero-delay re-schedule waits a frame.
+    const std::uint64_t limit = scheduleOrder_;
+    std::vector<Scheduled> due;
+    for (auto it = scheduled_.begin(); it != scheduled_.end() && it->first <= time_.time;) {
+        if (it->second.order < limit) {
+            due.push_back(std::move(it->second));
+            it = scheduled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& s : due) {
+        Component* c = s.target.get();
+        if (!c || c->destroyRequested_ || c->gameObject().destroyRequested_) continue;
+        if (s.repeat > 0) {
+            double next = s.due + s.repeat;
+            if (next <= time_.time) next = time_.time + s.repeat;
+            scheduled_.emplace(next, Scheduled{s.target, s.op, next, s.repeat, scheduleOrder_++});
+        }
+        if (!c->gameObject().activeInHierarchy()) continue;
+        guarded(*c, s.op->name.c_str(), [&] { s.op->invoke(*c, {}); });
+    }
+}
+
+// --- Routines -----------------------------------------------------------------------------
+
+namespace {
+double dueOf(const WaitSpec& w, const Time& t) {
+    switch (w.kind) {
+        case WaitSpec::GameSeconds: return t.time + w.seconds;
+        case WaitSpec::RealSeconds: return t.unscaledTime + w.seconds;
+        default: return 0;
+    }
+}
+}  // namespace
+
+void World::startRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    if (h.promise().error) {
+        auto e = h.promise().error;
+        h.destroy();
+        guarded(owner, "routine", [&] { std::rethrow_exception(e); });
+        return;
+    }
+    if (h.done()) {
+        h.destroy();
+        return;
+    }
+    if (!owner.gameObject().activeInHierarchy() || owner.destroyRequested_) {
+        log_.error("routine not started: " + owner.describe() + " is inactive");
+        h.destroy();
+        return;
+    }
+    routines_.push_back({Ref<Component>(&owner), h, dueOf(h.promise().wait, time_), time_.frameCount});
+}
+
+void World::stopRoutines(const Component& owner) {
+    for (auto& r : routines_)
+        if (r.owner.get() == &owner) r.owner.reset();  // swept at the end of the routine stage
+}
+
+bool World::resumeRoutine(RunningRoutine& r) {
+    // Returns true when the routine is over.
+    Component* owner = r.owner.get();
+    if (!owner || owner->destroyRequested_ || !owner->gameObject().activeInHierarchy() ||
+        owner->gameObject().destroyRequested_)
+        return true;
+    const WaitSpec& w = r.handle.promise().wait;
+    bool due = false;
+    switch (w.kind) {
+        case WaitSpec::None: due = true; break;
+        case WaitSpec::Frame: due = time_.frameCount > r.frameStarted; break;
+        case WaitSpec::GameSeconds: due = time_.time >= r.due; break;
+        case WaitSpec::RealSeconds: due = time_.unscaledTime >= r.due; break;
+        case WaitSpec::Until: {
+            bool ok = false;
+            guarded(*owner, "routine condition", [&] { ok = !w.until || w.until(); });
+            due = ok;
+            break;
+        }
+    }
+    if (!due) return false;
+    Routine::Handle h = r.handle;
+    h.resume();  // may start routines (routines_ may grow: r must not be used after this)
+    if (h.promise().error) {
+        auto e = h.promise().error;
+        h.promise().error = nullptr;
+        guarded(*owner, "routine", [&] { std::rethrow_exception(e); });
+        return true;
+    }
+    return h.done();
+}
+
+void World::stageRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!routines_[i].handle) continue;
+        RunningRoutine copy = routines_[i];
+        bool over = resumeRoutine(copy);
+        if (over) {
+            routines_[i].handle.destroy();
+            routines_[i].handle = {};
+        } else {
+            routines_[i].due = dueOf(routines_[i].handle.promise().wait, time_);
+            if (routines_[i].due == 0 || routines_[i].handle.promise().wait.kind == WaitSpec::Frame)
+                routines_[i].frameStarted = time_.frameCount;
+        }
+    }
+    // Sweep: finished ones, and stopped ones (owner cleared) that were not resumed.
+    for (auto& r : routines_) {
+        if (r.handle && !r.owner) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    }
+    std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
+}
+
+// --- Frame --------------------------------------------------------------------------------
+
+void World::callList(std::vector<Component*>& list, std::uint32_t, void (Component::*fn)(), const char* what) {
+    const size_t n = list.size();  // components added during the walk wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || c->destroyRequested_ || !c->enabled() || !c->started_) continue;
+        GameObject& o = c->gameObject();
+        if (!o.activeInHierarchy_ || o.destroyRequested_) continue;
+        try {
+            (c->*fn)();
+        } catch (const std::exception& e) {
+            log_.error(std::string(what) + " failed in " + c->describe() + ": " + e.what());
+        } catch (...) {
+            log_.error(std::string(what) + " failed in " + c->describe() + ": unknown error");
+        }
+    }
+}
+
+void World::stagePhysics(double gameDt) {
+    physicsAccumulator_ += gameDt;
+    int steps = 0;
+    while (physicsAccumulator_ >= time_.fixedDeltaTime && steps < 400) {
+        const float step = time_.fixedDeltaTime;
+        physicsAccumulator_ -= step;
+        ++steps;
+        time_.inFixedStep = true;
+        const double frameDt = time_.deltaTime;
+        time_.deltaTime = step;
+        callList(fixedList_, CallMask::FixedUpdate, &Component::fixedUpdate, "fixedUpdate");
+        for (auto* s : systems_) s->physicsStep(*this, step);
+        for (auto* s : systems_) s->afterPhysicsStep(*this);
+        time_.fixedTime += step;
+        time_.deltaTime = frameDt;
+        time_.inFixedStep = false;
+    }
+    if (steps == 400) physicsAccumulator_ = 0;  // a hitch never snowballs
+}
+
+void World::stageUpdate() {
+    // First-frame calls for every component that is enabled and has not started.
+    const size_t n = startList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = startList_[i];
+        if (!c || c->started_ || c->destroyRequested_ || !c->enabled() || !c->awoken_) continue;
+        if (!c->gameObject().activeInHierarchy_ || c->gameObject().destroyRequested_) continue;
+        c->started_ = true;
+        startList_[i] = nullptr;
+        listsDirty_ = true;
+        if (c->classInfo().calls & CallMask::Start) guarded(*c, "start", [&] { c->start(); });
+    }
+    callList(updateList_, CallMask::Update, &Component::update, "update");
+    for (auto* s : systems_) s->afterUpdate(*this);
+}
+
+void World::stageLateUpdate() {
+    callList(lateList_, CallMask::LateUpdate, &Component::lateUpdate, "lateUpdate");
+}
+
+void World::runGuiPass() {
+    inGui_ = true;
+    callList(guiList_, CallMask::OnGUI, &Component::onGUI, "onGUI");
+    inGui_ = false;
+}
+
+void World::stageRenderAndGui() {
+    for (auto* s : systems_) s->render(*this);
+    bool driven = false;
+    for (auto* s : systems_)
+        if (s->drivesGui()) {
+            s->gui(*this);
+            driven = true;
+        }
+    if (!driven) runGuiPass();
+}
+
+void World::compactLists() {
+    auto dead = [](Component* c) { return c == nullptr || c->destroyRequested_; };
+    std::erase_if(updateList_, dead);
+    std::erase_if(lateList_, dead);
+    std::erase_if(fixedList_, dead);
+    std::erase_if(guiList_, dead);
+    std::erase_if(startList_, dead);
+    listsDirty_ = false;
+}
+
+void World::applyDestroys() {
+    bool any = false;
+    // onDestroy may destroy more; loop until nothing is queued.
+    for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto* c : comps) {
+            if (c->gameObject().destroyRequested_) continue;  // goes with its object below
+            stopRoutines(*c);
+            callDisable(*c);
+            if (c->awoken_ && (c->classInfo().calls & CallMask::OnDestroy))
+                guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        std::vector<GameObject*> all;
+        for (auto* o : objs) {
+            std::vector<GameObject*> stack{o};
+            while (!stack.empty()) {
+                GameObject* g = stack.back();
+                stack.pop_back();
+                all.push_back(g);
+                for (auto* ch : g->children_) stack.push_back(ch);
+            }
+        }
+        for (auto* g : all) {
+            for (size_t i = 0; i < g->components_.size(); ++i) {
+                Component* c = g->components_[i].get();
+                c->destroyRequested_ = true;
+                stopRoutines(*c);
+                callDisable(*c);
+                if (c->awoken_ && (c->classInfo().calls & CallMask::OnDestroy))
+                    guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+            }
+        }
+        for (auto* g : all)
+            for (auto* s : systems_) s->objectDestroyed(*g);
+        // Unlink and free. Lists hold raw pointers: compact them first.
+        compactLists();
+        for (auto* c : comps) {
+            if (c->gameObject().destroyRequested_) continue;
+            auto& v = c->gameObject().components_;
+            for (auto& up : v)
+                if (up.get() == c) up.reset();
+            std::erase(v, nullptr);
+        }
+        for (auto* o : objs)
+            if (o->parent_ && !o->parent_->destroyRequested_) std::erase(o->parent_->children_, o);
+        for (auto* g : all) {
+            std::erase(byName_[g->name_], g);
+            g->severHandles();
+            g->inWorld_ = false;
+        }
+        any = any || !all.empty();
+        if (!all.empty())
+            std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p->inWorld_; });
+    }
+    if (listsDirty_) compactLists();
+    (void)any;
+}
+
+void World::stageEndOfFrame() {
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        auto& [due, ref] = delayedDestroys_[i];
+        if (!ref || due <= time_.time) {
+            if (auto* o = ref.get()) destroy(*o);
+            delayedDestroys_[i] = std::move(delayedDestroys_.back());
+            delayedDestroys_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    applyDestroys();
+    advanceAsyncLoads();
+    if (pending_) switchScene();
+    for (auto* s : systems_) s->frameEnd(*this);
+}
+
+void World::frame(double realSeconds) {
+    // Time for this frame.
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = realSeconds;
+    time_.unscaledTime += realSeconds;
+    const double gameDt = std::min<double>(realSeconds, time_.maximumDeltaTime) * time_.timeScale;
+    time_.deltaTime = gameDt;
+    time_.time += gameDt;
+
+    // 1. Input.
+    for (auto* s : systems_) s->frameBegin(*this);
+    // 2. Physics steps: per-step calls, the simulation, then contact and trigger calls.
+    stagePhysics(gameDt);
+    // 3. First-frame calls, per-frame calls, then engine services that follow them.
+    stageUpdate();
+    // 4. Scheduled operations that are due, then timed routines that are due.
+    stageScheduled();
+    stageRoutines();
+    // 5. After-frame calls.
+    stageLateUpdate();
+    // 6. Render, then the immediate-mode GUI pass.
+    stageRenderAndGui();
+    // 7. Destroys requested this frame take effect; a requested scene switch happens.
+    stageEndOfFrame();
+}
+
+// --- Scenes -------------------------------------------------------------------------------
+
+std::vector<std::string> World::buildList() const {
+    return sceneSource_ ? sceneSource_->buildList() : std::vector<std::string>{};
+}
+
+int World::sceneIndex(std::string_view name) const {
+    auto list = buildList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool World::loadScene(std::string_view name) {
+    if (sceneIndex(name) < 0) {
+        log_.error("cannot load scene '" + std::string(name) + "': it is not in the scene list");
+        return false;
+    }
+    if (pending_) {
+        log_.info("scene switch to '" + pending_->scene + "' already requested; '" +
+                  std::string(name) + "' ignored");
+        return false;
+    }
+    pending_ = std::make_unique<Pending>();
+    pending_->scene = std::string(name);
+    return true;
+}
+
+bool World::loadScene(int buildIndex) {
+    auto list = buildList();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
+        log_.error("cannot load scene with build index " + std::to_string(buildIndex) +
+                   ": the scene list has " + std::to_string(list.size()) + " scenes");
+        return false;
+    }
+    return loadScene(list[static_cast<size_t>(buildIndex)]);
+}
+
+std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<AsyncLoad>();
+    if (sceneIndex(name) < 0) {
+        log_.error("cannot load scene '" + std::string(name) + "': it is not in the scene list");
+        return op;
+    }
+    auto job = beginJob(std::string(name));
+    if (!job) return op;
+    asyncLoads_.emplace_back(op, std::move(job));
+    asyncSceneName_ = std::string(name);
+    // Remember the name on the job's side too.
+    op->progress_ = 0;
+    pendingAsyncNames_.push_back(std::string(name));
+    return op;
+}
+
+std::shared_ptr<AsyncLoad> World::loadSceneAsync(int buildIndex) {
+    auto list = buildList();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
+        log_.error("cannot load scene with build index " + std::to_string(buildIndex) +
+                   ": the scene list has " + std::to_string(list.size()) + " scenes");
+        return std::make_shared<AsyncLoad>();
+    }
+    return loadSceneAsync(list[static_cast<size_t>(buildIndex)]);
+}
+
+std::unique_ptr<SceneLoadJob> World::beginJob(const std::string& name) {
+    if (!sceneSource_) {
+        log_.error("cannot load scene '" + name + "': no scene source");
+        return nullptr;
+    }
+    auto job = sceneSource_->begin(name);
+    if (!job) log_.error("cannot load scene '" + name + "'");
+    return job;
+}
+
+void World::advanceAsyncLoads() {
+    for (size_t i = 0; i < asyncLoads_.size(); ++i) {
+        auto& [op, job] = asyncLoads_[i];
+        if (!job) continue;
+        float p = job->advance();
+        if (job->failed()) {
+            log_.error("cannot load scene '" + pendingAsyncNames_[i] + "': " + job->error());
+            job.reset();
+            continue;
+        }
+        // The last tenth is the switch itself.
+        op->progress_ = std::max(op->progress_, std::min(p, 1.0f) * 0.9f);
+        if (p >= 1.0f && op->allowSceneActivation && !pending_) {
+            pending_ = std::make_unique<Pending>();
+            pending_->scene = pendingAsyncNames_[i];
+            pending_->async = op;
+            pending_->job = std::move(job);
+        }
+    }
+    for (size_t i = asyncLoads_.size(); i-- > 0;)
+        if (!asyncLoads_[i].second) {
+            asyncLoads_.erase(asyncLoads_.begin() + static_cast<long>(i));
+            pendingAsyncNames_.erase(pendingAsyncNames_.begin() + static_cast<long>(i));
+        }
+}
+
+void World::unloadScene() {
+    for (auto& o : objects_)
+        if (!o->persistent_ && !o->parent_ && !o->destroyRequested_) destroy(*o);
+    // Schedules and routines of the old scene's components lapse with them.
+    applyDestroys();
+    physicsAccumulator_ = 0;
+}
+
+bool World::finishJob(const std::string& name, SceneLoadJob& job) {
+    for (int guard = 0; guard < 1000000 && !job.failed() && job.advance() < 1.0f; ++guard) {
+    }
+    if (job.failed()) {
+        log_.error("cannot load scene '" + name + "': " + job.error());
+        return false;
+    }
+    return true;
+}
+
+void World::switchScene() {
+    auto p = std::move(pending_);
+    pending_.reset();
+    std::unique_ptr<SceneLoadJob> job = std::move(p->job);
+    if (!job) job = beginJob(p->scene);
+    if (!job || !finishJob(p->scene, *job)) return;  // the game goes on in the current scene
+    // Other loads in flight belong to the scene that is going away.
+    asyncLoads_.clear();
+    pendingAsyncNames_.clear();
+    unloadScene();
+    beginBatch();
+    bool ok = job->activate(*this);
+    activeScene_ = p->scene;
+    endBatch();
+    ++sceneLoads_;
+    if (!ok) log_.error("scene '" + p->scene + "' failed to activate: " + job->error());
+    log_.info("scene loaded: " + p->scene);
+    if (p->async) {
+        p->async->progress_ = 1.0f;
+        p->async->done_ = true;
+    }
+    for (auto* s : systems_) s->sceneChanged(*this);
+}
+
+bool World::loadSceneNow(std::string_view name) {
+    if (sceneIndex(name) < 0) {
+        log_.error("cannot load scene '" + std::string(name) + "': it is not in the scene list");
+        return false;
+    }
+    pending_.reset();
+    pending_ = std::make_unique<Pending>();
+    pending_->scene = std::string(name);
+    std::uint64_t before = sceneLoads_;
+    switchScene();
+    return sceneLoads_ != before;
+}
+
+}  // namespace platform

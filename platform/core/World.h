@@ -1,0 +1,279 @@
+#pragma once
+// The world: every live object, the frame loop, scheduling, routines, look-ups and scenes.
+// All of it runs on the main thread.
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+class World;
+
+// An engine service that takes part in the frame (physics, navigation, audio, rendering, ...).
+// Hooks run in registration order at the stage their name gives.
+class System {
+public:
+    virtual ~System() = default;
+    virtual void frameBegin(World&) {}                 // stage 1: read input
+    virtual void physicsStep(World&, float /*dt*/) {}  // stage 2: simulate one step
+    virtual void afterPhysicsStep(World&) {}           // stage 2: deliver contacts and triggers
+    virtual void afterUpdate(World&) {}                // stage 3: after per-frame calls (agents, clips, tweens)
+    virtual void render(World&) {}                     // stage 6
+    virtual bool drivesGui() const { return false; }   // true: this system runs the GUI pass itself
+    virtual void gui(World&) {}                        // stage 6: may call World::runGuiPass
+    virtual void objectDestroyed(GameObject&) {}       // stage 7, before the object is freed
+    virtual void sceneChanged(World&) {}               // stage 7, after a new scene is in place
+    virtual void frameEnd(World&) {}                   // stage 7, last (e.g. commit the profile)
+};
+
+// A loading scene: advance() does a slice of the work and returns progress 0..1;
+// activate() puts its objects into the world. Made by a SceneSource.
+class SceneLoadJob {
+public:
+    virtual ~SceneLoadJob() = default;
+    virtual float advance() = 0;  // 1.0 when everything is ready
+    virtual bool failed() const = 0;
+    virtual std::string error() const = 0;
+    virtual bool activate(World& world) = 0;  // false (with error()) if it could not
+};
+
+// Where scenes come from: the scene-file module, or a test's own builder.
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    virtual std::vector<std::string> buildList() const = 0;  // scene names in build order
+    virtual std::unique_ptr<SceneLoadJob> begin(const std::string& name) = 0;
+};
+
+// The state of a background load; the loading bars read progress().
+class AsyncLoad {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class World;
+    float progress_ = 0;
+    bool done_ = false;
+};
+
+struct Random {
+    std::mt19937 engine{12345};
+    float value() { return std::uniform_real_distribution<float>(0.f, 1.f)(engine); }
+    float range(float lo, float hi) { return lo + (hi - lo) * value(); }
+    int range(int lo, int hiExclusive) {  // [lo, hi)
+        if (hiExclusive <= lo) return lo;
+        return std::uniform_int_distribution<int>(lo, hiExclusive - 1)(engine);
+    }
+};
+
+class World {
+public:
+    explicit World(Log& log);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+
+    // Services: one instance per type, not owned.
+    template <class S> void setService(S* s) { services_[typeid(S)] = s; }
+    template <class S> S* service() const {
+        auto it = services_.find(typeid(S));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    void addSystem(System* s) { systems_.push_back(s); }
+    void removeSystem(System* s);
+
+    // --- Objects ---------------------------------------------------------------------
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Destroy at the end of this frame (after `delay` game seconds if given), with all children.
+    void destroy(GameObject& object, double delaySeconds = 0);
+    void destroy(Component& component);
+    void dontDestroyOnLoad(GameObject& object);
+    // Build several objects before any of them wakes: awake/onEnable of objects activated
+    // inside a batch run at its end, in creation order (scene loads and template spawns).
+    void beginBatch() { ++batchDepth_; }
+    void endBatch();
+
+    // Look-ups see active objects only, as the game expects.
+    GameObject* find(std::string_view nameOrPath) const;  // a name, or "Root/Child" path
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    size_t countWithTag(std::string_view tag) const;  // O(1)
+    template <class T> T* findObjectOfType() const;
+    template <class T> std::vector<T*> findObjectsOfType() const;
+    std::vector<GameObject*> roots() const;  // every root, active or not, in creation order
+    size_t objectCount() const { return objects_.size(); }
+
+    // --- Named operations --------------------------------------------------------------
+    void schedule(Component& c, std::string_view operation, double delay, double repeat = -1);
+    void cancel(Component& c, std::string_view operation);  // empty name: all of c's
+    bool isScheduled(const Component& c, std::string_view operation) const;
+    size_t scheduledCount() const;
+    // Call one operation on one component now, inside the containment. False if it has none.
+    bool call(Component& c, std::string_view operation, const Value& arg = {});
+
+    // --- Routines ----------------------------------------------------------------------
+    void startRoutine(Component& owner, Routine routine);
+    void stopRoutines(const Component& owner);
+    size_t routineCount() const { return routines_.size(); }
+
+    // --- Frame -------------------------------------------------------------------------
+    // One frame of `realSeconds` of real time (a test or headless run passes 1/60).
+    void frame(double realSeconds);
+    // The immediate-mode GUI pass: onGUI of every enabled GUI component. The UI system
+    // calls it (possibly several times); without one the world calls it once a frame.
+    void runGuiPass();
+    // Run a component call inside the containment: a throw is logged, never escapes.
+    template <class F> bool guarded(Component& c, const char* what, F&& f);
+    bool quitRequested() const { return quit_; }
+    void quit() { quit_ = true; }
+
+    // --- Scenes ------------------------------------------------------------------------
+    void setSceneSource(SceneSource* source) { sceneSource_ = source; }
+    SceneSource* sceneSource() const { return sceneSource_; }
+    std::vector<std::string> buildList() const;
+    int sceneIndex(std::string_view name) const;  // -1 if not in the build list
+    const std::string& activeSceneName() const { return activeScene_; }
+    int activeSceneIndex() const { return sceneIndex(activeScene_); }
+    int sceneCountInBuild() const { return static_cast<int>(buildList().size()); }
+    // Switch at the end of this frame. A name or index not in the list is logged, no switch.
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    // Background load: progress advances each frame; the switch happens at a frame's end.
+    std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+    // Load now (between frames), for the app's start and for tests. False with a log line.
+    bool loadSceneNow(std::string_view name);
+    std::uint64_t sceneLoadCount() const { return sceneLoads_; }
+
+    // Internal hooks for GameObject and Component.
+    void objectActivated_(GameObject& o);
+    void objectDeactivated_(GameObject& o);
+    void componentEnabledChanged_(Component& c);
+    void tagChanged_(GameObject& o, const std::string& oldTag);
+    void nameChanged_(GameObject& o, const std::string& oldName);
+    void componentAdded_(GameObject& o, Component& c, const ClassInfo& info);
+    void reparented_(GameObject& o);
+
+private:
+    struct Scheduled {
+        Ref<Component> target;
+        const OperationInfo* op;
+        double due;
+        double repeat;  // < 0: once
+        std::uint64_t order;
+    };
+    struct RunningRoutine {
+        Ref<Component> owner;
+        Routine::Handle handle;
+        double due = 0;
+        std::uint64_t frameStarted = 0;
+    };
+    struct Pending {  // a switch requested this frame
+        std::string scene;
+        std::shared_ptr<AsyncLoad> async;
+        std::unique_ptr<SceneLoadJob> job;
+    };
+
+    void stagePhysics(double gameDt);
+    void stageUpdate();
+    void stageScheduled();
+    void stageRoutines();
+    void stageLateUpdate();
+    void stageRenderAndGui();
+    void stageEndOfFrame();
+    void callList(std::vector<Component*>& list, std::uint32_t bit, void (Component::*fn)(), const char* what);
+    void runAwakeAndEnable(GameObject& o);
+    void callDisable(Component& c);
+    void applyDestroys();
+    void freeObject(GameObject* o);
+    void switchScene();
+    void advanceAsyncLoads();
+    std::unique_ptr<SceneLoadJob> beginJob(const std::string& name);
+    bool finishJob(const std::string& name, SceneLoadJob& job);
+    void unloadScene();
+    bool resumeRoutine(RunningRoutine& r);
+    void compactLists();
+
+    Log& log_;
+    Time time_;
+    Random random_;
+    std::unordered_map<std::type_index, void*> services_;
+    std::vector<System*> systems_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order
+    std::unordered_map<std::string, std::vector<GameObject*>> activeByTag_;
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
+    std::vector<Component*> componentDestroyQueue_;
+
+    // Per-call lists; entries are nulled on destroy and compacted at the end of the frame.
+    std::vector<Component*> startList_, updateList_, lateList_, fixedList_, guiList_;
+    bool listsDirty_ = false;
+
+    std::multimap<double, Scheduled> scheduled_;
+    std::uint64_t scheduleOrder_ = 0;
+    std::vector<RunningRoutine> routines_;
+
+    SceneSource* sceneSource_ = nullptr;
+    std::string activeScene_;
+    std::unique_ptr<Pending> pending_;
+    std::vector<std::pair<std::shared_ptr<AsyncLoad>, std::unique_ptr<SceneLoadJob>>> asyncLoads_;
+    std::string asyncSceneName_;
+    std::vector<std::string> pendingAsyncNames_;
+    std::uint64_t sceneLoads_ = 0;
+    double physicsAccumulator_ = 0;
+    bool quit_ = false;
+    bool inGui_ = false;
+    int batchDepth_ = 0;
+    std::vector<Ref<GameObject>> batchWoken_;
+};
+
+template <class F>
+bool World::guarded(Component& c, const char* what, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        log_.error(std::string(what) + " failed in " + c.describe() + ": " + e.what());
+    } catch (...) {
+        log_.error(std::string(what) + " failed in " + c.describe() + ": unknown error");
+    }
+    return false;
+}
+
+template <class T>
+T* World::findObjectOfType() const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy() && !o->destroyRequested())
+            if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::findObjectsOfType() const {
+    std::vector<T*> out;
+    for (auto& o : objects_)
+        if (o->activeInHierarchy() && !o->destroyRequested())
+            for (auto* t : o->getComponents<T>()) out.push_back(t);
+    return out;
+}
+
+}  // namespace platform
