@@ -311,12 +311,11 @@ void World::stopRoutines(const Component& owner) {
         if (r.owner.get() == &owner) r.owner.reset();  // swept at the end of the routine stage
 }
 
-bool World::resumeRoutine(RunningRoutine& r) {
-    // Returns true when the routine is over.
+World::RoutineStep World::resumeRoutine(RunningRoutine& r) {
     Component* owner = r.owner.get();
     if (!owner || owner->destroyRequested_ || !owner->gameObject().activeInHierarchy() ||
         owner->gameObject().destroyRequested_)
-        return true;
+        return RoutineStep::Over;
     const WaitSpec& w = r.handle.promise().wait;
     bool due = false;
     switch (w.kind) {
@@ -331,16 +330,16 @@ bool World::resumeRoutine(RunningRoutine& r) {
             break;
         }
     }
-    if (!due) return false;
+    if (!due) return RoutineStep::Waiting;
     Routine::Handle h = r.handle;
     h.resume();  // may start routines (routines_ may grow: r must not be used after this)
     if (h.promise().error) {
         auto e = h.promise().error;
         h.promise().error = nullptr;
         guarded(*owner, "routine", [&] { std::rethrow_exception(e); });
-        return true;
+        return RoutineStep::Over;
     }
-    return h.done();
+    return h.done() ? RoutineStep::Over : RoutineStep::Resumed;
 }
 
 void World::stageRoutines() {
@@ -348,14 +347,13 @@ void World::stageRoutines() {
     for (size_t i = 0; i < n; ++i) {
         if (!routines_[i].handle) continue;
         RunningRoutine copy = routines_[i];
-        bool over = resumeRoutine(copy);
-        if (over) {
+        RoutineStep r = resumeRoutine(copy);
+        if (r == RoutineStep::Over) {
             routines_[i].handle.destroy();
             routines_[i].handle = {};
-        } else {
+        } else if (r == RoutineStep::Resumed) {
             routines_[i].due = dueOf(routines_[i].handle.promise().wait, time_);
-            if (routines_[i].due == 0 || routines_[i].handle.promise().wait.kind == WaitSpec::Frame)
-                routines_[i].frameStarted = time_.frameCount;
+            routines_[i].frameStarted = time_.frameCount;
         }
     }
     // Sweep: finished ones, and stopped ones (owner cleared) that were not resumed.
@@ -390,7 +388,10 @@ void World::callList(std::vector<Component*>& list, std::uint32_t, void (Compone
 void World::stagePhysics(double gameDt) {
     physicsAccumulator_ += gameDt;
     int steps = 0;
-    while (physicsAccumulator_ >= time_.fixedDeltaTime && steps < 400) {
+    // The step is a float: compare with a little slack so 1/60 s frames at a 1/60 s step
+    // run exactly one step each.
+    while (physicsAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < 400) {
+        if (steps == 0) runPendingStarts();
         const float step = time_.fixedDeltaTime;
         physicsAccumulator_ -= step;
         ++steps;
@@ -407,7 +408,7 @@ void World::stagePhysics(double gameDt) {
     if (steps == 400) physicsAccumulator_ = 0;  // a hitch never snowballs
 }
 
-void World::stageUpdate() {
+void World::runPendingStarts() {
     // First-frame calls for every component that is enabled and has not started.
     const size_t n = startList_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -419,6 +420,10 @@ void World::stageUpdate() {
         listsDirty_ = true;
         if (c->classInfo().calls & CallMask::Start) guarded(*c, "start", [&] { c->start(); });
     }
+}
+
+void World::stageUpdate() {
+    runPendingStarts();
     callList(updateList_, CallMask::Update, &Component::update, "update");
     for (auto* s : systems_) s->afterUpdate(*this);
 }

@@ -192,6 +192,7 @@ private:
     };
 
     void stagePhysics(double gameDt);
+    void runPendingStarts();
     void stageUpdate();
     void stageScheduled();
     void stageRoutines();
@@ -208,7 +209,8 @@ private:
     std::unique_ptr<SceneLoadJob> beginJob(const std::string& name);
     bool finishJob(const std::string& name, SceneLoadJob& job);
     void unloadScene();
-    bool resumeRoutine(RunningRoutine& r);
+    enum class RoutineStep { Waiting, Resumed, Over };
+    RoutineStep resumeRoutine(RunningRoutine& r);
     void compactLists();
 
     Log& log_;

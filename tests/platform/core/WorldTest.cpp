@@ -1,0 +1,246 @@
+// The frame order, the lifecycle contract, look-ups and destroy.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+
+using namespace platform;
+
+namespace {
+
+struct WorldFixture : ::testing::Test {
+    Log log;
+    std::shared_ptr<CaptureSink> sink = std::make_shared<CaptureSink>();
+    World world{log};
+    WorldFixture() { log.addSink(sink); }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.frame(1.0 / 60);
+    }
+};
+
+std::vector<std::string>* gTrace = nullptr;
+void trace(const std::string& s) {
+    if (gTrace) gTrace->push_back(s);
+}
+
+class Probe : public Component {
+    KV_COMPONENT(Probe)
+public:
+    std::string tag = "p";
+    void awake() override { trace(tag + ".awake"); }
+    void onEnable() override { trace(tag + ".enable"); }
+    void start() override { trace(tag + ".start"); }
+    void fixedUpdate() override { trace(tag + ".fixed"); }
+    void update() override { trace(tag + ".update"); }
+    void lateUpdate() override { trace(tag + ".late"); }
+    void onGUI() override { trace(tag + ".gui"); }
+    void onDisable() override { trace(tag + ".disable"); }
+    void onDestroy() override { trace(tag + ".destroy"); }
+    void Ping() { trace(tag + ".Ping"); }
+    void Scheduled() { trace(tag + ".scheduled"); }
+    Routine Waiter() {
+        trace(tag + ".routine0");
+        co_await WaitFrame{};
+        trace(tag + ".routine1");
+    }
+    static void describe(ClassBuilder<Probe>& c) {
+        c.op("Ping", &Probe::Ping).op("Scheduled", &Probe::Scheduled);
+    }
+};
+
+class OrderSystem : public System {
+public:
+    void frameBegin(World&) override { trace("input"); }
+    void physicsStep(World&, float) override { trace("physics"); }
+    void afterPhysicsStep(World&) override { trace("contacts"); }
+    void render(World&) override { trace("render"); }
+    void frameEnd(World&) override { trace("end"); }
+};
+
+class Thrower : public Component {
+    KV_COMPONENT(Thrower)
+public:
+    int calls = 0;
+    void update() override {
+        ++calls;
+        Ref<GameObject> empty;
+        empty->name();  // using an empty handle throws
+    }
+};
+
+class Counter : public Component {
+    KV_COMPONENT(Counter)
+public:
+    int updates = 0;
+    int hits = 0;
+    void update() override { ++updates; }
+    void Hit() { ++hits; }
+    void Add(int n) { hits += n; }
+    static void describe(ClassBuilder<Counter>& c) { c.op("Hit", &Counter::Hit).op("Add", &Counter::Add); }
+};
+
+struct Killer : Component {
+    KV_COMPONENT(Killer)
+public:
+    Ref<GameObject> victim;
+    void update() override {
+        if (victim) world().destroy(*victim);
+    }
+};
+struct Finder : Component {
+    KV_COMPONENT(Finder)
+public:
+    bool found = false;
+    void awake() override { found = world().find("Later") != nullptr; }
+};
+
+}  // namespace
+
+TEST_F(WorldFixture, FrameStagesRunInOrder) {
+    std::vector<std::string> t;
+    gTrace = &t;
+    OrderSystem sys;
+    world.addSystem(&sys);
+    world.time().fixedDeltaTime = 1.0f / 60;
+    auto& o = world.createObject("A");
+    auto& p = o.addComponent<Probe>();
+    t.clear();
+    p.invoke("Scheduled", 0);
+    p.startRoutine(p.Waiter());
+    step();
+    gTrace = nullptr;
+    std::vector<std::string> want = {"p.routine0", "input",    "p.start",     "p.fixed",
+                                     "physics",    "contacts", "p.update",    "p.scheduled",
+                                     "p.routine1", "p.late",   "render",      "p.gui",
+                                     "end"};
+    EXPECT_EQ(t, want);
+}
+
+TEST_F(WorldFixture, LifecycleOfLateActivatedDisabledAndDestroyedObjects) {
+    std::vector<std::string> t;
+    gTrace = &t;
+    auto& parent = world.createObject("Parent");
+    parent.setActive(false);
+    auto& child = world.createObject("Child", &parent);
+    child.addComponent<Probe>().tag = "c";  // tag set after awake would be too late for a trace
+    step();
+    EXPECT_TRUE(t.empty()) << "nothing runs on an inactive object";
+
+    parent.setActive(true);
+    EXPECT_EQ(t, (std::vector<std::string>{"p.awake", "p.enable"}));
+    t.clear();
+    step();
+    EXPECT_EQ(t, (std::vector<std::string>{"c.start", "c.update", "c.late", "c.gui"}));
+
+    t.clear();
+    auto* probe = child.getComponent<Probe>();
+    probe->setEnabled(false);
+    step();
+    probe->setEnabled(true);
+    step();
+    EXPECT_EQ(t, (std::vector<std::string>{"c.disable", "c.enable", "c.update", "c.late", "c.gui"}))
+        << "start runs once; a disabled component gets no per-frame calls";
+
+    t.clear();
+    Ref<Probe> handle(probe);
+    world.destroy(parent);
+    EXPECT_TRUE(handle) << "the destroy takes effect at the end of the frame";
+    EXPECT_EQ(world.find("Child"), nullptr) << "a destroyed object is no longer found";
+    step();
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(t, (std::vector<std::string>{"c.disable", "c.destroy"}));
+    gTrace = nullptr;
+}
+
+TEST_F(WorldFixture, DestroyInTheMiddleOfAFrameStopsFurtherCalls) {
+    auto& a = world.createObject("Killer");
+    auto& b = world.createObject("Victim");
+    auto& counter = b.addComponent<Counter>();
+    a.addComponent<Killer>().victim = Ref<GameObject>(&b);
+    Ref<Counter> ref(&counter);
+    step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST_F(WorldFixture, AwakeWaitsForTheWholeBatch) {
+    world.beginBatch();
+    auto& first = world.createObject("First");
+    auto& finder = first.addComponent<Finder>();
+    world.createObject("Later");
+    EXPECT_FALSE(finder.awoken_);
+    world.endBatch();
+    EXPECT_TRUE(finder.found);
+}
+
+TEST_F(WorldFixture, TagIndexCountsActiveObjectsOnly) {
+    auto& a = world.createObject("a");
+    auto& b = world.createObject("b");
+    a.setTag("EnemyRoot");
+    b.setTag("EnemyRoot");
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), 2u);
+    b.setActive(false);
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), 1u);
+    world.destroy(a);
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), 0u) << "the count drops at the destroy request";
+    b.setActive(true);
+    b.setTag("Other");
+    EXPECT_EQ(world.countWithTag("EnemyRoot"), 0u);
+    EXPECT_EQ(world.findWithTag("Other"), &b);
+}
+
+TEST_F(WorldFixture, FindByNameAndPath) {
+    auto& root = world.createObject("HUD");
+    auto& panel = world.createObject("Panel", &root);
+    auto& label = world.createObject("Label", &panel);
+    EXPECT_EQ(world.find("Label"), &label);
+    EXPECT_EQ(world.find("HUD/Panel/Label"), &label);
+    EXPECT_EQ(world.find("/HUD/Panel"), &panel);
+    EXPECT_EQ(world.find("Panel/Label"), nullptr) << "a path starts at a root";
+    panel.setActive(false);
+    EXPECT_EQ(world.find("Label"), nullptr);
+    EXPECT_EQ(label.path(), "HUD/Panel/Label");
+}
+
+TEST_F(WorldFixture, ErrorsAreContainedAndLoggedWithClassAndPath) {
+    auto& o = world.createObject("Broken");
+    auto& t = o.addComponent<Thrower>();
+    auto& ok = world.createObject("Fine").addComponent<Counter>();
+    step(3);
+    EXPECT_EQ(t.calls, 3);
+    EXPECT_EQ(ok.updates, 3) << "the frame goes on after a failing component";
+    ASSERT_EQ(sink->errors().size(), 3u);
+    EXPECT_NE(sink->errors()[0].find("Thrower on Broken"), std::string::npos) << sink->errors()[0];
+    EXPECT_NE(sink->errors()[0].find("empty reference"), std::string::npos) << sink->errors()[0];
+}
+
+TEST_F(WorldFixture, MessagesReachEveryComponentWithTheOperation) {
+    auto& o = world.createObject("Target");
+    auto& a = o.addComponent<Counter>();
+    auto& b = o.addComponent<Counter>();
+    o.addComponent<Thrower>().setEnabled(false);
+    EXPECT_EQ(o.sendMessage("Hit"), 2);
+    EXPECT_EQ(o.sendMessage("Add", 5), 2);
+    EXPECT_EQ(o.sendMessage("Missing"), 0);
+    EXPECT_EQ(a.hits, 6);
+    EXPECT_EQ(b.hits, 6);
+}
+
+TEST_F(WorldFixture, HierarchyTransforms) {
+    auto& parent = world.createObject("P");
+    auto& child = world.createObject("C", &parent);
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setLocalEulerAngles({0, 90, 0});
+    child.transform().setLocalPosition({0, 0, -2});  // two metres ahead of the parent
+    glm::vec3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 8, 1e-4);  // yaw +90 turns forward (-Z) toward -X
+    EXPECT_NEAR(p.z, 0, 1e-4);
+    EXPECT_NEAR(parent.transform().eulerAngles().y, 90, 1e-3);
+    child.setParent(nullptr, true);
+    EXPECT_NEAR(child.transform().position().x, 8, 1e-4);
+    child.transform().lookAt({8, 0, -10});
+    glm::vec3 f = child.transform().forward();
+    EXPECT_NEAR(f.z, -1, 1e-4);
+}
