@@ -7,6 +7,10 @@ namespace platform {
 World::World(Log& log) : log_(log) {}
 
 World::~World() {
+    // Services and systems may already be gone (they are not owned): components' onDestroy
+    // sees service<T>() == nullptr from here on, and each service cleans up after itself.
+    systems_.clear();
+    services_.clear();
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();

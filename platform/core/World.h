@@ -90,7 +90,8 @@ public:
     const Time& time() const { return time_; }
     Random& random() { return random_; }
 
-    // Services: one instance per type, not owned.
+    // Services: one instance per type, not owned. While the world is torn down, service<T>()
+    // answers null, so a component's onDestroy must test it.
     template <class S> void setService(S* s) { services_[typeid(S)] = s; }
     template <class S> S* service() const {
         auto it = services_.find(typeid(S));

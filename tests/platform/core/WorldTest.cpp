@@ -121,15 +121,16 @@ TEST_F(WorldFixture, FrameStagesRunInOrder) {
 TEST_F(WorldFixture, LifecycleOfLateActivatedDisabledAndDestroyedObjects) {
     std::vector<std::string> t;
     gTrace = &t;
+    world.time().fixedDeltaTime = 10;  // no physics steps in this test
     auto& parent = world.createObject("Parent");
     parent.setActive(false);
     auto& child = world.createObject("Child", &parent);
-    child.addComponent<Probe>().tag = "c";  // tag set after awake would be too late for a trace
+    child.addComponent<Probe>().tag = "c";
     step();
     EXPECT_TRUE(t.empty()) << "nothing runs on an inactive object";
 
     parent.setActive(true);
-    EXPECT_EQ(t, (std::vector<std::string>{"p.awake", "p.enable"}));
+    EXPECT_EQ(t, (std::vector<std::string>{"c.awake", "c.enable"}));
     t.clear();
     step();
     EXPECT_EQ(t, (std::vector<std::string>{"c.start", "c.update", "c.late", "c.gui"}));
