@@ -1,0 +1,36 @@
+#pragma once
+// What the command line of `korvane` asks for. Parsing lives in Options.cpp (CLI11 is a slow
+// header: it stays in that one file).
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;  // empty: the first scene of the list
+    long frames = -1;   // -1: run until quit
+    std::string dataDir;
+    std::vector<std::string> sets;  // KEY=TYPE:VALUE
+    bool profileShow = false;
+    unsigned seed = 12345;
+    std::string inputFile;
+    bool autoplay = false;
+    std::string logFile;
+    bool stats = false;
+    std::string screenshot;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string scenesDir;
+    bool validate = false;
+    std::string sceneDump;
+};
+
+// Parses argv. On --help prints the help and returns exit code 0 in `exitCode`; on a bad
+// option prints one line to stderr and sets a non-zero `exitCode`.
+std::optional<Options> parseOptions(int argc, char** argv, int& exitCode);
+
+std::string defaultDataDir();
+
+}  // namespace app
