@@ -10,6 +10,7 @@ const char* assetKindName(AssetKind k) {
         case AssetKind::Texture: return "texture";
         case AssetKind::Font: return "font";
         case AssetKind::Material: return "material";
+        case AssetKind::Template: return "template";
     }
     return "asset";
 }

@@ -29,7 +29,8 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
-enum class AssetKind { Mesh, Clip, Sound, Texture, Font, Material };
+// Template: a scene-file template (corpse, bullet, effect...) by name; see platform/scene.
+enum class AssetKind { Mesh, Clip, Sound, Texture, Font, Material, Template };
 const char* assetKindName(AssetKind k);
 
 // A reference to an asset by name; resolved by the module that owns the kind.
@@ -45,6 +46,7 @@ using SoundRef = AssetRef<AssetKind::Sound>;
 using TextureRef = AssetRef<AssetKind::Texture>;
 using FontRef = AssetRef<AssetKind::Font>;
 using MaterialRef = AssetRef<AssetKind::Material>;
+using TemplateRef = AssetRef<AssetKind::Template>;
 
 enum class FieldType {
     Int, Float, Double, Bool, String, Vec2, Vec3, Vec4, Quat, Color, Enum,
@@ -59,11 +61,16 @@ const char* fieldTypeName(FieldType t);
 struct TypeDesc {
     FieldType type = FieldType::Int;
     std::vector<std::string> enumNames;         // Enum: names by value 0..n-1
+    // Enum: read and write the value whatever the enum's underlying type.
+    std::function<int(const void*)> getEnum;
+    std::function<void(void*, int)> setEnum;
     std::string componentClass;                 // ComponentRef: target class name (for messages)
     AssetKind assetKind = AssetKind::Mesh;      // Asset
     std::shared_ptr<TypeDesc> element;          // Array
     // ComponentRef: set from a component, false if it is not of the target class.
     std::function<bool(void*, Component*)> assignComponent;
+    // ComponentRef: whether a component is of the target class (for checking scene files).
+    std::function<bool(const Component*)> accepts;
     // ObjectRef / ComponentRef: current target as Object (null if empty).
     std::function<Object*(void*)> target;
     // Array accessors.
@@ -117,6 +124,8 @@ TypeDesc describeType() {
     else if constexpr (std::is_enum_v<M>) {
         d.type = FieldType::Enum;
         d.enumNames = EnumNames<M>::get();
+        d.getEnum = [](const void* f) { return static_cast<int>(*static_cast<const M*>(f)); };
+        d.setEnum = [](void* f, int v) { *static_cast<M*>(f) = static_cast<M>(v); };
     } else if constexpr (std::is_same_v<M, int>) d.type = FieldType::Int;
     else if constexpr (std::is_same_v<M, float>) d.type = FieldType::Float;
     else if constexpr (std::is_same_v<M, double>) d.type = FieldType::Double;
@@ -143,6 +152,7 @@ TypeDesc describeType() {
                 *static_cast<Ref<T>*>(f) = Ref<T>(t);
                 return true;
             };
+            d.accepts = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         }
     } else if constexpr (detail::IsVector<M>::value) {
         using E = typename detail::IsVector<M>::element;
