@@ -1,0 +1,94 @@
+#include "platform/anim/AnimationSystem.h"
+
+#include <algorithm>
+
+namespace platform {
+
+// --- AnimPlayerComponent ------------------------------------------------------------------
+
+void AnimPlayerComponent::onEnable() {
+    if (auto* s = world().service<AnimationSystem>()) s->add(*this);
+}
+
+void AnimPlayerComponent::onDisable() {
+    if (auto* s = world().service<AnimationSystem>()) s->remove(*this);
+}
+
+void AnimPlayerComponent::sample() {
+    std::vector<std::string> missing;
+    player_.apply(gameObject(), &missing);
+    for (auto& m : missing) {
+        if (std::find(reported_.begin(), reported_.end(), "part:" + m) != reported_.end()) continue;
+        reported_.push_back("part:" + m);
+        world().log().info(describe() + ": animated part '" + m + "' not found; that track is skipped");
+    }
+}
+
+ClipPtr AnimPlayerComponent::resolveClip(std::string_view name) {
+    const ClipLibrary* lib = world().service<ClipLibrary>();
+    ClipPtr c = lib ? lib->find(name) : nullptr;
+    if (!c) c = ClipLibrary::builtin().find(name);
+    return c;
+}
+
+AnimationState* AnimPlayerComponent::stateFor(std::string_view name, bool report) {
+    if (auto* s = player_.find(name)) return s;
+    if (name.empty()) return nullptr;
+    ClipPtr clip = resolveClip(name);
+    if (!clip) {
+        std::string key = "clip:" + std::string(name);
+        if (report && std::find(reported_.begin(), reported_.end(), key) == reported_.end()) {
+            reported_.push_back(key);
+            world().log().error(describe() + ": no animation clip named '" + std::string(name) + "'");
+        }
+        return nullptr;
+    }
+    AnimationState& s = player_.add(std::move(clip), std::string(name));
+    initState(s);
+    return &s;
+}
+
+// --- AnimationSystem ------------------------------------------------------------------------
+
+void AnimationSystem::attach(World& world) {
+    detach();
+    world_ = &world;
+    world.setService<AnimationSystem>(this);
+    world.addSystem(this);
+}
+
+void AnimationSystem::detach() {
+    if (!world_) return;
+    if (world_->service<AnimationSystem>() == this) world_->setService<AnimationSystem>(nullptr);
+    world_->removeSystem(this);
+    world_ = nullptr;
+    players_.clear();
+}
+
+void AnimationSystem::add(AnimPlayerComponent& p) {
+    for (auto& r : players_)
+        if (r.get() == &p) return;
+    players_.emplace_back(&p);
+}
+
+void AnimationSystem::remove(AnimPlayerComponent& p) {
+    for (auto& r : players_)
+        if (r.get() == &p) r.reset();  // swept after the walk
+}
+
+size_t AnimationSystem::playerCount() const {
+    return static_cast<size_t>(std::count_if(players_.begin(), players_.end(), [](auto& r) { return bool(r); }));
+}
+
+void AnimationSystem::afterUpdate(World& world) {
+    // Players enabled during the walk (by a tick's side effect) wait for the next frame.
+    const size_t n = players_.size();
+    for (size_t i = 0; i < n; ++i) {
+        AnimPlayerComponent* p = players_[i].get();
+        if (!p || !p->isActiveAndEnabled() || p->gameObject().destroyRequested()) continue;
+        world.guarded(*p, "animation", [&] { p->tick(world.time()); });
+    }
+    std::erase_if(players_, [](const Ref<AnimPlayerComponent>& r) { return !r; });
+}
+
+}  // namespace platform

@@ -1,0 +1,265 @@
+#include "platform/anim/ClipPlayer.h"
+
+#include <algorithm>
+
+#include "platform/anim/AnimProperty.h"
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+AnimationState& ClipPlayer::add(ClipPtr clip, const std::string& name) {
+    if (auto* s = find(name)) return *s;
+    states_.push_back(std::make_unique<AnimationState>(std::move(clip), name));
+    return *states_.back();
+}
+
+AnimationState* ClipPlayer::find(std::string_view name) {
+    for (auto& s : states_)
+        if (s->name_ == name) return s.get();
+    return nullptr;
+}
+
+const AnimationState* ClipPlayer::find(std::string_view name) const {
+    for (auto& s : states_)
+        if (s->name_ == name) return s.get();
+    return nullptr;
+}
+
+namespace {
+// A reverse-speed state starts from the end.
+void rewind(AnimationState& s) { s.setTime(s.speed() < 0 ? s.length() : 0); }
+}  // namespace
+
+void ClipPlayer::play(AnimationState& s) {
+    for (auto& o : states_)
+        if (o.get() != &s) stop(*o);
+    if (!s.enabled_ || s.endReached_) rewind(s);
+    s.enabled_ = true;
+    s.endReached_ = false;
+    s.weight_ = 1;
+    s.fadeTarget_ = 1;
+    s.fadeRate_ = 0;
+    s.stopAtZero_ = false;
+}
+
+void ClipPlayer::crossFade(AnimationState& s, float seconds) {
+    if (!(seconds > 0)) {
+        play(s);
+        return;
+    }
+    for (auto& o : states_) {
+        if (o.get() == &s || !o->enabled_) continue;
+        o->fadeTarget_ = 0;
+        o->fadeRate_ = 1.0f / seconds;
+        o->stopAtZero_ = true;
+    }
+    blend(s, 1.0f, seconds);
+}
+
+void ClipPlayer::blend(AnimationState& s, float weight, float seconds) {
+    if (!s.enabled_ || s.endReached_) {
+        rewind(s);
+        if (!s.enabled_) s.weight_ = 0;
+        s.enabled_ = true;
+        s.endReached_ = false;
+    }
+    s.stopAtZero_ = false;
+    s.fadeTarget_ = weight;
+    if (seconds > 0) {
+        s.fadeRate_ = 1.0f / seconds;
+    } else {
+        s.weight_ = weight;
+        s.fadeRate_ = 0;
+    }
+}
+
+void ClipPlayer::stop(AnimationState& s) {
+    // The time stays as it was, so a Once clip that ended still reads normalized time >= 1.
+    s.enabled_ = false;
+    s.weight_ = 0;
+    s.fadeTarget_ = 0;
+    s.fadeRate_ = 0;
+    s.stopAtZero_ = false;
+    s.endReached_ = false;
+}
+
+void ClipPlayer::stopAll() {
+    for (auto& s : states_) stop(*s);
+}
+
+bool ClipPlayer::anyPlaying() const {
+    for (auto& s : states_)
+        if (s->enabled_) return true;
+    return false;
+}
+
+void ClipPlayer::advance(float dt) {
+    for (auto& sp : states_) {
+        AnimationState& s = *sp;
+        if (!s.enabled_) continue;
+        s.time_ += dt * s.speed_;
+        if (s.effectiveWrapMode() == WrapMode::Once) {
+            float len = s.clip_->length;
+            if ((s.speed_ >= 0 && s.time_ >= len) || (s.speed_ < 0 && s.time_ <= 0)) s.endReached_ = true;
+        }
+        if (s.fadeRate_ > 0 && s.weight_ != s.fadeTarget_) {
+            float step = s.fadeRate_ * dt;
+            if (s.weight_ < s.fadeTarget_) s.weight_ = std::min(s.fadeTarget_, s.weight_ + step);
+            else s.weight_ = std::max(s.fadeTarget_, s.weight_ - step);
+        }
+        if (s.stopAtZero_ && s.weight_ <= 0) stop(s);
+    }
+}
+
+int ClipPlayer::channelFor(const std::string& path, GameObject& root, std::vector<std::string>* missing) {
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (channels_[i].path == path) return channels_[i].target ? static_cast<int>(i) : -1;
+    Channel c;
+    c.path = path;
+    if (GameObject* o = root.findChild(path)) {
+        c.target = Ref<GameObject>(o);
+        c.restPos = o->transform().localPosition();
+        c.restRot = o->transform().localRotation();
+        c.restScale = o->transform().localScale();
+    } else if (missing) {
+        missing->push_back(path);
+    }
+    channels_.push_back(std::move(c));
+    acc_.resize(channels_.size());
+    return channels_.back().target ? static_cast<int>(channels_.size() - 1) : -1;
+}
+
+int ClipPlayer::propChannelFor(const std::string& path, const std::string& property, GameObject& root,
+                               std::vector<std::string>* missing) {
+    for (size_t i = 0; i < props_.size(); ++i)
+        if (props_[i].path == path && props_[i].property == property)
+            return props_[i].target ? static_cast<int>(i) : -1;
+    PropChannel c;
+    c.path = path;
+    c.property = property;
+    c.binding = findAnimProperty(property);
+    GameObject* o = root.findChild(path);
+    if (o && c.binding && (!c.binding->has || c.binding->has(*o))) {
+        c.target = Ref<GameObject>(o);
+        c.rest = c.binding->get ? c.binding->get(*o) : 0.f;
+    } else if (missing) {
+        missing->push_back((path.empty() ? std::string(".") : path) + ":" + property);
+    }
+    props_.push_back(std::move(c));
+    propAcc_.resize(props_.size());
+    propW_.resize(props_.size());
+    return props_.back().target ? static_cast<int>(props_.size() - 1) : -1;
+}
+
+void ClipPlayer::bind(AnimationState& s, GameObject& root, std::vector<std::string>* missing) {
+    s.bound_ = true;
+    s.trackChannel_.clear();
+    s.propertyChannel_.clear();
+    for (auto& t : s.clip_->tracks) s.trackChannel_.push_back(channelFor(t.path, root, missing));
+    for (auto& p : s.clip_->properties)
+        s.propertyChannel_.push_back(propChannelFor(p.path, p.property, root, missing));
+}
+
+void ClipPlayer::apply(GameObject& root, std::vector<std::string>* missing) {
+    for (auto& a : acc_) a = Acc{};
+    std::fill(propAcc_.begin(), propAcc_.end(), 0.f);
+    std::fill(propW_.begin(), propW_.end(), 0.f);
+    bool any = false;
+    for (auto& sp : states_) {
+        AnimationState& s = *sp;
+        if (!s.enabled_ || s.weight_ <= 0) continue;
+        if (!s.bound_) bind(s, root, missing);
+        any = true;
+        const float w = s.weight_;
+        const float t = s.localTime();
+        const AnimationClip& clip = *s.clip_;
+        for (size_t i = 0; i < clip.tracks.size(); ++i) {
+            int ci = s.trackChannel_[i];
+            if (ci < 0) continue;
+            const TransformTrack& tr = clip.tracks[i];
+            const Channel& ch = channels_[static_cast<size_t>(ci)];
+            Acc& a = acc_[static_cast<size_t>(ci)];
+            if (!tr.position.empty()) {
+                glm::vec3 p = sampleKeys(tr.position, t, tr.interpolation);
+                if (tr.relative) p += ch.restPos;
+                a.pos += w * p;
+                a.wPos += w;
+            }
+            if (!tr.rotation.empty()) {
+                glm::quat q = sampleKeys(tr.rotation, t, tr.interpolation);
+                if (tr.relative) q = ch.restRot * q;
+                // Keep every contribution on the rest pose's side of the hypersphere.
+                if (glm::dot(q, ch.restRot) < 0) q = -q;
+                a.rot += w * glm::vec4(q.x, q.y, q.z, q.w);
+                a.wRot += w;
+            }
+            if (!tr.scale.empty()) {
+                glm::vec3 sc = sampleKeys(tr.scale, t, tr.interpolation);
+                if (tr.relative) sc *= ch.restScale;
+                a.scale += w * sc;
+                a.wScale += w;
+            }
+        }
+        for (size_t i = 0; i < clip.properties.size(); ++i) {
+            int pi = s.propertyChannel_[i];
+            if (pi < 0) continue;
+            const PropertyTrack& pt = clip.properties[i];
+            propAcc_[static_cast<size_t>(pi)] += w * sampleKeys(pt.keys, t, pt.interpolation);
+            propW_[static_cast<size_t>(pi)] += w;
+        }
+    }
+    if (any) {
+        for (size_t i = 0; i < channels_.size(); ++i) {
+            Channel& ch = channels_[i];
+            const Acc& a = acc_[i];
+            GameObject* o = ch.target.get();
+            if (!o || (a.wPos <= 0 && a.wRot <= 0 && a.wScale <= 0)) continue;
+            Transform& tf = o->transform();
+            if (a.wPos > 0) {
+                glm::vec3 p = a.wPos >= 1 ? a.pos / a.wPos : a.pos + ch.restPos * (1 - a.wPos);
+                tf.setLocalPosition(p);
+                ch.animPos = true;
+            }
+            if (a.wRot > 0) {
+                glm::vec4 r = a.rot;
+                if (a.wRot < 1)
+                    r += (1 - a.wRot) * glm::vec4(ch.restRot.x, ch.restRot.y, ch.restRot.z, ch.restRot.w);
+                float len = glm::length(r);
+                if (len > 1e-8f) tf.setLocalRotation(glm::quat(r.w / len, r.x / len, r.y / len, r.z / len));
+                ch.animRot = true;
+            }
+            if (a.wScale > 0) {
+                glm::vec3 sc = a.wScale >= 1 ? a.scale / a.wScale : a.scale + ch.restScale * (1 - a.wScale);
+                tf.setLocalScale(sc);
+                ch.animScale = true;
+            }
+        }
+        for (size_t i = 0; i < props_.size(); ++i) {
+            PropChannel& pc = props_[i];
+            GameObject* o = pc.target.get();
+            float w = propW_[i];
+            if (!o || w <= 0 || !pc.binding || !pc.binding->set) continue;
+            float v = w >= 1 ? propAcc_[i] / w : propAcc_[i] + pc.rest * (1 - w);
+            pc.binding->set(*o, v);
+            pc.animated = true;
+        }
+    }
+    // A Once state that passed its end has now shown its last frame: it stops.
+    for (auto& sp : states_)
+        if (sp->endReached_) stop(*sp);
+}
+
+void ClipPlayer::restoreRest() {
+    for (auto& ch : channels_) {
+        GameObject* o = ch.target.get();
+        if (!o) continue;
+        if (ch.animPos) o->transform().setLocalPosition(ch.restPos);
+        if (ch.animRot) o->transform().setLocalRotation(ch.restRot);
+        if (ch.animScale) o->transform().setLocalScale(ch.restScale);
+    }
+    for (auto& pc : props_)
+        if (GameObject* o = pc.target.get(); o && pc.animated && pc.binding && pc.binding->set)
+            pc.binding->set(*o, pc.rest);
+}
+
+}  // namespace platform
