@@ -1,0 +1,917 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+// Points of a manifold closer than this count as touching. Bullet keeps points a little apart
+// (its contact margin) so resting bodies stay in contact from step to step.
+constexpr float kContactOffset = 0.01f;
+// Rays and sweeps longer than this are clipped (an "infinite" ray).
+constexpr float kMaxQueryDistance = 100000.f;
+
+btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat gl(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+struct Record;
+
+// One Bullet collision object: a Rigidbody's compound of solid colliders, or one collider
+// that follows its object (a static collider, or a trigger).
+struct Part {
+    Record* record = nullptr;
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `rigid`
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> children;  // the compound's child shapes
+    std::vector<std::shared_ptr<void>> keepAlive;
+    std::vector<Collider*> colliders;  // compound children in order; a follower has one
+    glm::vec3 offset{0};               // follower: the collider centre in object space
+    bool rigid = false;
+    bool dynamic = false;  // a simulated (non-kinematic) body
+    bool trigger = false;
+    bool hasBody = false;  // some Rigidbody owns this part (its own or a parent's)
+    std::uint64_t ownerId = 0;
+    // Filled before each step for the fast-body pass.
+    glm::vec3 startCenter{0}, startVelocity{0};
+    float halfExtent = 0;
+
+    btRigidBody* body() const { return rigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    Collider* colliderAt(int child) const {
+        if (colliders.empty()) return nullptr;
+        if (child < 0 || child >= static_cast<int>(colliders.size())) return colliders.front();
+        return colliders[static_cast<size_t>(child)];
+    }
+};
+
+struct Record {
+    GameObject* object = nullptr;  // valid: the record goes before any of its components
+    Rigidbody* rigidbody = nullptr;
+    std::vector<std::unique_ptr<Part>> parts;
+    std::uint64_t syncedVersion = 0;
+    int layer = 0;
+    glm::vec3 scale{1};
+    size_t index = 0;
+};
+
+Part* partOf(const btCollisionObject* o) { return o ? static_cast<Part*>(o->getUserPointer()) : nullptr; }
+Part* partOf(const btBroadphaseProxy* p) {
+    return p ? partOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+
+bool alive(const Part& p) { return !p.record->object->destroyRequested(); }
+
+struct Touch {
+    std::uint64_t a, b;  // collider ids, a < b
+    Collider* ca;
+    Collider* cb;
+    Part* pa;
+    Part* pb;
+    ContactPoint point;  // normal points from b towards a
+    bool trigger;
+};
+
+struct PairState {
+    std::uint64_t a, b;
+    Ref<Collider> ca, cb;
+    bool trigger;
+};
+
+struct Event {
+    bool enter;
+    bool trigger;
+    Ref<Collider> a, b;
+    std::vector<ContactPoint> points;  // normals from b towards a
+    glm::vec3 relativeVelocity{0};     // a's minus b's
+};
+
+bool pairLess(const std::pair<std::uint64_t, std::uint64_t>& x, const std::pair<std::uint64_t, std::uint64_t>& y) {
+    return x < y;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl : btOverlapFilterCallback {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<Record>> records;
+    std::unordered_map<GameObject*, Record*> byObject;
+    std::vector<Ref<GameObject>> dirty;
+    std::vector<Part*> dynamicParts;
+    std::array<std::uint32_t, kLayerCount> layerMasks;  // bit b of [a]: layers a and b collide
+    std::vector<PairState> pairs;  // touching now, sorted by (a, b)
+    std::vector<Event> events;     // found by the last step, delivered after it
+    std::uint64_t nextColliderId = 1;
+    std::uint64_t nextBodyId = 1;
+    PhysicsWorld* owner = nullptr;
+
+    Impl() {
+        layerMasks.fill(kAllLayers);
+        dynamics.setGravity(btVector3(0, -9.81f, 0));
+        // Static followers are kept asleep and their boxes updated only when they move.
+        dynamics.setForceUpdateAllAabbs(false);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
+    }
+
+    ~Impl() override {
+        while (!records.empty()) teardown(*records.back());
+    }
+
+    bool layersCollide(int a, int b) const {
+        if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return true;
+        return (layerMasks[static_cast<size_t>(a)] >> b) & 1u;
+    }
+
+    bool pairAllowed(const Part& a, const Part& b) const {
+        if (a.record == b.record) return false;
+        if (a.ownerId && a.ownerId == b.ownerId) return false;
+        if (!layersCollide(a.record->layer, b.record->layer)) return false;
+        if (a.trigger || b.trigger) return a.hasBody || b.hasBody;
+        return a.dynamic || b.dynamic;
+    }
+
+    // btOverlapFilterCallback: which broadphase pairs Bullet may even look at.
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        Part* a = partOf(p0);
+        Part* b = partOf(p1);
+        if (!a || !b) return true;
+        return pairAllowed(*a, *b);
+    }
+
+    // --- Building and tearing down ---------------------------------------------------------
+
+    void markDirty(GameObject& o) {
+        if (auto it = byObject.find(&o); it != byObject.end()) teardown(*it->second);
+        dirty.emplace_back(&o);
+    }
+
+    void markSubtreeDirty(GameObject& o) {
+        markDirty(o);
+        for (auto* c : o.children()) markSubtreeDirty(*c);
+    }
+
+    void flush() {
+        if (dirty.empty()) return;
+        auto list = std::move(dirty);
+        dirty.clear();
+        for (auto& r : list)
+            if (GameObject* o = r.get(); o && !byObject.count(o)) build(*o);
+    }
+
+    void teardown(Record& rec) {
+        for (auto& p : rec.parts) {
+            if (btRigidBody* body = p->body()) {
+                if (rec.rigidbody) {
+                    rec.rigidbody->velocity_ = gl(body->getLinearVelocity());
+                    rec.rigidbody->angularVelocity_ = gl(body->getAngularVelocity());
+                    rec.rigidbody->body_ = nullptr;
+                }
+                dynamics.removeRigidBody(body);
+            } else {
+                dynamics.removeCollisionObject(p->object.get());
+            }
+            if (p->dynamic) std::erase(dynamicParts, p.get());
+        }
+        byObject.erase(rec.object);
+        const size_t i = rec.index;
+        if (i + 1 != records.size()) {
+            records[i] = std::move(records.back());
+            records[i]->index = i;
+        }
+        records.pop_back();  // frees rec
+    }
+
+    void build(GameObject& o) {
+        if (o.destroyRequested() || !o.activeInHierarchy()) return;
+        std::vector<Collider*> colliders;
+        for (auto* c : o.getComponents<Collider>())
+            if (c->registered_) colliders.push_back(c);
+        Rigidbody* rb = nullptr;
+        for (auto* r : o.getComponents<Rigidbody>())
+            if (r->registered_) {
+                rb = r;
+                break;
+            }
+        if (colliders.empty() && !rb) return;
+        Rigidbody* owner = rb;
+        for (GameObject* p = o.parent(); p && !owner; p = p->parent())
+            for (auto* r : p->getComponents<Rigidbody>())
+                if (r->registered_) {
+                    owner = r;
+                    break;
+                }
+
+        auto rec = std::make_unique<Record>();
+        rec->object = &o;
+        rec->rigidbody = rb;
+        rec->layer = o.layer();
+        const Transform& t = o.transform();
+        rec->scale = t.lossyScale();
+        rec->syncedVersion = t.version();
+        const glm::vec3 pos = t.position();
+        const glm::quat rot = t.rotation();
+
+        for (auto* mc : colliders)
+            if (auto* m = dynamic_cast<MeshCollider*>(mc); m && m->vertices().empty() && !m->mesh().empty())
+                resolveMesh(*m);
+
+        if (rb) {
+            auto part = std::make_unique<Part>();
+            part->rigid = true;
+            part->dynamic = !rb->isKinematic();
+            part->hasBody = true;
+            part->ownerId = rb->id_;
+            auto compound = std::make_unique<btCompoundShape>(false);
+            for (auto* c : colliders) {
+                if (c->isTrigger()) continue;
+                ShapeBuild s = c->buildShape_(rec->scale);
+                if (!s.shape) continue;
+                btTransform local(btQuaternion::getIdentity(), bt(c->center() * rec->scale));
+                compound->addChildShape(local, s.shape.get());
+                part->children.push_back(std::move(s.shape));
+                if (s.keepAlive) part->keepAlive.push_back(std::move(s.keepAlive));
+                part->colliders.push_back(c);
+            }
+            const float mass = part->dynamic ? std::max(rb->mass(), 1e-4f) : 0.f;
+            btVector3 inertia(0, 0, 0);
+            if (part->dynamic) {
+                if (part->children.size() == 1 && c_isOrigin(compound->getChildTransform(0)))
+                    part->children[0]->calculateLocalInertia(mass, inertia);
+                else if (!part->children.empty())
+                    compound->calculateLocalInertia(mass, inertia);
+                else
+                    inertia = btVector3(mass, mass, mass) * 0.1f;
+                if (rb->freezeRotation()) inertia.setZero();
+            }
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+            info.m_startWorldTransform = btTransform(bt(rot), bt(pos));
+            info.m_linearDamping = 1.f - std::exp(-std::max(rb->drag(), 0.f));
+            info.m_angularDamping = 1.f - std::exp(-std::max(rb->angularDrag(), 0.f));
+            info.m_friction = 0.6f;
+            auto body = std::make_unique<btRigidBody>(info);
+            if (!part->dynamic) {
+                body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                body->setActivationState(DISABLE_DEACTIVATION);
+            } else {
+                if (!rb->useGravity()) {
+                    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+                    body->setGravity(btVector3(0, 0, 0));
+                }
+                if (rb->freezeRotation()) body->setAngularFactor(0);
+                body->setLinearVelocity(bt(rb->velocity_));
+                body->setAngularVelocity(bt(rb->angularVelocity_));
+                // Bullet's own sweep for fast bodies; the ray test after the step backs it up.
+                btVector3 lo, hi;
+                compound->getAabb(btTransform::getIdentity(), lo, hi);
+                const btVector3 half = (hi - lo) * 0.5f;
+                const float r = std::max(0.001f, std::min({half.x(), half.y(), half.z()}));
+                body->setCcdMotionThreshold(r);
+                body->setCcdSweptSphereRadius(r * 0.9f);
+            }
+            if (colliders.empty() || part->children.empty())
+                body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            part->shape = std::move(compound);
+            part->object = std::move(body);
+            part->record = rec.get();
+            part->object->setUserPointer(part.get());
+            rb->body_ = part->body();
+            dynamics.addRigidBody(part->body(), -1, -1);
+            if (part->dynamic) dynamicParts.push_back(part.get());
+            rec->parts.push_back(std::move(part));
+        }
+
+        for (auto* c : colliders) {
+            if (rb && !c->isTrigger()) continue;  // already in the body
+            ShapeBuild s = c->buildShape_(rec->scale);
+            if (!s.shape) continue;
+            auto part = std::make_unique<Part>();
+            part->trigger = c->isTrigger();
+            part->hasBody = owner != nullptr;
+            part->ownerId = owner ? owner->id_ : 0;
+            part->offset = c->center();
+            part->colliders.push_back(c);
+            part->shape = std::move(s.shape);
+            if (s.keepAlive) part->keepAlive.push_back(std::move(s.keepAlive));
+            auto obj = std::make_unique<btCollisionObject>();
+            obj->setCollisionShape(part->shape.get());
+            obj->setWorldTransform(followerTransform(t, rot, part->offset));
+            int flags = btCollisionObject::CF_STATIC_OBJECT;
+            if (part->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            obj->setCollisionFlags(flags);
+            obj->setFriction(0.6f);
+            obj->setActivationState(ISLAND_SLEEPING);
+            part->object = std::move(obj);
+            part->record = rec.get();
+            part->object->setUserPointer(part.get());
+            dynamics.addCollisionObject(part->object.get(), -1, -1);
+            rec->parts.push_back(std::move(part));
+        }
+
+        if (rec->parts.empty()) return;
+        rec->index = records.size();
+        byObject[&o] = rec.get();
+        records.push_back(std::move(rec));
+    }
+
+    static bool c_isOrigin(const btTransform& t) { return t.getOrigin().length2() < 1e-12f; }
+
+    static btTransform followerTransform(const Transform& t, const glm::quat& rot, const glm::vec3& offset) {
+        return btTransform(bt(rot), bt(t.transformPoint(offset)));
+    }
+
+    void resolveMesh(MeshCollider& m) {
+        std::vector<glm::vec3> v;
+        std::vector<int> i;
+        if (owner->meshSource_ && owner->meshSource_(m.mesh().name, v, i)) {
+            m.setTriangles(std::move(v), std::move(i));
+            return;
+        }
+        owner->world().log().error("MeshCollider on " + m.gameObject().path() + ": mesh '" + m.mesh().name +
+                                   "' is not available; the collider has no shape");
+    }
+
+    // --- Moving with the transforms ---------------------------------------------------------
+
+    void sync() {
+        std::vector<GameObject*> rebuild;
+        for (auto& up : records) {
+            Record& rec = *up;
+            GameObject& o = *rec.object;
+            if (o.layer() != rec.layer) {
+                rebuild.push_back(&o);
+                continue;
+            }
+            const Transform& t = o.transform();
+            const std::uint64_t v = t.version();
+            if (v == rec.syncedVersion) continue;
+            rec.syncedVersion = v;
+            if (t.lossyScale() != rec.scale) {
+                rebuild.push_back(&o);
+                continue;
+            }
+            const glm::quat rot = t.rotation();
+            for (auto& p : rec.parts) {
+                if (p->rigid) {
+                    btRigidBody* body = p->body();
+                    btTransform bt_(bt(rot), bt(t.position()));
+                    body->setWorldTransform(bt_);
+                    if (p->dynamic) {
+                        // A script moved a simulated body: a teleport.
+                        body->setInterpolationWorldTransform(bt_);
+                        body->activate(true);
+                    }
+                } else {
+                    p->object->setWorldTransform(followerTransform(t, rot, p->offset));
+                    dynamics.updateSingleAabb(p->object.get());
+                }
+            }
+        }
+        for (auto* o : rebuild) markDirty(*o);
+        flush();
+    }
+
+    void readBack() {
+        for (Part* p : dynamicParts) {
+            btRigidBody* body = p->body();
+            if (!body->isActive()) continue;
+            Transform& t = p->record->object->transform();
+            const btTransform& w = body->getWorldTransform();
+            t.setPosition(gl(w.getOrigin()));
+            t.setRotation(gl(w.getRotation()));
+            p->record->syncedVersion = t.version();
+        }
+    }
+
+    // --- Contacts -----------------------------------------------------------------------------
+
+    static void addTouch(std::vector<Touch>& out, Part* pa, Collider* ca, Part* pb, Collider* cb, ContactPoint pt) {
+        // pt.normal points from b towards a.
+        if (!ca || !cb) return;
+        Touch t;
+        if (ca->id_ > cb->id_) {
+            std::swap(pa, pb);
+            std::swap(ca, cb);
+            pt.normal = -pt.normal;
+        }
+        t.a = ca->id_;
+        t.b = cb->id_;
+        t.ca = ca;
+        t.cb = cb;
+        t.pa = pa;
+        t.pb = pb;
+        t.point = pt;
+        t.trigger = pa->trigger || pb->trigger;
+        out.push_back(t);
+    }
+
+    void collectManifolds(std::vector<Touch>& out) {
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            Part* pa = partOf(m->getBody0());
+            Part* pb = partOf(m->getBody1());
+            if (!pa || !pb || !alive(*pa) || !alive(*pb) || !pairAllowed(*pa, *pb)) continue;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& mp = m->getContactPoint(k);
+                if (mp.getDistance() > kContactOffset) continue;
+                ContactPoint pt;
+                pt.point = gl((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f);
+                pt.normal = gl(mp.m_normalWorldOnB);
+                pt.separation = mp.getDistance();
+                addTouch(out, pa, pa->colliderAt(mp.m_index0), pb, pb->colliderAt(mp.m_index1), pt);
+            }
+        }
+    }
+
+    void prepareFastBodies() {
+        for (Part* p : dynamicParts) {
+            btRigidBody* body = p->body();
+            btVector3 lo, hi;
+            body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+            const btVector3 half = (hi - lo) * 0.5f;
+            p->startCenter = gl((lo + hi) * 0.5f);
+            p->startVelocity = gl(body->getLinearVelocity());
+            p->halfExtent = std::max(0.f, std::min({half.x(), half.y(), half.z()}));
+        }
+    }
+
+    // A body that crosses more than its own size in one step is ray-tested along its path,
+    // so a bullet cannot pass through a thin wall between two steps.
+    void sweepFastBodies(float dt, std::vector<Touch>& out);
+
+    void diffAndQueue(std::vector<Touch>& touches) {
+        std::sort(touches.begin(), touches.end(),
+                  [](const Touch& x, const Touch& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+        std::vector<PairState> now;
+        size_t i = 0;
+        size_t prev = 0;
+        auto velocityOf = [](const Part* p) -> glm::vec3 {
+            if (!p->rigid) return glm::vec3(0);
+            if (p->dynamic) return p->startVelocity;
+            return gl(p->body()->getLinearVelocity());
+        };
+        while (i < touches.size()) {
+            size_t j = i;
+            while (j < touches.size() && touches[j].a == touches[i].a && touches[j].b == touches[i].b) ++j;
+            const Touch& t = touches[i];
+            now.push_back({t.a, t.b, Ref<Collider>(t.ca), Ref<Collider>(t.cb), t.trigger});
+            // Ended pairs that sort before this one.
+            const auto key = std::make_pair(t.a, t.b);
+            while (prev < pairs.size() && pairLess({pairs[prev].a, pairs[prev].b}, key)) queueExit(pairs[prev++]);
+            const bool existed = prev < pairs.size() && pairs[prev].a == t.a && pairs[prev].b == t.b;
+            if (existed) ++prev;
+            else {
+                Event e;
+                e.enter = true;
+                e.trigger = t.trigger;
+                e.a = Ref<Collider>(t.ca);
+                e.b = Ref<Collider>(t.cb);
+                for (size_t k = i; k < j; ++k) {
+                    ContactPoint cp = touches[k].point;
+                    cp.thisCollider = t.ca;
+                    cp.otherCollider = t.cb;
+                    e.points.push_back(cp);
+                }
+                e.relativeVelocity = velocityOf(t.pa) - velocityOf(t.pb);
+                events.push_back(std::move(e));
+            }
+            i = j;
+        }
+        while (prev < pairs.size()) queueExit(pairs[prev++]);
+        pairs = std::move(now);
+    }
+
+    void queueExit(const PairState& s) {
+        Collider* a = s.ca.get();
+        Collider* b = s.cb.get();
+        if (!a || !b || !a->registered_ || !b->registered_) return;
+        if (a->gameObject().destroyRequested() || b->gameObject().destroyRequested()) return;
+        Event e;
+        e.enter = false;
+        e.trigger = s.trigger;
+        e.a = s.ca;
+        e.b = s.cb;
+        events.push_back(std::move(e));
+    }
+
+    void dropPairsOf(std::uint64_t colliderId) {
+        std::erase_if(pairs, [&](const PairState& s) { return s.a == colliderId || s.b == colliderId; });
+    }
+
+    // --- Queries ------------------------------------------------------------------------------
+
+    struct Filter {
+        std::uint32_t mask;
+        bool triggers;
+        bool accepts(const Part* p) const {
+            if (!p || !alive(*p)) return false;
+            if (!(layerBit(p->record->layer) & mask)) return false;
+            if (p->trigger && !triggers) return false;
+            return !p->colliders.empty();
+        }
+    };
+
+    struct RayHitRaw {
+        Part* part;
+        Collider* collider;
+        float fraction;
+        glm::vec3 normal;
+    };
+
+    struct RayCallback : btCollisionWorld::RayResultCallback {
+        Filter filter;
+        bool all = false;
+        const Part* exclude = nullptr;
+        std::vector<RayHitRaw> hits;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const Part* p = partOf(proxy);
+            return p != exclude && filter.accepts(p);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            Part* p = partOf(r.m_collisionObject);
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            Collider* c = p->rigid ? p->colliderAt(child) : p->colliderAt(0);
+            btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            RayHitRaw h{p, c, r.m_hitFraction, gl(n.normalized())};
+            m_collisionObject = r.m_collisionObject;
+            if (!all) {
+                m_closestHitFraction = r.m_hitFraction;
+                hits.assign(1, h);
+                return r.m_hitFraction;
+            }
+            for (auto& e : hits)
+                if (e.collider == c) {
+                    if (h.fraction < e.fraction) e = h;
+                    return m_closestHitFraction;
+                }
+            hits.push_back(h);
+            return m_closestHitFraction;
+        }
+    };
+
+    RaycastHit toHit(const RayHitRaw& r, const glm::vec3& from, const glm::vec3& dir, float length) const {
+        RaycastHit h;
+        h.collider = r.collider;
+        h.object = &r.collider->gameObject();
+        h.rigidbody = r.collider->attachedRigidbody();
+        h.distance = r.fraction * length;
+        h.point = from + dir * h.distance;
+        h.normal = r.normal;
+        return h;
+    }
+
+    void castRay(RayCallback& cb, const glm::vec3& from, const glm::vec3& dir, float length) {
+        dynamics.rayTest(bt(from), bt(from + dir * length), cb);
+        std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRaw& x, const RayHitRaw& y) {
+            return x.fraction != y.fraction ? x.fraction < y.fraction : x.collider->id_ < y.collider->id_;
+        });
+    }
+};
+
+void PhysicsWorld::Impl::sweepFastBodies(float dt, std::vector<Touch>& out) {
+    for (Part* p : dynamicParts) {
+        if (!alive(*p) || p->colliders.empty()) continue;
+        const float speed = glm::length(p->startVelocity);
+        const float travel = speed * dt;
+        Rigidbody* rb = p->record->rigidbody;
+        const bool continuous = rb && rb->collisionDetection() == CollisionDetection::Continuous;
+        if (speed <= 0 || (!continuous && travel <= p->halfExtent)) continue;
+        const glm::vec3 dir = p->startVelocity / speed;
+        const float length = travel + p->halfExtent;
+        RayCallback cb;
+        cb.filter = {kAllLayers, true};
+        cb.all = true;
+        cb.exclude = p;
+        castRay(cb, p->startCenter, dir, length);
+        btRigidBody* body = p->body();
+        for (auto& h : cb.hits) {
+            if (!pairAllowed(*p, *h.part)) continue;
+            ContactPoint pt;
+            pt.point = p->startCenter + dir * (h.fraction * length);
+            pt.normal = h.normal;  // out of the struck surface, towards this body
+            addTouch(out, p, p->colliders.front(), h.part, h.collider, pt);
+            if (h.part->trigger) continue;
+            // Stop the body at the surface if the step carried it through.
+            btVector3 lo, hi;
+            body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+            const glm::vec3 center = gl((lo + hi) * 0.5f);
+            const float allowed = h.fraction * length - p->halfExtent;
+            const float moved = glm::dot(center - p->startCenter, dir);
+            if (moved > allowed) {
+                btTransform w = body->getWorldTransform();
+                w.setOrigin(w.getOrigin() + bt(dir * (allowed - moved)));
+                body->setWorldTransform(w);
+                body->setInterpolationWorldTransform(w);
+            }
+            break;
+        }
+    }
+}
+
+// --- PhysicsWorld -------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
+    world_.setService<PhysicsWorld>(this);
+    world_.addSystem(this);
+    // Components that were enabled before this world existed join now.
+    for (auto* rb : world_.findObjectsOfType<Rigidbody>())
+        if (rb->enabled()) rigidbodyEnabled_(*rb);
+    for (auto* c : world_.findObjectsOfType<Collider>())
+        if (c->enabled()) colliderEnabled_(*c);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_.removeSystem(this);
+    if (world_.service<PhysicsWorld>() == this) world_.setService<PhysicsWorld>(nullptr);
+    impl_.reset();
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return gl(impl_->dynamics.getGravity()); }
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+    impl_->dynamics.setGravity(bt(g));
+    for (Part* p : impl_->dynamicParts) p->body()->activate(true);
+}
+
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        world_.log().error("ignoreLayerCollision: layers must be 0.." + std::to_string(kLayerCount - 1) + ", got " +
+                           std::to_string(a) + " and " + std::to_string(b));
+        return;
+    }
+    auto& m = impl_->layerMasks;
+    const auto ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
+    const bool was = !((m[ua] >> b) & 1u);
+    if (was == ignore) return;
+    if (ignore) {
+        m[ua] &= ~(1u << b);
+        m[ub] &= ~(1u << a);
+    } else {
+        m[ua] |= 1u << b;
+        m[ub] |= 1u << a;
+    }
+    // Bullet filters pairs only when they form: re-enter every body so the new rule applies.
+    std::vector<GameObject*> all;
+    for (auto& r : impl_->records) all.push_back(r->object);
+    for (auto* o : all) impl_->markDirty(*o);
+}
+
+bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const { return !impl_->layersCollide(a, b); }
+
+size_t PhysicsWorld::bodyCount() {
+    impl_->flush();
+    size_t n = 0;
+    for (auto& r : impl_->records) n += r->parts.size();
+    return n;
+}
+
+void PhysicsWorld::syncTransforms() { impl_->sync(); }
+
+// --- Components ---------------------------------------------------------------------------
+
+void PhysicsWorld::colliderEnabled_(Collider& c) {
+    if (!c.id_) c.id_ = impl_->nextColliderId++;
+    c.registered_ = true;
+    impl_->markDirty(c.gameObject());
+}
+
+void PhysicsWorld::colliderDisabled_(Collider& c) {
+    if (!c.registered_) return;
+    c.registered_ = false;
+    impl_->dropPairsOf(c.id_);
+    impl_->markDirty(c.gameObject());
+}
+
+void PhysicsWorld::rigidbodyEnabled_(Rigidbody& rb) {
+    if (!rb.id_) rb.id_ = impl_->nextBodyId++;
+    rb.registered_ = true;
+    impl_->markSubtreeDirty(rb.gameObject());  // colliders below now belong to the body
+}
+
+void PhysicsWorld::rigidbodyDisabled_(Rigidbody& rb) {
+    if (!rb.registered_) return;
+    impl_->markSubtreeDirty(rb.gameObject());  // first: it keeps the body's velocity in rb
+    rb.registered_ = false;
+}
+
+void PhysicsWorld::settingsChanged_(GameObject& o) { impl_->markDirty(o); }
+
+btRigidBody* PhysicsWorld::ensureBody_(Rigidbody& rb) {
+    if (!rb.body_ && rb.registered_) impl_->flush();
+    return rb.body_;
+}
+
+// --- Step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::physicsStep(World&, float dt) {
+    Impl& m = *impl_;
+    m.sync();
+    m.prepareFastBodies();
+    m.dynamics.stepSimulation(dt, 0, dt);
+    ++steps_;
+    std::vector<Touch> touches;
+    m.collectManifolds(touches);
+    m.sweepFastBodies(dt, touches);
+    m.readBack();
+    m.diffAndQueue(touches);
+}
+
+void PhysicsWorld::afterPhysicsStep(World& world) {
+    auto events = std::move(impl_->events);
+    impl_->events.clear();
+    std::vector<Ref<Component>> receivers;
+    for (auto& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = (side ? e.b : e.a).get();
+            Collider* other = (side ? e.a : e.b).get();
+            if (!self || !other || !self->registered_ || !other->registered_) break;
+            GameObject& o = self->gameObject();
+            if (o.destroyRequested() || !o.activeInHierarchy()) continue;
+            Collision col;
+            if (!e.trigger) {
+                col.collider = other;
+                col.gameObject = &other->gameObject();
+                col.rigidbody = other->attachedRigidbody();
+                col.relativeVelocity = side ? -e.relativeVelocity : e.relativeVelocity;
+                for (auto cp : e.points) {
+                    if (side) {
+                        cp.normal = -cp.normal;
+                        std::swap(cp.thisCollider, cp.otherCollider);
+                    }
+                    col.contacts.push_back(cp);
+                }
+            }
+            receivers.clear();
+            for (auto& c : o.components()) receivers.emplace_back(c.get());
+            for (auto& r : receivers) {
+                Component* c = r.get();
+                if (!c || c->destroyRequested_ || !c->enabled()) continue;
+                if (!(side ? e.a : e.b)) break;  // the other side went away in a callback
+                if (e.trigger) {
+                    if (e.enter) world.guarded(*c, "onTriggerEnter", [&] { c->onTriggerEnter(*other); });
+                    else world.guarded(*c, "onTriggerExit", [&] { c->onTriggerExit(*other); });
+                } else {
+                    if (e.enter) world.guarded(*c, "onCollisionEnter", [&] { c->onCollisionEnter(col); });
+                    else world.guarded(*c, "onCollisionExit", [&] { c->onCollisionExit(col); });
+                }
+            }
+        }
+    }
+}
+
+// --- Queries ------------------------------------------------------------------------------
+
+namespace {
+bool triggersFor(QueryTriggerInteraction q, bool global) {
+    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && global);
+}
+bool prepareRay(const glm::vec3& direction, float maxDistance, glm::vec3& dir, float& length) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-9f) || !(maxDistance > 0)) return false;
+    dir = direction / len;
+    length = std::min(maxDistance, kMaxQueryDistance);
+    return true;
+}
+}  // namespace
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           std::uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction q) {
+    glm::vec3 dir;
+    float length;
+    if (!prepareRay(direction, maxDistance, dir, length)) return false;
+    impl_->flush();
+    Impl::RayCallback cb;
+    cb.filter = {layerMask, triggersFor(q, queriesHitTriggers)};
+    impl_->castRay(cb, origin, dir, length);
+    if (cb.hits.empty()) return false;
+    hit = impl_->toHit(cb.hits.front(), origin, dir, length);
+    return true;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                QueryTriggerInteraction q) {
+    RaycastHit h;
+    if (raycast(origin, direction, maxDistance, layerMask, h, q)) return h;
+    return std::nullopt;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, std::uint32_t layerMask,
+                                                 QueryTriggerInteraction q) {
+    std::vector<RaycastHit> out;
+    glm::vec3 dir;
+    float length;
+    if (!prepareRay(direction, maxDistance, dir, length)) return out;
+    impl_->flush();
+    Impl::RayCallback cb;
+    cb.filter = {layerMask, triggersFor(q, queriesHitTriggers)};
+    cb.all = true;
+    impl_->castRay(cb, origin, dir, length);
+    for (auto& h : cb.hits) out.push_back(impl_->toHit(h, origin, dir, length));
+    return out;
+}
+
+namespace {
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    PhysicsWorld::Impl* impl = nullptr;
+    std::uint32_t mask = kAllLayers;
+    bool triggers = true;
+    Part* part = nullptr;
+    Collider* collider = nullptr;
+    btVector3 point, normal;
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        part = partOf(r.m_hitCollisionObject);
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        collider = part->rigid ? part->colliderAt(child) : part->colliderAt(0);
+        m_closestHitFraction = r.m_hitFraction;
+        point = r.m_hitPointLocal;
+        normal = normalInWorld ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+}  // namespace
+
+bool SweepCallback::needsCollision(btBroadphaseProxy* proxy) const {
+    return PhysicsWorld::Impl::Filter{mask, triggers}.accepts(partOf(proxy));
+}
+
+bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                              std::uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction q) {
+    glm::vec3 dir;
+    float length;
+    if (!prepareRay(direction, maxDistance, dir, length) || !(radius > 0)) return false;
+    impl_->flush();
+    btSphereShape sphere(radius);
+    SweepCallback cb;
+    cb.mask = layerMask;
+    cb.triggers = triggersFor(q, queriesHitTriggers);
+    const btTransform from(btQuaternion::getIdentity(), bt(origin));
+    const btTransform to(btQuaternion::getIdentity(), bt(origin + dir * length));
+    impl_->dynamics.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.collider) return false;
+    hit.collider = cb.collider;
+    hit.object = &cb.collider->gameObject();
+    hit.rigidbody = cb.collider->attachedRigidbody();
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.point = gl(cb.point);
+    hit.normal = glm::normalize(gl(cb.normal));
+    return true;
+}
+
+namespace {
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe = nullptr;
+    std::uint32_t mask = kAllLayers;
+    bool triggers = true;
+    std::vector<Collider*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PhysicsWorld::Impl::Filter{mask, triggers}.accepts(partOf(proxy));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0) return 0;
+        const bool firstIsProbe = w0->getCollisionObject() == probe;
+        const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+        Part* p = partOf(other);
+        if (!p) return 0;
+        Collider* c = p->rigid ? p->colliderAt(firstIsProbe ? index1 : index0) : p->colliderAt(0);
+        if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                                                   QueryTriggerInteraction q) {
+    if (!(radius > 0)) return {};
+    impl_->flush();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
+    OverlapCallback cb;
+    cb.probe = &probe;
+    cb.mask = layerMask;
+    cb.triggers = triggersFor(q, queriesHitTriggers);
+    impl_->dynamics.contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(), [](Collider* a, Collider* b) { return a->id_ < b->id_; });
+    return cb.found;
+}
+
+}  // namespace platform

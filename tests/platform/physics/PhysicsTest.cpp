@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+
+using namespace platform;
+
+namespace {
+
+// Records every physics call it gets, in order, into a shared journal.
+class Recorder : public Component {
+    KV_COMPONENT(Recorder)
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::vector<Collision> enters;
+    int exits = 0, triggerEnters = 0, triggerExits = 0;
+    bool destroyOtherOnEnter = false;
+
+    void onCollisionEnter(const Collision& c) override {
+        enters.push_back(c);
+        if (journal) journal->push_back("enter " + gameObject().name());
+        if (destroyOtherOnEnter) world().destroy(*c.gameObject);
+    }
+    void onCollisionExit(const Collision&) override { ++exits; }
+    void onTriggerEnter(Collider& other) override {
+        ++triggerEnters;
+        if (journal) journal->push_back("trigger " + gameObject().name() + "<-" + other.gameObject().name());
+    }
+    void onTriggerExit(Collider&) override { ++triggerExits; }
+};
+
+// Marks where the physics hooks of the frame ran, relative to the component calls.
+class StepSpy : public System {
+public:
+    std::vector<std::string>* journal;
+    explicit StepSpy(std::vector<std::string>* j) : journal(j) {}
+    void physicsStep(World&, float) override { journal->push_back("step"); }
+    void afterPhysicsStep(World&) override { journal->push_back("after"); }
+};
+
+struct PhysicsFixture : ::testing::Test {
+    Log log;
+    World world{log};
+    PhysicsWorld physics{world};
+
+    void SetUp() override { world.time().fixedDeltaTime = 0.02f; }
+
+    GameObject& box(const std::string& name, glm::vec3 pos, glm::vec3 size, int layer = 0) {
+        auto& o = world.createObject(name);
+        o.setLayer(layer);
+        o.transform().setPosition(pos);
+        o.addComponent<BoxCollider>().setSize(size);
+        return o;
+    }
+    GameObject& ball(const std::string& name, glm::vec3 pos, float radius, int layer = 0) {
+        auto& o = world.createObject(name);
+        o.setLayer(layer);
+        o.transform().setPosition(pos);
+        o.addComponent<SphereCollider>().setRadius(radius);
+        o.addComponent<Rigidbody>();
+        return o;
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) world.frame(0.02);
+    }
+};
+
+TEST_F(PhysicsFixture, BallFallsLikeSemiImplicitEulerAndRestsOnThePlane) {
+    box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    auto& b = ball("Ball", {1, 5, 2}, 0.5f);
+
+    // Free fall for 10 steps: v += g dt, then x += v dt, so the drop is g dt² n(n+1)/2.
+    steps(10);
+    const double dt = 0.02, g = 9.81;
+    EXPECT_NEAR(b.transform().position().y, 5 - g * dt * dt * 10 * 11 / 2, 1e-3);
+
+    steps(200);
+    const glm::vec3 p = b.transform().position();
+    EXPECT_NEAR(p.y, 0.5f, 0.02f);  // resting on top of the plane at y = 0
+    EXPECT_NEAR(p.x, 1, 1e-3);
+    EXPECT_NEAR(p.z, 2, 1e-3);
+    EXPECT_NEAR(glm::length(b.getComponent<Rigidbody>()->velocity()), 0, 0.05f);
+}
+
+TEST_F(PhysicsFixture, ContactsAreDeliveredAfterTheStepOnceWithPointAndNormal) {
+    std::vector<std::string> journal;
+    StepSpy spy(&journal);
+    world.addSystem(&spy);  // after the physics world: its hooks bracket the delivery
+    auto& ground = box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    auto& gr = ground.addComponent<Recorder>();
+    auto& b = ball("Ball", {0, 2, 0}, 0.5f);
+    auto& br = b.addComponent<Recorder>();
+    br.journal = &journal;
+
+    steps(150);
+    world.removeSystem(&spy);
+
+    ASSERT_EQ(br.enters.size(), 1u);
+    ASSERT_EQ(gr.enters.size(), 1u);
+    EXPECT_EQ(br.exits, 0);
+    // The call came after every system's step and before the after-step hooks of later systems.
+    auto it = std::find(journal.begin(), journal.end(), "enter Ball");
+    ASSERT_NE(it, journal.end());
+    EXPECT_EQ(*(it - 1), "step");
+    EXPECT_EQ(*(it + 1), "after");
+
+    const Collision& c = br.enters[0];
+    EXPECT_EQ(c.gameObject, &ground);
+    EXPECT_EQ(c.rigidbody, nullptr);
+    ASSERT_FALSE(c.contacts.empty());
+    EXPECT_NEAR(c.contacts[0].point.y, 0, 0.05f);
+    EXPECT_NEAR(c.contacts[0].normal.y, 1, 1e-3);  // away from the ground, towards the ball
+    EXPECT_LT(c.relativeVelocity.y, -1);             // the ball was falling onto it
+    EXPECT_NEAR(gr.enters[0].contacts[0].normal.y, -1, 1e-3);
+    EXPECT_EQ(gr.enters[0].rigidbody, b.getComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsFixture, TriggerEntersAndExitsOnceOnBothSides) {
+    auto& zone = box("Zone", {0, 3, 0}, {4, 1, 4});
+    zone.getComponent<BoxCollider>()->setIsTrigger(true);
+    auto& zr = zone.addComponent<Recorder>();
+    auto& b = ball("Ball", {0, 6, 0}, 0.25f);
+    auto& br = b.addComponent<Recorder>();
+
+    steps(100);  // falls through the zone and on
+
+    EXPECT_EQ(zr.triggerEnters, 1);
+    EXPECT_EQ(zr.triggerExits, 1);
+    EXPECT_EQ(br.triggerEnters, 1);
+    EXPECT_EQ(br.triggerExits, 1);
+    EXPECT_TRUE(br.enters.empty());
+    EXPECT_LT(b.transform().position().y, 0);  // a trigger never stops anything
+}
+
+struct FastCase {
+    float speed;
+    float step;
+};
+
+class FastBullet : public PhysicsFixture, public ::testing::WithParamInterface<FastCase> {};
+
+TEST_P(FastBullet, HitsAThinWallAndReportsTheContactPoint) {
+    const FastCase fc = GetParam();
+    world.time().fixedDeltaTime = fc.step;
+    auto& wall = box("Wall", {10, 0, 0}, {0.05f, 4, 4});
+    auto& wr = wall.addComponent<Recorder>();
+    auto& bullet = ball("Bullet", {0, 0, 0}, 0.01f);
+    auto* rb = bullet.getComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    rb->setMass(0.01f);
+    rb->setVelocity({fc.speed, 0, 0});
+    auto& br = bullet.addComponent<Recorder>();
+
+    for (int i = 0; i < 60 && br.enters.empty(); ++i) world.frame(fc.step);
+
+    ASSERT_EQ(br.enters.size(), 1u) << "the bullet went through the wall";
+    EXPECT_EQ(wr.enters.size(), 1u);
+    const ContactPoint& cp = br.enters[0].contacts.at(0);
+    EXPECT_NEAR(cp.point.x, 10 - 0.025f, 0.02f);  // on the wall's near face
+    EXPECT_NEAR(cp.point.y, 0, 0.02f);
+    EXPECT_NEAR(cp.normal.x, -1, 1e-3);
+    EXPECT_EQ(br.enters[0].gameObject, &wall);
+    EXPECT_LT(bullet.transform().position().x, 10.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, FastBullet,
+                         ::testing::Values(FastCase{900, 0.02f}, FastCase{300, 0.02f}, FastCase{900, 0.001f},
+                                           FastCase{2000, 1.f / 60}));
+
+struct RayCase {
+    const char* what;
+    std::uint32_t mask;
+    float maxDistance;
+    QueryTriggerInteraction triggers;
+    std::vector<std::string> expected;  // raycastAll, nearest first
+};
+
+class Raycasts : public PhysicsFixture, public ::testing::WithParamInterface<RayCase> {
+protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        box("Zone", {2, 0, 0}, {1, 1, 1}, 4).getComponent<BoxCollider>()->setIsTrigger(true);
+        // Created out of distance order so the sort is what puts them in order.
+        box("C", {15, 0, 0}, {1, 1, 1}, 3);
+        box("A", {5, 0, 0}, {1, 1, 1}, 1);
+        box("B", {10, 0, 0}, {1, 1, 1}, 2);
+        box("Behind", {-5, 0, 0}, {1, 1, 1}, 1);
+    }
+};
+
+TEST_P(Raycasts, AllHitsAreSortedAndFilteredAndTheFirstHitMatches) {
+    const RayCase& rc = GetParam();
+    auto hits = physics.raycastAll({0, 0, 0}, {2, 0, 0}, rc.maxDistance, rc.mask, rc.triggers);
+    std::vector<std::string> names;
+    for (auto& h : hits) names.push_back(h.object->name());
+    EXPECT_EQ(names, rc.expected);
+    for (size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+
+    RaycastHit first;
+    bool any = physics.raycast({0, 0, 0}, {2, 0, 0}, rc.maxDistance, rc.mask, first, rc.triggers);
+    ASSERT_EQ(any, !rc.expected.empty());
+    if (!any) return;
+    EXPECT_EQ(first.object->name(), rc.expected.front());
+    EXPECT_EQ(first.collider, first.object->getComponent<Collider>());
+    EXPECT_EQ(first.rigidbody, nullptr);
+    EXPECT_NEAR(first.distance, first.object->transform().position().x - 0.5f, 1e-3);
+    EXPECT_NEAR(first.point.x, first.distance, 1e-3);
+    EXPECT_NEAR(first.normal.x, -1, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Raycasts,
+    ::testing::Values(
+        RayCase{"everything", kAllLayers, kInfinity, QueryTriggerInteraction::UseGlobal, {"Zone", "A", "B", "C"}},
+        RayCase{"no triggers", kAllLayers, kInfinity, QueryTriggerInteraction::Ignore, {"A", "B", "C"}},
+        RayCase{"layers 2 and 3", layerBit(2) | layerBit(3), kInfinity, QueryTriggerInteraction::UseGlobal, {"B", "C"}},
+        RayCase{"short ray", kAllLayers, 9.6f, QueryTriggerInteraction::Ignore, {"A", "B"}},
+        RayCase{"too short", kAllLayers, 4.4f, QueryTriggerInteraction::Ignore, {}},
+        RayCase{"empty mask", 0, kInfinity, QueryTriggerInteraction::Collide, {}}),
+    [](const auto& info) {
+        std::string s = info.param.what;
+        for (auto& ch : s)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return s;
+    });
+
+TEST_F(PhysicsFixture, QueriesReportBodiesAndSweepsAndOverlaps) {
+    auto& target = ball("Target", {0, 0, -10}, 1.f);
+    target.getComponent<Rigidbody>()->setIsKinematic(true);
+    box("Far", {0, 0, -30}, {2, 2, 2});
+
+    RaycastHit h;
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, -1}, 100, kAllLayers, h));
+    EXPECT_EQ(h.rigidbody, target.getComponent<Rigidbody>());
+    EXPECT_NEAR(h.distance, 9, 1e-3);
+    // A sphere of radius 0.5 passing 1.2 m to the side still grazes the 1 m ball.
+    ASSERT_TRUE(physics.sphereCast({1.2f, 0, 0}, 0.5f, {0, 0, -1}, 100, kAllLayers, h));
+    EXPECT_EQ(h.object, &target);
+    EXPECT_FALSE(physics.raycast({1.2f, 0, 0}, {0, 0, -1}, 25, kAllLayers, h));
+
+    auto near = physics.overlapSphere({0, 0, -12}, 1.5f);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(&near[0]->gameObject(), &target);
+    EXPECT_TRUE(physics.overlapSphere({0, 0, -12}, 1.5f, layerBit(5)).empty());
+    EXPECT_EQ(physics.overlapSphere({0, 0, -20}, 12.f).size(), 2u);
+}
+
+TEST_F(PhysicsFixture, StaticCollidersFollowTheirObjectsWhenScriptsMoveThem) {
+    auto& door = box("Door", {0, 0, -5}, {2, 2, 0.2f});
+    RaycastHit h;
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, -1}, 20, kAllLayers, h));
+    door.transform().setPosition({0, 0, -8});
+    door.transform().setLocalScale({1, 1, 10});  // 2 m thick now
+    steps(1);
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, -1}, 20, kAllLayers, h));
+    EXPECT_NEAR(h.distance, 7, 1e-3);
+}
+
+TEST_F(PhysicsFixture, IgnoredLayersPassThroughEachOther) {
+    box("Ground", {0, -0.5f, 0}, {100, 1, 100}, 1);
+    auto& b = ball("Ball", {0, 1, 0}, 0.5f, 2);
+    auto& br = b.addComponent<Recorder>();
+    physics.ignoreLayerCollision(1, 2);
+    EXPECT_TRUE(physics.getIgnoreLayerCollision(2, 1));
+    steps(50);
+    EXPECT_LT(b.transform().position().y, -1);
+    EXPECT_TRUE(br.enters.empty());
+
+    physics.ignoreLayerCollision(1, 2, false);
+    b.transform().setPosition({0, 1, 0});
+    b.getComponent<Rigidbody>()->setVelocity({0, 0, 0});
+    steps(100);
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(br.enters.size(), 1u);
+}
+
+TEST_F(PhysicsFixture, AnObjectDestroyedInACallbackGetsNoFurtherCallsAndLeavesAtFrameEnd) {
+    auto& ground = box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    auto& gr = ground.addComponent<Recorder>();
+    gr.destroyOtherOnEnter = true;  // the ground's call comes first (older collider)
+    auto& b = ball("Ball", {0, 1, 0}, 0.5f);
+    auto& br = b.addComponent<Recorder>();
+    Ref<GameObject> ballRef(&b);
+    const size_t before = physics.bodyCount();
+
+    for (int i = 0; i < 100 && gr.enters.empty(); ++i) world.frame(1.0 / 60);
+    ASSERT_EQ(gr.enters.size(), 1u);
+    EXPECT_TRUE(br.enters.empty());
+    EXPECT_FALSE(ballRef);  // destroyed at the end of that frame
+    EXPECT_EQ(physics.bodyCount(), before - 1);
+    steps(10);  // nothing dangles
+    EXPECT_EQ(gr.enters.size(), 1u);
+}
+
+TEST_F(PhysicsFixture, DestroyRequestedMidFrameHidesTheBodyAtOnce) {
+    auto& wall = box("Wall", {0, 0, -5}, {2, 2, 2});
+    RaycastHit h;
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, -1}, 20, kAllLayers, h));
+    world.destroy(wall);
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, -1}, 20, kAllLayers, h));
+    EXPECT_TRUE(physics.overlapSphere({0, 0, -5}, 3).empty());
+    world.frame(1.0 / 60);
+    EXPECT_EQ(physics.bodyCount(), 0u);
+
+    // A Rigidbody removed on its own leaves a static collider behind, still hit by rays.
+    auto& b = ball("Ball", {0, 0, -5}, 1);
+    b.getComponent<Rigidbody>()->setUseGravity(false);
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, -1}, 20, kAllLayers, h));
+    EXPECT_NE(h.rigidbody, nullptr);
+    world.destroy(*b.getComponent<Rigidbody>());
+    world.frame(1.0 / 60);
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, -1}, 20, kAllLayers, h));
+    EXPECT_EQ(h.rigidbody, nullptr);
+}
+
+TEST_F(PhysicsFixture, ForcesAndVelocityFollowTheirModes) {
+    auto& b = ball("Ball", {0, 0, 0}, 0.5f);
+    auto* rb = b.getComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    rb->setMass(2);
+    rb->setAngularDrag(0);
+    rb->addForce({0, 0, 4}, ForceMode::Impulse);          // Δv = 4 / 2
+    rb->addForce({1, 0, 0}, ForceMode::VelocityChange);   // Δv = 1
+    EXPECT_NEAR(rb->velocity().z, 2, 1e-4);
+    steps(1);
+    rb->addForce({0, 10, 0});  // over one step: Δv = F/m·dt = 0.1
+    steps(1);
+    EXPECT_NEAR(rb->velocity().x, 1, 1e-4);
+    EXPECT_NEAR(rb->velocity().y, 0.1f, 1e-4);
+    EXPECT_NEAR(rb->velocity().z, 2, 1e-4);
+    steps(1);  // forces last one step only
+    EXPECT_NEAR(rb->velocity().y, 0.1f, 1e-4);
+
+    rb->setDrag(1);  // v *= e^-dt per step
+    const float vx = rb->velocity().x;
+    steps(1);
+    EXPECT_NEAR(rb->velocity().x, vx * std::exp(-0.02f), 1e-4);
+}
+
+TEST(PhysicsLifetime, ComponentsBeforeAndAfterThePhysicsWorldAreSafe) {
+    Log log;
+    World world(log);
+    auto& o = world.createObject("Early");
+    o.addComponent<BoxCollider>();
+    auto& rb = o.addComponent<Rigidbody>();
+    rb.setVelocity({1, 0, 0});  // no physics yet: kept
+    EXPECT_EQ(rb.velocity().x, 1);
+    {
+        PhysicsWorld physics(world);
+        EXPECT_EQ(physics.bodyCount(), 1u);
+        world.frame(0.02);
+        EXPECT_GT(o.transform().position().x, 0);
+    }
+    world.frame(0.02);  // the physics world is gone; components carry on
+    world.destroy(o);
+    world.frame(0.02);
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+}  // namespace
