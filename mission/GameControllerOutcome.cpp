@@ -1,0 +1,210 @@
+// The mission controller's outcome: the success and failure sequences, their rewards, and the
+// buttons of the result and pause menus that leave the mission.
+//
+// MissionComplete and MissionFailed run on every frame the result stands (the referee calls
+// them), so everything in them is either harmless to repeat (menus, sounds on) or guarded to
+// happen once per outcome: the ad request, the coins, the analytics event.
+#include <string>
+
+#include "ads/AdsAdopter.h"
+#include "ads/AdsManager1.h"
+#include "frontend/SelectionLevel.h"
+#include "mission/FPSInputController.h"
+#include "mission/GameController.h"
+#include "mission/Hud.h"
+#include "mission/ProfileKeys.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+
+namespace mission {
+
+using platform::GameObject;
+using platform::Ref;
+
+namespace {
+constexpr int kCoinsPerKill = 30;
+constexpr int kScorePerKill = 50;
+constexpr int kSuccessBonus = 300;
+constexpr const char* kMissionSelection = "MissionSelection";
+
+// Every result text is a space and the number.
+std::string resultText(int n) { return " " + std::to_string(n); }
+
+// Adds to the player's coins and returns the new total.
+int addCash(platform::World& world, int coins) {
+    auto* prefs = world.service<platform::Prefs>();
+    if (!prefs) return coins;
+    const int total = read(*prefs, ProfileKeys::TotalCash) + coins;
+    prefs->setInt(ProfileKeys::TotalCash, total);
+    return total;
+}
+
+Ref<GameObject> findObject(platform::World& world, const char* name) { return Ref<GameObject>(world.find(name)); }
+
+std::string missionEvent(const char* what) {
+    return "level_" + std::to_string(frontend::SelectionLevel::imageCount) + "_" + what;
+}
+}  // namespace
+
+// --- Success --------------------------------------------------------------------------------
+
+void GameController::MissionComplete() {
+    hud::setActive(GamePlayCanvas, false);
+    hud::setActive(DialogueCanvas, true);
+    if (!hud::activeSelf(MissionCompleteMenu) && !completeAdRequested_) {
+        completeAdRequested_ = true;
+        startRoutine(interstitialAfter("complete ads"));
+    }
+    hud::setActive(MissionCompleteMenu, true);
+    hud::setActive(MissionFailedMenu, false);
+    hud::setActive(PauseMenu, false);
+
+    if (hud::musicOn(world())) hud::setAudioEnabled(cinematicSound, true);
+    if (hud::musicOn(world())) {
+        hud::setAudioEnabled(findObject(world(), "MissionCongratsLine"), true);
+        invokeOnce("CompleteMusic", 0.0, completeMusicDue_);
+    }
+    for (auto& s : envSoundsGO) hud::setAudioEnabled(s, false);
+
+    if (!MC_calculationsCalled) {
+        const int total = addCash(world(), enemyKilled * kCoinsPerKill + kSuccessBonus);
+        hud::setText(MC_totalCoinsText, std::to_string(total));
+        MC_calculationsCalled = true;
+    }
+    fillSuccessTexts();
+
+    hud::setAudioEnabled(findObject(world(), "LowHealthSound"), false);
+    hud::setActive(MC_lightsEffects, true);
+    saveCompletedLevel();
+
+    // Once per outcome, though the sequence runs every frame the success screen stands.
+    if (!completedEventSent_) {
+        completedEventSent_ = true;
+        ads::AdsAdopter::logEvent(missionEvent("completed"));
+    }
+}
+
+void GameController::CompleteMusic() { hud::setAudioEnabled(findObject(world(), "MissionCompleteSound"), true); }
+
+void GameController::fillSuccessTexts() {
+    hud::setText(MC_enemyKilledText, resultText(enemyKilled));
+    hud::setText(MC_scoreText, resultText(enemyKilled * kScorePerKill));
+    hud::setText(MC_rewardedCoinsText, resultText(enemyKilled * kCoinsPerKill));
+    hud::setText(MC_bonusCoinsText, resultText(kSuccessBonus));
+}
+
+void GameController::saveCompletedLevel() {
+    const int n = missionNumber(world().activeSceneName());
+    auto* prefs = world().service<platform::Prefs>();
+    if (n == 0 || !prefs) return;
+    // Runs every frame on the success screen: write only a change, so the profile is not
+    // committed to disk every frame.
+    if (!isLevelCleared(*prefs, n)) setLevelCleared(*prefs, n, true);
+}
+
+// --- Failure --------------------------------------------------------------------------------
+
+void GameController::MissionFailed() {
+    hud::setActive(MissionCompleteMenu, false);
+    hud::setActive(GamePlayCanvas, false);
+    FPSInputController::firstFire = false;
+    invokeOnce("HideGun", 0.35, hideGunDue_);
+    if (!failedEventSent_) {
+        failedEventSent_ = true;
+        ads::AdsAdopter::logEvent(missionEvent("failed"));
+    }
+}
+
+void GameController::HideGun() {
+    hud::setActive(Mfailed_spray, true);
+    if (auto* gun = world().find("M24_Gun")) gun->setActive(false);
+    if (isMissionFailedUnKilled)
+        hud::setActive(heliShowingCamera, true);  // no camera at all when the scene has none
+    else
+        hud::setActive(deathCamera, true);
+    invokeOnce("missionFailedGUI", 3.5, failedGuiDue_);
+    hud::setAudioEnabled(lowHealthGO, false);
+}
+
+void GameController::missionFailedGUI() {
+    hud::setActive(DialogueCanvas, true);
+    hud::setActive(MissionCompleteMenu, false);
+    if (!hud::activeSelf(MissionFailedMenu) && !failedAdRequested_) {
+        failedAdRequested_ = true;
+        startRoutine(interstitialAfter("failed ads"));
+    }
+    hud::setActive(MissionFailedMenu, true);
+    hud::setActive(PauseMenu, false);
+
+    if (!Mfailed_calculationsCalled) {
+        const int total = addCash(world(), enemyKilled * kCoinsPerKill);
+        hud::setText(Mfailed_totalCoinsText, std::to_string(total));
+        Mfailed_calculationsCalled = true;
+    }
+    fillFailureTexts();
+    isDeathAds = false;
+}
+
+void GameController::fillFailureTexts() {
+    hud::setText(Mfailed_enemyKilledText,
+                 resultText(enemyKilled) + "/" + std::to_string(enemyTotalInThisMission));
+    hud::setText(Mfailed_scoreText, resultText(enemyKilled * kScorePerKill));
+    hud::setText(Mfailed_rewardedCoinsText, resultText(enemyKilled * kCoinsPerKill));
+}
+
+// --- Leaving the mission --------------------------------------------------------------------
+
+void GameController::RestartButton() {
+    world().time().timeScale = 1.0f;
+    clickSound();
+    world().loadScene(world().activeSceneIndex());
+}
+
+void GameController::NextButton() { world().loadScene(nextSceneName()); }
+
+void GameController::ReplayClicked() {
+    clickSound();
+    if (!asyncvar) world().loadScene(world().activeSceneIndex());
+}
+
+void GameController::MenuClicked() {
+    if (auto* audio = world().service<platform::Audio>()) audio->setPaused(false);
+    clickSound();
+    if (!asyncvar) world().loadScene(kMissionSelection);
+}
+
+void GameController::NextMission() {
+    clickSound();
+    // A load is already under way (a second press, or the skip reward after a press).
+    if (asyncvar) return;
+    // One switch only: the next scene loads in the background behind the loading circle.
+    const std::string next = nextSceneName();
+    if (world().sceneIndex(next) < 0) {
+        world().log().error("no scene to go on to from '" + world().activeSceneName() + "'");
+        return;
+    }
+    hud::setActive(LoadingCircle, true);
+    asyncvar = world().loadSceneAsync(next);
+}
+
+void GameController::skipLevel() {
+    // The reward callback clears the mission and moves on through Instance.
+    ads::AdsManager1::requestRewardedAdmob();
+}
+
+void GameController::LoadALevel(const std::string& name) { asyncvar = world().loadSceneAsync(name); }
+
+std::string GameController::nextSceneName() const {
+    const std::string current = world().activeSceneName();
+    const int n = missionNumber(current);
+    if (n >= 1 && n <= 8) return "Level" + std::to_string(n + 1);
+    if (n == 9) return kMissionSelection;
+    // Not a mission: whatever follows in the scene list (none: mission selection).
+    const auto list = world().buildList();
+    const int i = world().activeSceneIndex();
+    if (i >= 0 && i + 1 < static_cast<int>(list.size())) return list[static_cast<size_t>(i) + 1];
+    return kMissionSelection;
+}
+
+}  // namespace mission

@@ -1,0 +1,44 @@
+#pragma once
+// Small helpers for the HUD and scene objects the mission components drive. Every one takes
+// a handle that may be empty (an optional object, or one destroyed meanwhile) and then does
+// nothing, so "if present" is written once, here.
+#include <string>
+#include <string_view>
+
+#include "platform/core/ClassInfo.h"
+#include "platform/core/GameObject.h"
+
+namespace platform {
+class World;
+}
+
+namespace mission::hud {
+
+using ObjectRef = platform::Ref<platform::GameObject>;
+
+// The health and armour bars are rects whose horizontal scale is the remaining fraction
+// (1 full, 0 empty). An absent bar reads as 0.
+float barScale(const ObjectRef& bar);
+void setBarScale(const ObjectRef& bar, float x);  // vertical and depth scale unchanged
+
+void setActive(const ObjectRef& object, bool active);
+bool activeSelf(const ObjectRef& object);
+
+// The text of the object's text component.
+void setText(const ObjectRef& object, std::string_view text);
+std::string text(const ObjectRef& object);
+void setTextEnabled(const ObjectRef& object, bool on);
+// The colour of the object's image.
+void setImageColor(const ObjectRef& object, const platform::Color& colour);
+
+// Switches the audio source of the object on or off (an enabled source plays its clip).
+void setAudioEnabled(const ObjectRef& object, bool on);
+// Switches the object's animator on or off (hint animations).
+void setAnimatorEnabled(const ObjectRef& object, bool on);
+
+// The sound and music switches, read at the moment of playing: on only when the stored text
+// is exactly "True". No profile store in the world reads as off.
+bool soundOn(const platform::World& world);
+bool musicOn(const platform::World& world);
+
+}  // namespace mission::hud

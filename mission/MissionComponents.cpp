@@ -1,0 +1,16 @@
+#include "mission/MissionComponents.h"
+
+#include "mission/FPSInputController.h"
+#include "mission/GameController.h"
+#include "mission/HealthHandler.h"
+
+namespace mission {
+
+void registerMissionComponents(platform::ComponentRegistry& registry) {
+    registry.add<GameController>();
+    registry.add<HealthHandler>();
+    registry.add<startDecreasingHealth>();
+    registry.add<FPSInputController>();
+}
+
+}  // namespace mission
