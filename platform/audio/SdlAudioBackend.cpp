@@ -1,0 +1,111 @@
+#include "platform/audio/SdlAudioBackend.h"
+
+#include <algorithm>
+
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(Log& log, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
+    b->log_ = &log;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kAudioSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 512;  // about 12 ms: a shot is heard on the frame it is fired
+    want.callback = &SdlAudioBackend::callback;
+    want.userdata = b.get();
+    // The format and channels stay ours (SDL converts); only the rate may differ.
+    b->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (b->device_ == 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    b->rate_ = have.freq;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    b->driver_ = driver ? driver : "";
+    b->mixer_ = std::make_unique<Mixer>(b->rate_);
+    SDL_PauseAudioDevice(b->device_, 0);
+    return b;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    if (device_) SDL_CloseAudioDevice(device_);  // waits for the callback to return
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::callback(void* self, Uint8* stream, int len) {
+    auto* b = static_cast<SdlAudioBackend*>(self);
+    MixerCommand c;
+    while (b->ring_.pop(c)) b->mixer_->apply(c);
+    b->mixer_->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+}
+
+void SdlAudioBackend::post(const MixerCommand& c) {
+    if (ring_.push(c)) return;
+    // Thousands of commands in one audio buffer: something floods; drop, say so once.
+    if (!overflowReported_) log_->error("audio: command queue full; sounds dropped");
+    overflowReported_ = true;
+}
+
+void SdlAudioBackend::play(const VoiceStart& v) {
+    if (!v.clip) return;
+    if (std::find(retained_.begin(), retained_.end(), v.clip) == retained_.end()) retained_.push_back(v.clip);
+    MixerCommand c;
+    c.kind = MixerCommand::Play;
+    c.id = v.id;
+    c.clip = v.clip.get();
+    c.params = v.params;
+    c.pausable = v.pausable;
+    post(c);
+}
+
+void SdlAudioBackend::update(VoiceId id, const VoiceParams& p) {
+    MixerCommand c;
+    c.kind = MixerCommand::Update;
+    c.id = id;
+    c.params = p;
+    post(c);
+}
+
+void SdlAudioBackend::stop(VoiceId id) {
+    MixerCommand c;
+    c.kind = MixerCommand::Stop;
+    c.id = id;
+    post(c);
+}
+
+void SdlAudioBackend::setListener(bool paused, float volume) {
+    MixerCommand c;
+    c.kind = MixerCommand::Listener;
+    c.paused = paused;
+    c.volume = volume;
+    post(c);
+}
+
+void SdlAudioBackend::setFocusPaused(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+
+std::unique_ptr<AudioBackend> openAudioBackend(bool headless, Log& log) {
+    if (headless) return std::make_unique<RecordingAudioBackend>();
+    std::string error;
+    auto sdl = SdlAudioBackend::open(log, error);
+    if (!sdl) {
+        log.info("audio: no sound device (" + error + "); the game runs silently");
+        return std::make_unique<RecordingAudioBackend>();
+    }
+    if (sdl->driver() == "dummy") {
+        log.info("audio: SDL audio driver 'dummy' has no sound card; the game runs silently");
+        return std::make_unique<RecordingAudioBackend>();
+    }
+    log.info("audio: " + sdl->driver() + " device at " + std::to_string(sdl->sampleRate()) + " Hz");
+    return sdl;
+}
+
+}  // namespace platform

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "AudioTestWorld.h"
+#include "platform/audio/Mixer.h"
+
+using namespace platform;
+
+namespace {
+
+MixerCommand playCmd(VoiceId id, const AudioClip& clip, float gain = 1, float pan = 0, bool loop = false) {
+    MixerCommand c;
+    c.kind = MixerCommand::Play;
+    c.id = id;
+    c.clip = &clip;
+    c.params = {gain, pan, 1, loop};
+    return c;
+}
+
+std::vector<float> render(Mixer& m, int frames) {
+    std::vector<float> out(2 * frames);
+    m.mix(out.data(), frames);
+    return out;
+}
+
+float peakOf(const std::vector<float>& v) {
+    float p = 0;
+    for (float s : v) p = std::max(p, std::fabs(s));
+    return p;
+}
+
+}  // namespace
+
+struct PanCase {
+    float pan;
+    float left, right;
+};
+class MixerPan : public ::testing::TestWithParam<PanCase> {};
+
+TEST_P(MixerPan, BalanceLawKeepsTheCentreAtFullLevel) {
+    const auto c = GetParam();
+    const AudioClip clip = kvtest::toneClip("dc", 0.1, 0.5f);
+    Mixer m;
+    m.apply(playCmd(1, clip, 1, c.pan));
+    const auto out = render(m, 64);
+    EXPECT_NEAR(out[2 * 10], 0.5f * c.left, 1e-5);
+    EXPECT_NEAR(out[2 * 10 + 1], 0.5f * c.right, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MixerPan,
+                         ::testing::Values(PanCase{0, 1, 1}, PanCase{1, 0, 1}, PanCase{-1, 1, 0},
+                                           PanCase{0.5f, 0.5f, 1}, PanCase{-0.25f, 1, 0.75f}));
+
+TEST(Mixer, LoudVoicesAreLimitedNeverClipped) {
+    const AudioClip clip = kvtest::toneClip("dc", 0.1, 0.9f);
+    Mixer m;
+    for (VoiceId i = 1; i <= 20; ++i) m.apply(playCmd(i, clip, 2));  // a one-shot at volume scale 2, many times
+    const auto out = render(m, 256);
+    EXPECT_LE(peakOf(out), 1.0f);
+    EXPECT_GT(peakOf(out), 0.95f);
+    // Quiet material passes untouched.
+    EXPECT_FLOAT_EQ(softClip(0.3f), 0.3f);
+    EXPECT_FLOAT_EQ(softClip(-0.8f), -0.8f);
+    EXPECT_LT(softClip(1.5f), 1.0f);
+    EXPECT_GT(softClip(1.5f), softClip(1.2f));
+}
+
+TEST(Mixer, AClipEndsAndALoopWraps) {
+    const AudioClip clip = kvtest::toneClip("dc", 100.0 / kAudioSampleRate, 0.5f);  // 100 frames
+    Mixer m;
+    m.apply(playCmd(1, clip));
+    m.apply(playCmd(2, clip, 1, 0, true));
+    auto out = render(m, 150);
+    EXPECT_NEAR(out[2 * 50], 1.0f * 0.5f + 0.5f, 0.25f);  // both (limited)
+    EXPECT_NEAR(out[2 * 120], 0.5f, 1e-5);                // only the loop
+    EXPECT_EQ(m.activeVoices(), 1);
+}
+
+TEST(Mixer, PitchTwoPlaysInHalfTheTime) {
+    const AudioClip clip = kvtest::toneClip("dc", 100.0 / kAudioSampleRate, 0.5f);
+    Mixer m;
+    auto c = playCmd(1, clip);
+    c.params.pitch = 2;
+    m.apply(c);
+    auto out = render(m, 80);
+    EXPECT_NEAR(out[2 * 45], 0.5f, 1e-5);
+    EXPECT_EQ(out[2 * 55], 0.0f);
+    EXPECT_EQ(m.activeVoices(), 0);
+}
+
+TEST(Mixer, StopFadesOutWithinMilliseconds) {
+    const AudioClip clip = kvtest::toneClip("dc", 1.0, 0.5f);
+    Mixer m;
+    m.apply(playCmd(1, clip));
+    render(m, 64);
+    MixerCommand stop;
+    stop.kind = MixerCommand::Stop;
+    stop.id = 1;
+    m.apply(stop);
+    auto out = render(m, 4410);  // 100 ms
+    EXPECT_GT(out[0], 0.45f);     // no click: it glides down
+    EXPECT_LT(std::fabs(out[2 * 4000]), 1e-4f);
+    EXPECT_EQ(m.activeVoices(), 0);
+}
+
+TEST(Mixer, ListenerPauseHoldsAndVolumeScales) {
+    AudioClip ramp;
+    ramp.name = "ramp";
+    for (int i = 0; i < 1000; ++i) ramp.samples.push_back(i / 2000.0f);
+    Mixer m;
+    m.apply(playCmd(1, ramp));
+    auto a = render(m, 100);
+    MixerCommand l;
+    l.kind = MixerCommand::Listener;
+    l.paused = true;
+    m.apply(l);
+    EXPECT_EQ(peakOf(render(m, 500)), 0.0f);
+    l.paused = false;
+    l.volume = 0.5f;
+    m.apply(l);
+    auto b = render(m, 10);
+    EXPECT_NEAR(b[0], 0.5f * 100 / 2000.0f, 1e-5);  // resumes at frame 100, at half volume
+}
+
+TEST(Mixer, StereoClipsKeepTheirChannels) {
+    AudioClip st;
+    st.name = "st";
+    st.channels = 2;
+    for (int i = 0; i < 100; ++i) {
+        st.samples.push_back(0.2f);
+        st.samples.push_back(-0.4f);
+    }
+    Mixer m;
+    m.apply(playCmd(1, st));
+    auto out = render(m, 10);
+    EXPECT_NEAR(out[4], 0.2f, 1e-5);
+    EXPECT_NEAR(out[5], -0.4f, 1e-5);
+}
+
+TEST(SpscRing, DeliversInOrderAndRefusesWhenFull) {
+    SpscRing<int, 4> ring;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(ring.push(i));
+    EXPECT_FALSE(ring.push(9));
+    int v = -1;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(ring.pop(v));
+        EXPECT_EQ(v, i);
+    }
+    EXPECT_FALSE(ring.pop(v));
+}
