@@ -165,7 +165,10 @@ struct PrefsOpener {
     // -shm files beside them on close, and those belong with the file we move aside.
     Probe checkHeader() const {
         std::error_code ec;
-        if (!std::filesystem::exists(p.file_, ec) || std::filesystem::file_size(p.file_, ec) == 0) return {};
+        auto status = std::filesystem::status(p.file_, ec);
+        if (!std::filesystem::exists(status)) return {};
+        if (!std::filesystem::is_regular_file(status)) return {Verdict::Unreachable, "is not a file"};
+        if (std::filesystem::file_size(p.file_, ec) == 0) return {};
         char head[16] = {};
         std::FILE* f = std::fopen(p.file_.c_str(), "rb");
         if (!f) return {Verdict::Unreachable, "cannot be read (" + std::generic_category().message(errno) + ")"};

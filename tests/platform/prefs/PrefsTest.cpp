@@ -13,6 +13,7 @@
 
 using namespace platform;
 using prefs_test::committedRows;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -179,15 +180,21 @@ TEST_F(PrefsFile, WritesReachTheFileAtTheEndOfTheFrameThatMadeThem) {
     world.removeSystem(&system);
 }
 
-TEST_F(PrefsFile, AFolderThatCannotBeCreatedGivesAWorkingStoreInMemoryAndOneError) {
+TEST_F(PrefsFile, APathThatCannotHoldAProfileGivesAWorkingStoreInMemoryAndOneError) {
     prefs_test::writeFile(dir / "notadir", "x");
-    auto p = Prefs::open(dir / "notadir" / "profile.db", log);
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(capture->errors().size(), 1u);
-    EXPECT_TRUE(p->file().empty());
-    p->setInt("a", 1);
-    p->save();
-    EXPECT_EQ(p->getInt("a"), 1);
+    fs::create_directories(dir / "adir");
+    for (const fs::path& path : {dir / "notadir" / "profile.db", dir / "adir"}) {
+        capture->clear();
+        auto p = Prefs::open(path, log);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(capture->errors().size(), 1u) << path;
+        EXPECT_TRUE(p->file().empty());
+        p->setInt("a", 1);
+        p->save();
+        EXPECT_EQ(p->getInt("a"), 1);
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "adir")) << "a folder in the way is not moved aside";
+    EXPECT_FALSE(fs::exists(dir / "adir.corrupt-1"));
 }
 
 // --- Command line ------------------------------------------------------------------------
