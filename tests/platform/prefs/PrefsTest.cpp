@@ -10,6 +10,7 @@
 #include "PrefsTestSupport.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsSystem.h"
 
 using namespace platform;
 using prefs_test::committedRows;
