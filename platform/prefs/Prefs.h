@@ -6,7 +6,7 @@
 // WAL journal means the file can always be opened afterwards.
 //
 // Main thread only. Keys are outside input (the command line, scene data): every statement
-// binds them as parameters. The log given to open() must outlive the store.
+// binds them as parameters.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +18,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "platform/core/World.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -99,6 +101,19 @@ private:
 };
 
 const char* typeName(Prefs::Type type);  // "int", "float", "string"
+
+// Commits the profile at the end of every frame and after a scene change, and saves it when
+// the system goes away (quit). Register with World::addSystem; the store must outlive it.
+class PrefsSystem : public System {
+public:
+    explicit PrefsSystem(Prefs& prefs) : prefs_(prefs) {}
+    ~PrefsSystem() override { prefs_.save(); }
+    void frameEnd(World&) override { prefs_.commitIfDirty(); }
+    void sceneChanged(World&) override { prefs_.commitIfDirty(); }
+
+private:
+    Prefs& prefs_;
+};
 
 // Command-line helpers. applySetOption takes "KEY=TYPE:VALUE" (TYPE int|float|string) and
 // writes the entry; on bad input it writes nothing and returns a one-line error.

@@ -10,7 +10,6 @@
 #include "PrefsTestSupport.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/prefs/PrefsSystem.h"
 
 using namespace platform;
 using prefs_test::committedRows;
