@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "ads/AdsAdopter.h"
 #include "app/Stats.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -77,6 +78,15 @@ int run(const Options& opt) {
         platform::printEntries(*prefs, stdout);
         return 0;
     }
+
+    // The ad hub's statics log to this run's debug log; they are cleared when it ends.
+    ads::AdsAdopter::setLog(&log);
+    struct HubReset {
+        ~HubReset() {
+            ads::AdsAdopter::clearAll();
+            ads::AdsAdopter::setLog(nullptr);
+        }
+    } hubReset;
 
     platform::World world(log);
     world.random().engine.seed(opt.seed);
