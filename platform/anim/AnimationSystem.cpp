@@ -55,6 +55,9 @@ void AnimationSystem::attach(World& world) {
     world_ = &world;
     world.setService<AnimationSystem>(this);
     world.addSystem(this);
+    // Players enabled before the system arrived.
+    for (auto* p : world.findObjectsOfType<AnimPlayerComponent>())
+        if (p->enabled()) add(*p);
 }
 
 void AnimationSystem::detach() {

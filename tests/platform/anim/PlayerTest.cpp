@@ -371,6 +371,18 @@ struct NameRegistry {
     }
 };
 
+TEST(AnimSystemAttach, PicksUpPlayersEnabledBeforeIt) {
+    Log log;
+    World world(log);
+    GameObject& o = world.createObject("Crate");
+    auto& anim = o.addComponent<Animation>();
+    anim.play("bob");
+    AnimationSystem system(world);
+    EXPECT_EQ(system.playerCount(), 1u);
+    world.frame(0.5);
+    EXPECT_GT(o.transform().localPosition().y, 0.0f);
+}
+
 TEST(AnimRegistration, ComponentsRegisterByTheirNames) {
     NameRegistry reg;
     registerAnimComponents(reg);
