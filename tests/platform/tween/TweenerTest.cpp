@@ -85,15 +85,11 @@ TEST_F(TweenWorld, DestroyedTargetCancelsTheTweenSafely) {
         bool completed = false;
         fade(f, 0.0f, 0.3f).onComplete([&] { completed = true; }).setDelay(k.destroyAfterFrames == 0 ? 0.1f : 0);
         frames(k.destroyAfterFrames);
-        const int setsBefore = f.sets;
         if (k.destroyObject) world.destroy(o);
         else world.destroy(f);
-        // Requested this frame: the tween stops now, before the destroy takes effect.
-        frames(1);
+        // From the request on the tween is gone; after the frame f is freed, so a setter
+        // that still ran would be a use after free (the sanitizer build sees it).
         EXPECT_EQ(tweener.count(), 0u) << k.what;
-        if (!k.destroyObject) {
-            EXPECT_EQ(f.sets, setsBefore) << k.what;  // f is still readable
-        }
         frames(10);
         EXPECT_FALSE(completed) << k.what;
         EXPECT_TRUE(sink->errors().empty()) << k.what;
