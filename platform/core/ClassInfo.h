@@ -203,6 +203,15 @@ public:
         return *this;
     }
 
+    // A subclass takes its base class's fields and operations first: c.base<Base>().field(...).
+    template <class B>
+    ClassBuilder& base() {
+        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
+        ClassBuilder<B> b(info_);
+        B::describe(b);
+        return *this;
+    }
+
     ClassInfo& info() { return info_; }
 
 private:
