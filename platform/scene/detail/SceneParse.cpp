@@ -1,0 +1,268 @@
+// Reading one scene or template file into a Doc: the JSON, the object keys, component
+// classes and field names. Values are checked later, once references can be resolved.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/scene/detail/SceneGraph.h"
+
+namespace platform::scenefile {
+
+Doc::Doc() = default;
+Doc::~Doc() = default;
+
+namespace {
+
+// One report line must stay one line, whatever a file holds.
+std::string oneLine(std::string s) {
+    for (auto& ch : s)
+        if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+    if (s.size() > 300) s = s.substr(0, 297) + "...";
+    return s;
+}
+
+const char* const kObjectKeys[] = {"name", "parent", "tag",        "layer",      "active", "pos",
+                                   "rot",  "scale",  "components", "template",   "set"};
+
+std::string objectKeyList() {
+    std::string s;
+    for (auto* k : kObjectKeys) s += (s.empty() ? "" : ", ") + std::string(k);
+    return s;
+}
+
+bool readVec3(const Json& v, glm::vec3& out) {
+    if (!v.is_array() || v.size() != 3) return false;
+    for (size_t i = 0; i < 3; ++i) {
+        if (!v[i].is_number()) return false;
+        out[static_cast<int>(i)] = v[i].get<float>();
+    }
+    return true;
+}
+
+std::string fieldList(const ClassInfo& info) {
+    std::string s;
+    for (auto& f : info.fields) s += (s.empty() ? "" : ", ") + f.name;
+    return s.empty() ? "it has none" : "fields: " + s;
+}
+
+struct Parser {
+    Doc& doc;
+    const ComponentRegistry& registry;
+
+    void problem(const std::string& path, const std::string& field, const std::string& what) {
+        doc.report.add({doc.file, path, field, what});
+    }
+
+    void parseComponents(ObjSpec& o, const Json& comps) {
+        if (!comps.is_object()) {
+            problem(o.path, "components", "expected an object of components by class, got " + brief(comps));
+            return;
+        }
+        for (auto& [key, body] : comps.items()) {
+            std::string cls = key.substr(0, key.find('#'));
+            const ClassInfo* info = registry.find(cls);
+            if (!info) {
+                problem(o.path, cls, "unknown component");
+                continue;
+            }
+            if (!info->create) {
+                problem(o.path, cls, "this component class cannot be created from a file");
+                continue;
+            }
+            CompSpec c;
+            c.key = key;
+            c.info = info;
+            if (!body.is_object()) {
+                problem(o.path, cls, "expected an object of field values, got " + brief(body));
+                continue;
+            }
+            bool ok = true;
+            for (auto& [fname, value] : body.items()) {
+                if (fname == "enabled") {
+                    if (value.is_boolean()) c.enabled = value.get<bool>();
+                    else {
+                        problem(o.path, cls + ".enabled", "expected true or false, got " + brief(value));
+                        ok = false;
+                    }
+                    continue;
+                }
+                const FieldInfo* f = info->field(fname);
+                if (!f) {
+                    problem(o.path, cls + "." + fname, "unknown field (" + fieldList(*info) + ")");
+                    ok = false;
+                    continue;
+                }
+                c.fields.emplace_back(f, &value);
+            }
+            if (ok) o.comps.push_back(std::move(c));
+            else o.bad = true;
+        }
+    }
+
+    void parseObject(const Json& j, size_t index) {
+        ObjSpec o;
+        std::string fallback = "(object " + std::to_string(index + 1) + ")";
+        if (!j.is_object()) {
+            problem(fallback, "", "expected an object, got " + brief(j));
+            return;
+        }
+        auto str = [&](const char* key, std::string& out) {
+            auto it = j.find(key);
+            if (it == j.end()) return true;
+            if (it->is_string()) {
+                out = it->get<std::string>();
+                return true;
+            }
+            problem(o.path.empty() ? fallback : o.path, key, "expected a string, got " + brief(*it));
+            o.bad = true;
+            return false;
+        };
+        str("parent", o.parent);
+        str("name", o.name);
+        str("template", o.templ);
+        std::string label = o.name.empty() ? (o.templ.empty() ? fallback : o.templ) : o.name;
+        o.path = o.parent.empty() ? label : o.parent + "/" + label;
+        if (o.name.empty() && o.templ.empty() && !j.contains("name")) {
+            problem(o.path, "name", "an object needs a name");
+            o.bad = true;
+        } else if (j.contains("name") && o.name.empty() && !o.bad) {
+            problem(o.path, "name", "a name may not be empty");
+            o.bad = true;
+        } else if (o.name.find('/') != std::string::npos) {
+            problem(o.path, "name", "a name may not contain '/'");
+            o.bad = true;
+        }
+
+        for (auto& [key, v] : j.items()) {
+            if (key == "name" || key == "parent" || key == "template") continue;
+            if (key == "tag") {
+                if (v.is_string()) o.tag = v.get<std::string>();
+                else problem(o.path, key, "expected a string, got " + brief(v)), o.bad = true;
+            } else if (key == "layer") {
+                if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 31)
+                    o.layer = v.get<int>();
+                else problem(o.path, key, "expected a layer number 0..31, got " + brief(v)), o.bad = true;
+            } else if (key == "active") {
+                if (v.is_boolean()) o.active = v.get<bool>();
+                else problem(o.path, key, "expected true or false, got " + brief(v)), o.bad = true;
+            } else if (key == "pos" || key == "rot" || key == "scale") {
+                glm::vec3 x;
+                if (!readVec3(v, x)) {
+                    problem(o.path, key, "expected [x, y, z], got " + brief(v));
+                    o.bad = true;
+                    continue;
+                }
+                (key == "pos" ? o.pos : key == "rot" ? o.rot : o.scale) = x;
+            } else if (key == "components") {
+                parseComponents(o, v);
+            } else if (key == "set") {
+                if (o.templ.empty()) problem(o.path, key, "only a template placement has overrides"), o.bad = true;
+                else if (!v.is_object()) problem(o.path, key, "expected an object of overrides, got " + brief(v)), o.bad = true;
+                else o.set = &v;
+            } else {
+                problem(o.path, key, "unknown key (keys: " + objectKeyList() + ")");
+                o.bad = true;
+            }
+        }
+        doc.objects.push_back(std::move(o));
+    }
+};
+
+}  // namespace
+
+std::string brief(const Json& v) {
+    switch (v.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array of " + std::to_string(v.size());
+        case Json::value_t::string: {
+            std::string s = v.get<std::string>();
+            if (s.size() > 40) s = s.substr(0, 37) + "...";
+            return "\"" + s + "\"";
+        }
+        default: return v.dump();
+    }
+}
+
+std::string formatProblem(const Problem& p) {
+    std::string s = p.file;
+    if (!p.path.empty()) s += ": " + p.path;
+    if (!p.field.empty()) s += ": " + p.field;
+    s += ": " + p.what;
+    return oneLine(std::move(s));
+}
+
+void Report::add(const Problem& p) {
+    std::string line = formatProblem(p);
+    if (seen.insert(line).second) lines.push_back(std::move(line));
+}
+
+void Report::merge(const Report& other) {
+    for (auto& l : other.lines)
+        if (seen.insert(l).second) lines.push_back(l);
+}
+
+std::shared_ptr<Doc> parseDoc(std::string name, std::string file, bool isTemplate,
+                              const std::optional<std::string>& text, const ComponentRegistry& registry) {
+    auto doc = std::make_shared<Doc>();
+    doc->name = std::move(name);
+    doc->file = std::move(file);
+    doc->isTemplate = isTemplate;
+    doc->found = text.has_value();
+    if (!text) {
+        doc->report.add({doc->file, "", "", "no such file"});
+        return doc;
+    }
+    try {
+        // Comments are allowed: the files are written by hand.
+        doc->json = std::make_unique<Json>(Json::parse(*text, nullptr, true, true));
+    } catch (const Json::parse_error& e) {
+        // Line and column from the byte offset, counted here so they match any editor.
+        size_t at = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text->size());
+        size_t line = 1 + static_cast<size_t>(std::count(text->begin(), text->begin() + static_cast<long>(at), '\n'));
+        size_t lastNl = text->rfind('\n', at == 0 ? 0 : at - 1);
+        size_t column = (lastNl == std::string::npos || at == 0) ? at + 1 : at - lastNl;
+        std::string what = e.what();
+        // Drop the library's "[json.exception...] parse error at line L, column C: " prefix.
+        if (auto p = what.find("column"); p != std::string::npos)
+            if (auto q = what.find(": ", p); q != std::string::npos) what = what.substr(q + 2);
+        doc->report.add({doc->file, "line " + std::to_string(line) + ", column " + std::to_string(column), "",
+                         "malformed JSON: " + what});
+        return doc;
+    }
+    const Json& j = *doc->json;
+    Parser parser{*doc, registry};
+    if (!j.is_object()) {
+        doc->report.add({doc->file, "", "", "expected an object with \"objects\", got " + brief(j)});
+        return doc;
+    }
+    for (auto& [key, v] : j.items()) {
+        if (key != "objects") doc->report.add({doc->file, "", key, "unknown key (keys: objects)"});
+        (void)v;
+    }
+    auto it = j.find("objects");
+    if (it == j.end()) return doc;  // an empty scene
+    if (!it->is_array()) {
+        doc->report.add({doc->file, "", "objects", "expected an array of objects, got " + brief(*it)});
+        return doc;
+    }
+    doc->objects.reserve(it->size());
+    for (size_t i = 0; i < it->size(); ++i) parser.parseObject((*it)[i], i);
+
+    if (isTemplate) {
+        int roots = 0;
+        for (size_t i = 0; i < doc->objects.size(); ++i)
+            if (doc->objects[i].parent.empty()) {
+                if (roots++ == 0) doc->root = static_cast<int>(i);
+            }
+        if (roots != 1) {
+            doc->report.add({doc->file, "", "", "a template has exactly one root object; this one has " +
+                                                    std::to_string(roots)});
+            doc->root = -1;
+        }
+    }
+    return doc;
+}
+
+}  // namespace platform::scenefile
