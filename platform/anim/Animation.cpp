@@ -12,7 +12,9 @@ void Animation::describe(ClassBuilder<Animation>& b) {
     b.op("Stop", static_cast<void (Animation::*)()>(&Animation::stop));
 }
 
-void Animation::playOperation(const std::string& name) { play(std::string_view(name)); }
+void Animation::playOperation(const std::string& name) {
+    play(std::string_view(name));
+}
 
 void Animation::initState(AnimationState& s) {
     if (wrapMode != WrapMode::Default) s.setWrapMode(wrapMode);
@@ -57,7 +59,9 @@ bool Animation::blend(std::string_view name, float targetWeight, float fadeSecon
     return true;
 }
 
-void Animation::stop() { player_.stopAll(); }
+void Animation::stop() {
+    player_.stopAll();
+}
 
 void Animation::stop(std::string_view name) {
     if (auto* s = player_.find(name)) player_.stop(*s);

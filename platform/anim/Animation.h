@@ -21,10 +21,10 @@ namespace platform {
 
 class Animation : public AnimPlayerComponent {
     KV_COMPONENT(Animation)
-public:
-    ClipRef clip;                    // the default clip
-    std::vector<ClipRef> clips;      // the clips this object plays
-    bool playAutomatically = true;   // play `clip` whenever the component is enabled
+  public:
+    ClipRef clip;                           // the default clip
+    std::vector<ClipRef> clips;             // the clips this object plays
+    bool playAutomatically = true;          // play `clip` whenever the component is enabled
     WrapMode wrapMode = WrapMode::Default;  // for every state; Default keeps each clip's own
 
     static void describe(ClassBuilder<Animation>& b);
@@ -34,7 +34,9 @@ public:
     bool crossFade(std::string_view name, float fadeSeconds = 0.3f);
     bool blend(std::string_view name, float targetWeight = 1.0f, float fadeSeconds = 0.3f);
     bool play(const ClipRef& c) { return play(std::string_view(c.name)); }
-    bool crossFade(const ClipRef& c, float fadeSeconds = 0.3f) { return crossFade(std::string_view(c.name), fadeSeconds); }
+    bool crossFade(const ClipRef& c, float fadeSeconds = 0.3f) {
+        return crossFade(std::string_view(c.name), fadeSeconds);
+    }
     void stop();
     void stop(std::string_view name);
     // Put a state back to its start (it keeps playing if it was).
@@ -55,10 +57,10 @@ public:
     void onDisable() override;
     void tick(const Time& time) override;
 
-protected:
+  protected:
     void initState(AnimationState& s) override;
 
-private:
+  private:
     void playOperation(const std::string& name);  // "Play" by name; empty plays `clip`
 };
 

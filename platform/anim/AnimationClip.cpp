@@ -7,19 +7,26 @@ namespace platform {
 
 const char* wrapModeName(WrapMode m) {
     switch (m) {
-        case WrapMode::Default: return "Default";
-        case WrapMode::Once: return "Once";
-        case WrapMode::Loop: return "Loop";
-        case WrapMode::PingPong: return "PingPong";
-        case WrapMode::ClampForever: return "ClampForever";
+        case WrapMode::Default:
+            return "Default";
+        case WrapMode::Once:
+            return "Once";
+        case WrapMode::Loop:
+            return "Loop";
+        case WrapMode::PingPong:
+            return "PingPong";
+        case WrapMode::ClampForever:
+            return "ClampForever";
     }
     return "?";
 }
 
 bool parseWrapMode(std::string_view text, WrapMode& out) {
     static const std::pair<const char*, WrapMode> names[] = {
-        {"Default", WrapMode::Default}, {"Once", WrapMode::Once},
-        {"Loop", WrapMode::Loop},       {"PingPong", WrapMode::PingPong},
+        {"Default", WrapMode::Default},
+        {"Once", WrapMode::Once},
+        {"Loop", WrapMode::Loop},
+        {"PingPong", WrapMode::PingPong},
         {"ClampForever", WrapMode::ClampForever},
     };
     for (auto& [n, m] : names)
@@ -43,7 +50,8 @@ float AnimationClip::localTime(float time, WrapMode m) const {
             if (t < 0) t += 2 * length;
             return t > length ? 2 * length - t : t;
         }
-        default: return std::clamp(time, 0.0f, length);
+        default:
+            return std::clamp(time, 0.0f, length);
     }
 }
 

@@ -26,7 +26,9 @@ bool parseWrapMode(std::string_view text, WrapMode& out);
 
 template <>
 struct EnumNames<WrapMode> {
-    static std::vector<std::string> get() { return {"Default", "Once", "Loop", "PingPong", "ClampForever"}; }
+    static std::vector<std::string> get() {
+        return {"Default", "Once", "Loop", "PingPong", "ClampForever"};
+    }
 };
 
 enum class Interpolation { Linear, Step };  // Linear: lerp positions and scales, slerp rotations

@@ -20,7 +20,7 @@ void AnimPlayerComponent::sample() {
     for (auto& m : missing) {
         if (std::find(reported_.begin(), reported_.end(), "part:" + m) != reported_.end()) continue;
         reported_.push_back("part:" + m);
-        world().log().info(describe() + ": animated part '" + m + "' not found; that track is skipped");
+        world().log().info(describe() + ": animated " + m + " not found; that track is skipped");
     }
 }
 
@@ -39,7 +39,8 @@ AnimationState* AnimPlayerComponent::stateFor(std::string_view name, bool report
         std::string key = "clip:" + std::string(name);
         if (report && std::find(reported_.begin(), reported_.end(), key) == reported_.end()) {
             reported_.push_back(key);
-            world().log().error(describe() + ": no animation clip named '" + std::string(name) + "'");
+            world().log().error(describe() + ": no animation clip named '" + std::string(name) +
+                                "'");
         }
         return nullptr;
     }
@@ -80,7 +81,8 @@ void AnimationSystem::remove(AnimPlayerComponent& p) {
 }
 
 size_t AnimationSystem::playerCount() const {
-    return static_cast<size_t>(std::count_if(players_.begin(), players_.end(), [](auto& r) { return bool(r); }));
+    return static_cast<size_t>(
+        std::count_if(players_.begin(), players_.end(), [](auto& r) { return bool(r); }));
 }
 
 void AnimationSystem::afterUpdate(World& world) {

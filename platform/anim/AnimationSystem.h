@@ -18,7 +18,7 @@ class AnimationSystem;
 
 // The base of Animation and Animator.
 class AnimPlayerComponent : public Component {
-public:
+  public:
     ClipPlayer& player() { return player_; }
     const ClipPlayer& player() const { return player_; }
 
@@ -30,7 +30,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-protected:
+  protected:
     // The clip of that name: the world's library, else the built-in one. Null if unknown,
     // with one error line per name and component.
     ClipPtr resolveClip(std::string_view name);
@@ -39,12 +39,12 @@ protected:
 
     ClipPlayer player_;
 
-private:
+  private:
     std::vector<std::string> reported_;  // names and paths already logged
 };
 
 class AnimationSystem : public System {
-public:
+  public:
     AnimationSystem() = default;
     explicit AnimationSystem(World& world) { attach(world); }
     ~AnimationSystem() override { detach(); }
@@ -61,7 +61,7 @@ public:
     void remove(AnimPlayerComponent& p);
     size_t playerCount() const;
 
-private:
+  private:
     World* world_ = nullptr;
     std::vector<Ref<AnimPlayerComponent>> players_;
 };

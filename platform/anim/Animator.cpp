@@ -16,16 +16,21 @@ void Animator::initState(AnimationState& s) {
     if (s.clip().wrapMode == WrapMode::Once) s.setWrapMode(WrapMode::ClampForever);
 }
 
-bool Animator::hasState(std::string_view stateName) { return stateFor(stateName, false) != nullptr; }
+bool Animator::hasState(std::string_view stateName) {
+    return stateFor(stateName, false) != nullptr;
+}
 
 bool Animator::enter(std::string_view stateName, float fadeSeconds, float normalizedTime) {
     AnimationState* s = stateFor(stateName);
     if (!s) return false;
-    const bool finished = s->effectiveWrapMode() == WrapMode::ClampForever && s->normalizedTime() >= 1;
+    const bool finished =
+        s->effectiveWrapMode() == WrapMode::ClampForever && s->normalizedTime() >= 1;
     const bool restart = current_ != stateName || !s->playing() || finished;
     if (restart) player_.stop(*s);  // so play/crossFade start it from the beginning
-    if (fadeSeconds > 0) player_.crossFade(*s, fadeSeconds);
-    else player_.play(*s);
+    if (fadeSeconds > 0)
+        player_.crossFade(*s, fadeSeconds);
+    else
+        player_.play(*s);
     if (normalizedTime >= 0) s->setNormalizedTime(normalizedTime);
     current_ = s->name();
     return true;
@@ -48,7 +53,8 @@ void Animator::onEnable() {
     AnimPlayerComponent::onEnable();
     for (auto& c : clips)
         if (!c.empty()) stateFor(c.name);
-    std::string entry = !defaultState.empty() ? defaultState : (clips.empty() ? std::string() : clips.front().name);
+    std::string entry =
+        !defaultState.empty() ? defaultState : (clips.empty() ? std::string() : clips.front().name);
     current_.clear();
     if (!entry.empty()) play(entry);
 }

@@ -17,11 +17,11 @@ namespace platform {
 
 class Animator : public AnimPlayerComponent {
     KV_COMPONENT(Animator)
-public:
-    std::vector<ClipRef> clips;   // the states
-    std::string defaultState;     // entered on enable; empty: the first of `clips`
-    float speed = 1.0f;           // multiplies every state's own speed
-    bool unscaledTime = false;    // run on real time (menus that animate while paused)
+  public:
+    std::vector<ClipRef> clips;  // the states
+    std::string defaultState;    // entered on enable; empty: the first of `clips`
+    float speed = 1.0f;          // multiplies every state's own speed
+    bool unscaledTime = false;   // run on real time (menus that animate while paused)
 
     static void describe(ClassBuilder<Animator>& b);
 
@@ -40,10 +40,10 @@ public:
     void onDisable() override;
     void tick(const Time& time) override;
 
-protected:
+  protected:
     void initState(AnimationState& s) override;
 
-private:
+  private:
     bool enter(std::string_view stateName, float fadeSeconds, float normalizedTime);
     void playOperation(const std::string& name) { play(name); }
     std::string current_;

@@ -18,7 +18,8 @@ struct ClipError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-void allowOnly(const json& obj, std::initializer_list<const char*> fields, const std::string& where) {
+void allowOnly(const json& obj, std::initializer_list<const char*> fields,
+               const std::string& where) {
     for (auto& [k, v] : obj.items()) {
         bool known = false;
         for (const char* f : fields) known = known || k == f;
@@ -27,7 +28,8 @@ void allowOnly(const json& obj, std::initializer_list<const char*> fields, const
 }
 
 float number(const json& j, const std::string& where) {
-    if (!j.is_number()) throw ClipError(where + "expected a number, found " + std::string(j.type_name()));
+    if (!j.is_number())
+        throw ClipError(where + "expected a number, found " + std::string(j.type_name()));
     return j.get<float>();
 }
 
@@ -49,7 +51,8 @@ void readKeys(const json& list, size_t width, const std::string& where, F&& put)
 
 template <class V>
 void sortKeys(std::vector<Key<V>>& keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Key<V>& a, const Key<V>& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Key<V>& a, const Key<V>& b) { return a.time < b.time; });
 }
 
 Interpolation readInterpolation(const json& j, const std::string& where) {
@@ -88,16 +91,19 @@ AnimationClip readClip(const json& c, const std::string& where) {
             const json& t = tracks[i];
             std::string at = where + "tracks[" + std::to_string(i) + "].";
             if (!t.is_object()) throw ClipError(at + " expected an object");
-            allowOnly(t, {"path", "relative", "interpolation", "position", "rotation", "scale"}, at);
+            allowOnly(t, {"path", "relative", "interpolation", "position", "rotation", "scale"},
+                      at);
             TransformTrack tr;
             if (t.contains("path")) tr.path = readString(t["path"], at + "path: ");
             if (!paths.insert(tr.path).second)
                 throw ClipError(at + "path: '" + tr.path + "' has a track already");
             if (t.contains("relative")) {
-                if (!t["relative"].is_boolean()) throw ClipError(at + "relative: expected true or false");
+                if (!t["relative"].is_boolean())
+                    throw ClipError(at + "relative: expected true or false");
                 tr.relative = t["relative"].get<bool>();
             }
-            if (t.contains("interpolation")) tr.interpolation = readInterpolation(t["interpolation"], at);
+            if (t.contains("interpolation"))
+                tr.interpolation = readInterpolation(t["interpolation"], at);
             if (t.contains("position"))
                 readKeys(t["position"], 3, at + "position", [&](float* v) {
                     tr.position.push_back({v[0], {v[1], v[2], v[3]}});
@@ -128,9 +134,12 @@ AnimationClip readClip(const json& c, const std::string& where) {
             if (p.contains("path")) pt.path = readString(p["path"], at + "path: ");
             if (!p.contains("property")) throw ClipError(at + "property: missing");
             pt.property = readString(p["property"], at + "property: ");
-            if (p.contains("interpolation")) pt.interpolation = readInterpolation(p["interpolation"], at);
+            if (p.contains("interpolation"))
+                pt.interpolation = readInterpolation(p["interpolation"], at);
             if (p.contains("keys"))
-                readKeys(p["keys"], 1, at + "keys", [&](float* v) { pt.keys.push_back({v[0], v[1]}); });
+                readKeys(p["keys"], 1, at + "keys", [&](float* v) {
+                    pt.keys.push_back({v[0], v[1]});
+                });
             sortKeys(pt.keys);
             clip.properties.push_back(std::move(pt));
         }
@@ -140,8 +149,8 @@ AnimationClip readClip(const json& c, const std::string& where) {
 }
 }  // namespace
 
-int ClipLibrary::parse(std::string_view text, const std::string& origin, std::vector<std::string>& errors,
-                       std::vector<PendingAlias>& aliases) {
+int ClipLibrary::parse(std::string_view text, const std::string& origin,
+                       std::vector<std::string>& errors, std::vector<PendingAlias>& aliases) {
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
@@ -154,7 +163,8 @@ int ClipLibrary::parse(std::string_view text, const std::string& origin, std::ve
         return 0;
     }
     for (auto& [k, v] : doc.items())
-        if (k != "clips" && k != "aliases") errors.push_back(origin + ": unknown field '" + k + "'");
+        if (k != "clips" && k != "aliases")
+            errors.push_back(origin + ": unknown field '" + k + "'");
     int added = 0;
     if (doc.contains("clips")) {
         const json& clips = doc["clips"];
@@ -199,7 +209,8 @@ int ClipLibrary::parse(std::string_view text, const std::string& origin, std::ve
                     }
                     aliases.push_back({name, v["clip"].get<std::string>(), origin, w});
                 } else {
-                    errors.push_back(at + "expected a clip name or {\"clip\": name, \"wrap\": mode}");
+                    errors.push_back(at +
+                                     "expected a clip name or {\"clip\": name, \"wrap\": mode}");
                 }
             }
         }

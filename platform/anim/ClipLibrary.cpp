@@ -32,7 +32,8 @@ std::vector<std::string> ClipLibrary::names() const {
     return out;
 }
 
-int ClipLibrary::loadJson(std::string_view text, const std::string& origin, std::vector<std::string>& errors) {
+int ClipLibrary::loadJson(std::string_view text, const std::string& origin,
+                          std::vector<std::string>& errors) {
     std::vector<PendingAlias> aliases;
     int n = parse(text, origin, errors, aliases);
     return n + resolve(aliases, errors);

@@ -9,7 +9,8 @@
 //                                "position": [[t, x, y, z], ...],
 //                                "rotation": [[t, xDeg, yDeg, zDeg], ...],   // Euler degrees
 //                                "scale":    [[t, x, y, z], ...] } ],
-//                  "properties": [ { "path": "", "property": "alpha", "keys": [[t, v], ...] } ] } ],
+//                  "properties": [ { "path": "", "property": "alpha", "keys": [[t, v], ...] } ] }
+//                  ],
 //     "aliases": { "HitFromFront": "hit", "Run": { "clip": "run", "wrap": "Loop" } } }
 // "length" 0 or absent means the last key's time; "wrap" defaults to Once. An alias is a
 // copy of another clip (built in, or from any file of the same load) under a new name.
@@ -26,7 +27,7 @@ namespace platform {
 using ClipPtr = std::shared_ptr<const AnimationClip>;
 
 class ClipLibrary {
-public:
+  public:
     // Add or replace the clip of that name. A clip with no name or a non-positive length
     // is refused (false).
     bool add(AnimationClip clip);
@@ -42,14 +43,16 @@ public:
     // Load clip files. Each problem is appended to `errors` as "origin: clip 'x': field: what";
     // a clip with a problem is skipped, the rest of the file still loads. Return the number
     // of clips and aliases added.
-    int loadJson(std::string_view text, const std::string& origin, std::vector<std::string>& errors);
+    int loadJson(std::string_view text, const std::string& origin,
+                 std::vector<std::string>& errors);
     int loadFile(const std::string& path, std::vector<std::string>& errors);
-    int loadDirectory(const std::string& dir, std::vector<std::string>& errors);  // every *.json, by name
+    int loadDirectory(const std::string& dir,
+                      std::vector<std::string>& errors);  // every *.json, by name
 
     // The engine's own clips (see HumanoidClips.h), built once.
     static const ClipLibrary& builtin();
 
-private:
+  private:
     struct PendingAlias {
         std::string name, existing, origin;
         WrapMode wrap;

@@ -27,7 +27,9 @@ const AnimationState* ClipPlayer::find(std::string_view name) const {
 
 namespace {
 // A reverse-speed state starts from the end.
-void rewind(AnimationState& s) { s.setTime(s.speed() < 0 ? s.length() : 0); }
+void rewind(AnimationState& s) {
+    s.setTime(s.speed() < 0 ? s.length() : 0);
+}
 }  // namespace
 
 void ClipPlayer::play(AnimationState& s) {
@@ -100,18 +102,22 @@ void ClipPlayer::advance(float dt) {
         s.time_ += dt * s.speed_;
         if (s.effectiveWrapMode() == WrapMode::Once) {
             float len = s.clip_->length;
-            if ((s.speed_ >= 0 && s.time_ >= len) || (s.speed_ < 0 && s.time_ <= 0)) s.endReached_ = true;
+            if ((s.speed_ >= 0 && s.time_ >= len) || (s.speed_ < 0 && s.time_ <= 0))
+                s.endReached_ = true;
         }
         if (s.fadeRate_ > 0 && s.weight_ != s.fadeTarget_) {
             float step = s.fadeRate_ * dt;
-            if (s.weight_ < s.fadeTarget_) s.weight_ = std::min(s.fadeTarget_, s.weight_ + step);
-            else s.weight_ = std::max(s.fadeTarget_, s.weight_ - step);
+            if (s.weight_ < s.fadeTarget_)
+                s.weight_ = std::min(s.fadeTarget_, s.weight_ + step);
+            else
+                s.weight_ = std::max(s.fadeTarget_, s.weight_ - step);
         }
         if (s.stopAtZero_ && s.weight_ <= 0) stop(s);
     }
 }
 
-int ClipPlayer::channelFor(const std::string& path, GameObject& root, std::vector<std::string>* missing) {
+int ClipPlayer::channelFor(const std::string& path, GameObject& root,
+                           std::vector<std::string>* missing) {
     for (size_t i = 0; i < channels_.size(); ++i)
         if (channels_[i].path == path) return channels_[i].target ? static_cast<int>(i) : -1;
     Channel c;
@@ -122,15 +128,15 @@ int ClipPlayer::channelFor(const std::string& path, GameObject& root, std::vecto
         c.restRot = o->transform().localRotation();
         c.restScale = o->transform().localScale();
     } else if (missing) {
-        missing->push_back(path);
+        missing->push_back("part '" + path + "'");
     }
     channels_.push_back(std::move(c));
     acc_.resize(channels_.size());
     return channels_.back().target ? static_cast<int>(channels_.size() - 1) : -1;
 }
 
-int ClipPlayer::propChannelFor(const std::string& path, const std::string& property, GameObject& root,
-                               std::vector<std::string>* missing) {
+int ClipPlayer::propChannelFor(const std::string& path, const std::string& property,
+                               GameObject& root, std::vector<std::string>* missing) {
     for (size_t i = 0; i < props_.size(); ++i)
         if (props_[i].path == path && props_[i].property == property)
             return props_[i].target ? static_cast<int>(i) : -1;
@@ -143,7 +149,7 @@ int ClipPlayer::propChannelFor(const std::string& path, const std::string& prope
         c.target = Ref<GameObject>(o);
         c.rest = c.binding->get ? c.binding->get(*o) : 0.f;
     } else if (missing) {
-        missing->push_back((path.empty() ? std::string(".") : path) + ":" + property);
+        missing->push_back("property '" + property + "' of part '" + path + "'");
     }
     props_.push_back(std::move(c));
     propAcc_.resize(props_.size());
@@ -223,13 +229,16 @@ void ClipPlayer::apply(GameObject& root, std::vector<std::string>* missing) {
             if (a.wRot > 0) {
                 glm::vec4 r = a.rot;
                 if (a.wRot < 1)
-                    r += (1 - a.wRot) * glm::vec4(ch.restRot.x, ch.restRot.y, ch.restRot.z, ch.restRot.w);
+                    r += (1 - a.wRot) *
+                         glm::vec4(ch.restRot.x, ch.restRot.y, ch.restRot.z, ch.restRot.w);
                 float len = glm::length(r);
-                if (len > 1e-8f) tf.setLocalRotation(glm::quat(r.w / len, r.x / len, r.y / len, r.z / len));
+                if (len > 1e-8f)
+                    tf.setLocalRotation(glm::quat(r.w / len, r.x / len, r.y / len, r.z / len));
                 ch.animRot = true;
             }
             if (a.wScale > 0) {
-                glm::vec3 sc = a.wScale >= 1 ? a.scale / a.wScale : a.scale + ch.restScale * (1 - a.wScale);
+                glm::vec3 sc =
+                    a.wScale >= 1 ? a.scale / a.wScale : a.scale + ch.restScale * (1 - a.wScale);
                 tf.setLocalScale(sc);
                 ch.animScale = true;
             }

@@ -23,8 +23,9 @@ class GameObject;
 struct PropertyBinding;
 
 class AnimationState {
-public:
-    AnimationState(ClipPtr clip, std::string name) : clip_(std::move(clip)), name_(std::move(name)) {}
+  public:
+    AnimationState(ClipPtr clip, std::string name)
+        : clip_(std::move(clip)), name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
     const AnimationClip& clip() const { return *clip_; }
@@ -42,14 +43,16 @@ public:
     // Default uses the clip's own mode.
     WrapMode wrapMode() const { return wrap_; }
     void setWrapMode(WrapMode m) { wrap_ = m; }
-    WrapMode effectiveWrapMode() const { return wrap_ == WrapMode::Default ? clip_->wrapMode : wrap_; }
+    WrapMode effectiveWrapMode() const {
+        return wrap_ == WrapMode::Default ? clip_->wrapMode : wrap_;
+    }
 
     float weight() const { return weight_; }
     bool playing() const { return enabled_; }
     // Clip-local seconds the state samples at now.
     float localTime() const { return clip_->localTime(time_, effectiveWrapMode()); }
 
-private:
+  private:
     friend class ClipPlayer;
     ClipPtr clip_;
     std::string name_;
@@ -69,7 +72,7 @@ private:
 };
 
 class ClipPlayer {
-public:
+  public:
     // The state for `name`, made from `clip` on first use. The pointer lives as long as
     // the player.
     AnimationState& add(ClipPtr clip, const std::string& name);
@@ -90,13 +93,13 @@ public:
 
     // Advance times and fades by `dt` seconds (game time, already scaled by the caller).
     void advance(float dt);
-    // Write the blended pose onto `root`'s parts. `missing` receives the paths of parts
-    // the clips name but `root` lacks (once per path).
+    // Write the blended pose onto `root`'s parts. `missing` receives a phrase for each part
+    // or property the clips name but `root` lacks ("part 'Pelvis/HipL'"), once each.
     void apply(GameObject& root, std::vector<std::string>* missing = nullptr);
     // Put every part the player has bound back to its rest pose.
     void restoreRest();
 
-private:
+  private:
     struct Channel {
         std::string path;
         Ref<GameObject> target;

@@ -16,7 +16,7 @@ struct KX {  // a rotation key about X only
 
 // Builds one relative clip; each part has one track.
 class Make {
-public:
+  public:
     Make(const char* name, float length, WrapMode wrap) {
         clip_.name = name;
         clip_.length = length;
@@ -43,7 +43,7 @@ public:
     }
     void into(ClipLibrary& lib) { lib.add(std::move(clip_)); }
 
-private:
+  private:
     TransformTrack& track(const char* path) {
         for (auto& t : clip_.tracks)
             if (t.path == path) return t;
@@ -59,15 +59,26 @@ using namespace joint;
 
 // Rifle held at the shoulder, used by aim and fire.
 Make& aimArms(Make& m) {
-    return m.hold(ShoulderR, 80, 0, -20).hold(ElbowR, 30).hold(ShoulderL, 70, 0, 25).hold(ElbowL, 25);
+    return m.hold(ShoulderR, 80, 0, -20)
+        .hold(ElbowR, 30)
+        .hold(ShoulderL, 70, 0, 25)
+        .hold(ElbowL, 25);
 }
 // Seated on the ground, knees up.
 Make& seatedLegs(Make& m, float hip, float knee) {
-    return m.pos(Pelvis, {{0, 0, -0.8f, 0}}).hold(HipL, hip).hold(HipR, hip).hold(KneeL, knee).hold(KneeR, knee);
+    return m.pos(Pelvis, {{0, 0, -0.8f, 0}})
+        .hold(HipL, hip)
+        .hold(HipR, hip)
+        .hold(KneeL, knee)
+        .hold(KneeR, knee);
 }
 // Crouched on the heels.
 Make& crouchLegs(Make& m) {
-    return m.pos(Pelvis, {{0, 0, -0.4f, 0}}).hold(HipL, 75).hold(HipR, 70, 0, 5).hold(KneeL, -110).hold(KneeR, -105);
+    return m.pos(Pelvis, {{0, 0, -0.4f, 0}})
+        .hold(HipL, 75)
+        .hold(HipR, 70, 0, 5)
+        .hold(KneeL, -110)
+        .hold(KneeR, -105);
 }
 }  // namespace
 
@@ -76,13 +87,19 @@ void addHumanoidClips(ClipLibrary& lib) {
         .pos(Pelvis, {{0, 0, 0, 0}, {1.5f, 0, -0.01f, 0}, {3, 0, 0, 0}})
         .rotX(Torso, {{0, 0}, {1.5f, -2}, {3, 0}})
         .rotX(Head, {{0, 0}, {1.5f, 1.5f}, {3, 0}})
-        .hold(ShoulderL, 0, 0, -5).hold(ShoulderR, 0, 0, 5)
-        .hold(ElbowL, 10).hold(ElbowR, 10)
+        .hold(ShoulderL, 0, 0, -5)
+        .hold(ShoulderR, 0, 0, 5)
+        .hold(ElbowL, 10)
+        .hold(ElbowR, 10)
         .into(lib);
 
     // Left foot forward at 0; each knee folds while its leg swings through.
     Make("walk", 1.0f, WrapMode::Loop)
-        .pos(Pelvis, {{0, 0, 0, 0}, {0.25f, 0, 0.03f, 0}, {0.5f, 0, 0, 0}, {0.75f, 0, 0.03f, 0}, {1, 0, 0, 0}})
+        .pos(Pelvis, {{0, 0, 0, 0},
+                      {0.25f, 0, 0.03f, 0},
+                      {0.5f, 0, 0, 0},
+                      {0.75f, 0, 0.03f, 0},
+                      {1, 0, 0, 0}})
         .rot(Torso, {{0, -3, 4, 0}, {0.5f, -3, -4, 0}, {1, -3, 4, 0}})
         .hold(Head, 2)
         .rotX(HipL, {{0, 25}, {0.5f, -25}, {1, 25}})
@@ -96,7 +113,11 @@ void addHumanoidClips(ClipLibrary& lib) {
         .into(lib);
 
     Make("run", 0.66f, WrapMode::Loop)
-        .pos(Pelvis, {{0, 0, 0, 0}, {0.165f, 0, 0.05f, 0}, {0.33f, 0, 0, 0}, {0.495f, 0, 0.05f, 0}, {0.66f, 0, 0, 0}})
+        .pos(Pelvis, {{0, 0, 0, 0},
+                      {0.165f, 0, 0.05f, 0},
+                      {0.33f, 0, 0, 0},
+                      {0.495f, 0, 0.05f, 0},
+                      {0.66f, 0, 0, 0}})
         .rot(Torso, {{0, -12, 6, 0}, {0.33f, -12, -6, 0}, {0.66f, -12, 6, 0}})
         .hold(Head, 8)
         .rotX(HipL, {{0, 45}, {0.33f, -35}, {0.66f, 45}})
@@ -105,7 +126,8 @@ void addHumanoidClips(ClipLibrary& lib) {
         .rotX(KneeR, {{0, -30}, {0.165f, -95}, {0.33f, -20}, {0.495f, -15}, {0.66f, -30}})
         .rotX(ShoulderL, {{0, -40}, {0.33f, 40}, {0.66f, -40}})
         .rotX(ShoulderR, {{0, 40}, {0.33f, -40}, {0.66f, 40}})
-        .hold(ElbowL, 80).hold(ElbowR, 80)
+        .hold(ElbowL, 80)
+        .hold(ElbowR, 80)
         .into(lib);
 
     {
@@ -114,18 +136,27 @@ void addHumanoidClips(ClipLibrary& lib) {
             .rot(ShoulderR, {{1, 82, 0, -20}, {2, 80, 0, -20}})
             .rotX(Torso, {{0, -3}, {1, -4}, {2, -3}})
             .hold(Head, -4)
-            .hold(HipL, 8).hold(HipR, -8).hold(KneeL, -5).hold(KneeR, -3)
+            .hold(HipL, 8)
+            .hold(HipR, -8)
+            .hold(KneeL, -5)
+            .hold(KneeR, -3)
             .into(lib);
     }
     {
         // Aim with a kick at the start of every cycle.
         Make m("fire", 0.6f, WrapMode::Loop);
-        m.rot(ShoulderR, {{0, 80, 0, -20}, {0.05f, 92, 0, -20}, {0.25f, 80, 0, -20}, {0.6f, 80, 0, -20}})
-            .rot(ShoulderL, {{0, 70, 0, 25}, {0.05f, 80, 0, 25}, {0.25f, 70, 0, 25}, {0.6f, 70, 0, 25}})
-            .hold(ElbowR, 30).hold(ElbowL, 25)
+        m.rot(ShoulderR,
+              {{0, 80, 0, -20}, {0.05f, 92, 0, -20}, {0.25f, 80, 0, -20}, {0.6f, 80, 0, -20}})
+            .rot(ShoulderL,
+                 {{0, 70, 0, 25}, {0.05f, 80, 0, 25}, {0.25f, 70, 0, 25}, {0.6f, 70, 0, 25}})
+            .hold(ElbowR, 30)
+            .hold(ElbowL, 25)
             .rotX(Torso, {{0, -3}, {0.05f, 3}, {0.3f, -3}, {0.6f, -3}})
             .rotX(Head, {{0, -4}, {0.05f, 0}, {0.3f, -4}, {0.6f, -4}})
-            .hold(HipL, 8).hold(HipR, -8).hold(KneeL, -5).hold(KneeR, -3)
+            .hold(HipL, 8)
+            .hold(HipR, -8)
+            .hold(KneeL, -5)
+            .hold(KneeR, -3)
             .into(lib);
     }
 
@@ -140,7 +171,10 @@ void addHumanoidClips(ClipLibrary& lib) {
 
     // Deaths. Index order of a corpse's list is the scene's choice; these are the kinds.
     Make("die", 1.2f, WrapMode::Once)  // backwards, onto the back
-        .pos(Pelvis, {{0, 0, 0, 0}, {0.4f, 0, -0.3f, 0.15f}, {1.0f, 0, -0.8f, 0.35f}, {1.2f, 0, -0.8f, 0.35f}})
+        .pos(Pelvis, {{0, 0, 0, 0},
+                      {0.4f, 0, -0.3f, 0.15f},
+                      {1.0f, 0, -0.8f, 0.35f},
+                      {1.2f, 0, -0.8f, 0.35f}})
         .rotX(Pelvis, {{0, 0}, {0.4f, 15}, {1.0f, 90}, {1.2f, 88}})
         .rotX(Torso, {{0, 0}, {0.5f, 10}, {1.2f, 0}})
         .rotX(Head, {{0, 0}, {0.6f, 20}, {1.2f, -10}})
@@ -153,7 +187,10 @@ void addHumanoidClips(ClipLibrary& lib) {
         .into(lib);
 
     Make("dieForward", 1.2f, WrapMode::Once)  // onto the face
-        .pos(Pelvis, {{0, 0, 0, 0}, {0.4f, 0, -0.25f, -0.1f}, {1.0f, 0, -0.8f, -0.35f}, {1.2f, 0, -0.8f, -0.35f}})
+        .pos(Pelvis, {{0, 0, 0, 0},
+                      {0.4f, 0, -0.25f, -0.1f},
+                      {1.0f, 0, -0.8f, -0.35f},
+                      {1.2f, 0, -0.8f, -0.35f}})
         .rotX(Pelvis, {{0, 0}, {0.4f, -15}, {1.0f, -90}, {1.2f, -88}})
         .rotX(Torso, {{0, 0}, {0.4f, -15}, {1.2f, 0}})
         .rotX(Head, {{0, 0}, {0.6f, -10}, {1.2f, 15}})
@@ -179,7 +216,10 @@ void addHumanoidClips(ClipLibrary& lib) {
         .into(lib);
 
     Make("dieKnees", 1.6f, WrapMode::Once)  // to the knees, then forward
-        .pos(Pelvis, {{0, 0, 0, 0}, {0.5f, 0, -0.45f, 0.1f}, {1.0f, 0, -0.5f, 0.1f}, {1.6f, 0, -0.8f, -0.4f}})
+        .pos(Pelvis, {{0, 0, 0, 0},
+                      {0.5f, 0, -0.45f, 0.1f},
+                      {1.0f, 0, -0.5f, 0.1f},
+                      {1.6f, 0, -0.8f, -0.4f}})
         .rotX(Pelvis, {{0, 0}, {1.0f, -10}, {1.6f, -85}})
         .rotX(Torso, {{0, 0}, {0.5f, 10}, {1.0f, -15}, {1.6f, 0}})
         .rotX(Head, {{0, 0}, {0.5f, 15}, {1.6f, 0}})
@@ -196,16 +236,23 @@ void addHumanoidClips(ClipLibrary& lib) {
         seatedLegs(m, 85, -50)
             .rotX(Torso, {{0, -8}, {2, -10}, {4, -8}})
             .rotX(Head, {{0, 0}, {2, -3}, {4, 0}})
-            .hold(ShoulderL, 35, 0, -5).hold(ShoulderR, 35, 0, 5)
-            .hold(ElbowL, 40).hold(ElbowR, 40)
+            .hold(ShoulderL, 35, 0, -5)
+            .hold(ShoulderR, 35, 0, 5)
+            .hold(ElbowL, 40)
+            .hold(ElbowR, 40)
             .into(lib);
     }
     Make("talk", 3.0f, WrapMode::Loop)  // standing, gesturing with the right hand
         .rot(Torso, {{0, 0, 0, 0}, {1.5f, -2, 5, 0}, {3, 0, 0, 0}})
         .rot(Head, {{0, 0, 0, 0}, {1, -5, 10, 0}, {2, 2, -8, 0}, {3, 0, 0, 0}})
-        .rot(ShoulderR, {{0, 20, 0, -5}, {0.75f, 45, 0, -10}, {1.5f, 30, 0, -5}, {2.25f, 50, 0, -15}, {3, 20, 0, -5}})
+        .rot(ShoulderR, {{0, 20, 0, -5},
+                         {0.75f, 45, 0, -10},
+                         {1.5f, 30, 0, -5},
+                         {2.25f, 50, 0, -15},
+                         {3, 20, 0, -5}})
         .rotX(ElbowR, {{0, 50}, {0.75f, 80}, {1.5f, 60}, {2.25f, 85}, {3, 50}})
-        .hold(ShoulderL, 0, 0, -5).hold(ElbowL, 10)
+        .hold(ShoulderL, 0, 0, -5)
+        .hold(ElbowL, 10)
         .into(lib);
     {
         // Seated, leaning in, hands busy in front.
@@ -223,17 +270,25 @@ void addHumanoidClips(ClipLibrary& lib) {
         // Crouched behind cover, looking left and right.
         Make m("crouch", 4.0f, WrapMode::Loop);
         crouchLegs(m)
-            .rot(Torso, {{0, -15, 0, 0}, {1, -15, 25, 0}, {2, -15, 0, 0}, {3, -15, -25, 0}, {4, -15, 0, 0}})
+            .rot(
+                Torso,
+                {{0, -15, 0, 0}, {1, -15, 25, 0}, {2, -15, 0, 0}, {3, -15, -25, 0}, {4, -15, 0, 0}})
             .rot(Head, {{0, 0, 0, 0}, {1, 0, 20, 0}, {2, 0, 0, 0}, {3, 0, -20, 0}, {4, 0, 0, 0}})
-            .hold(ShoulderR, 40, 0, -15).hold(ElbowR, 50).hold(ShoulderL, 45, 0, 20).hold(ElbowL, 50)
+            .hold(ShoulderR, 40, 0, -15)
+            .hold(ElbowR, 50)
+            .hold(ShoulderL, 45, 0, 20)
+            .hold(ElbowL, 50)
             .into(lib);
     }
     {
         Make m("crouchFire", 0.6f, WrapMode::Loop);
         crouchLegs(m)
-            .rot(ShoulderR, {{0, 80, 0, -20}, {0.05f, 92, 0, -20}, {0.25f, 80, 0, -20}, {0.6f, 80, 0, -20}})
-            .rot(ShoulderL, {{0, 70, 0, 25}, {0.05f, 80, 0, 25}, {0.25f, 70, 0, 25}, {0.6f, 70, 0, 25}})
-            .hold(ElbowR, 30).hold(ElbowL, 25)
+            .rot(ShoulderR,
+                 {{0, 80, 0, -20}, {0.05f, 92, 0, -20}, {0.25f, 80, 0, -20}, {0.6f, 80, 0, -20}})
+            .rot(ShoulderL,
+                 {{0, 70, 0, 25}, {0.05f, 80, 0, 25}, {0.25f, 70, 0, 25}, {0.6f, 70, 0, 25}})
+            .hold(ElbowR, 30)
+            .hold(ElbowL, 25)
             .rotX(Torso, {{0, -5}, {0.05f, 1}, {0.3f, -5}, {0.6f, -5}})
             .hold(Head, -4)
             .into(lib);
@@ -243,18 +298,29 @@ void addHumanoidClips(ClipLibrary& lib) {
 void addPropClips(ClipLibrary& lib) {
     // Quarter turns so each slerp takes the intended way round.
     Make("spin", 2.0f, WrapMode::Loop)
-        .rot("", {{0, 0, 0, 0}, {0.5f, 0, 90, 0}, {1, 0, 180, 0}, {1.5f, 0, 270, 0}, {2, 0, 360, 0}})
+        .rot("",
+             {{0, 0, 0, 0}, {0.5f, 0, 90, 0}, {1, 0, 180, 0}, {1.5f, 0, 270, 0}, {2, 0, 360, 0}})
         .into(lib);
-    Make("bob", 2.0f, WrapMode::Loop).pos("", {{0, 0, 0, 0}, {1, 0, 0.1f, 0}, {2, 0, 0, 0}}).into(lib);
-    Make("pulse", 1.0f, WrapMode::Loop).scale("", {{0, 1, 1, 1}, {0.5f, 1.1f, 1.1f, 1.1f}, {1, 1, 1, 1}}).into(lib);
-    Make("sway", 3.0f, WrapMode::Loop).rot("", {{0, 0, 0, 0}, {1.5f, 0, 0, 3}, {3, 0, 0, 0}}).into(lib);
+    Make("bob", 2.0f, WrapMode::Loop)
+        .pos("", {{0, 0, 0, 0}, {1, 0, 0.1f, 0}, {2, 0, 0, 0}})
+        .into(lib);
+    Make("pulse", 1.0f, WrapMode::Loop)
+        .scale("", {{0, 1, 1, 1}, {0.5f, 1.1f, 1.1f, 1.1f}, {1, 1, 1, 1}})
+        .into(lib);
+    Make("sway", 3.0f, WrapMode::Loop)
+        .rot("", {{0, 0, 0, 0}, {1.5f, 0, 0, 3}, {3, 0, 0, 0}})
+        .into(lib);
     // Animals and vehicles without joints: the whole body moves.
     Make("lunge", 0.6f, WrapMode::Loop)
         .pos("", {{0, 0, 0, 0}, {0.2f, 0, 0.05f, -0.3f}, {0.6f, 0, 0, 0}})
         .rotX("", {{0, 0}, {0.2f, 10}, {0.6f, 0}})
         .into(lib);
     Make("trot", 0.4f, WrapMode::Loop)
-        .pos("", {{0, 0, 0, 0}, {0.1f, 0, 0.04f, 0}, {0.2f, 0, 0, 0}, {0.3f, 0, 0.04f, 0}, {0.4f, 0, 0, 0}})
+        .pos("", {{0, 0, 0, 0},
+                  {0.1f, 0, 0.04f, 0},
+                  {0.2f, 0, 0, 0},
+                  {0.3f, 0, 0.04f, 0},
+                  {0.4f, 0, 0, 0}})
         .rotX("", {{0, 0}, {0.1f, 2}, {0.2f, 0}, {0.3f, -2}, {0.4f, 0}})
         .into(lib);
 }

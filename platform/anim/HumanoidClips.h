@@ -41,8 +41,8 @@ inline constexpr const char* HipL = "Pelvis/HipL";
 inline constexpr const char* KneeL = "Pelvis/HipL/KneeL";
 inline constexpr const char* HipR = "Pelvis/HipR";
 inline constexpr const char* KneeR = "Pelvis/HipR/KneeR";
-inline constexpr const char* all[] = {Pelvis, Torso, Head, ShoulderL, ElbowL, ShoulderR,
-                                      ElbowR, HipL, KneeL, HipR, KneeR};
+inline constexpr const char* all[] = {Pelvis, Torso, Head,  ShoulderL, ElbowL, ShoulderR,
+                                      ElbowR, HipL,  KneeL, HipR,      KneeR};
 }  // namespace joint
 
 void addHumanoidClips(ClipLibrary& lib);

@@ -9,13 +9,25 @@ namespace platform {
 
 enum class Ease {
     Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InSine, OutSine, InOutSine,
-    InExpo, OutExpo, InOutExpo,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic,
-    InBounce, OutBounce,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InBounce,
+    OutBounce,
 };
 
 // The curve a tween gets when none is asked for.
@@ -26,9 +38,10 @@ float ease(Ease e, float t);  // t in 0..1 (clamped)
 template <>
 struct EnumNames<Ease> {
     static std::vector<std::string> get() {
-        return {"Linear",   "InQuad",  "OutQuad",   "InOutQuad", "InCubic",   "OutCubic", "InOutCubic",
-                "InSine",   "OutSine", "InOutSine", "InExpo",    "OutExpo",   "InOutExpo", "InBack",
-                "OutBack",  "InOutBack", "InElastic", "OutElastic", "InBounce", "OutBounce"};
+        return {"Linear",    "InQuad",     "OutQuad",    "InOutQuad", "InCubic",
+                "OutCubic",  "InOutCubic", "InSine",     "OutSine",   "InOutSine",
+                "InExpo",    "OutExpo",    "InOutExpo",  "InBack",    "OutBack",
+                "InOutBack", "InElastic",  "OutElastic", "InBounce",  "OutBounce"};
     }
 };
 

@@ -28,7 +28,8 @@ struct Tween {
         Object* o = target.get();
         if (!o) return false;
         if (auto* g = dynamic_cast<GameObject*>(o)) return !g->destroyRequested();
-        if (auto* c = dynamic_cast<Component*>(o)) return !c->destroyRequested_ && !c->gameObject().destroyRequested();
+        if (auto* c = dynamic_cast<Component*>(o))
+            return !c->destroyRequested_ && !c->gameObject().destroyRequested();
         return true;
     }
     // Eased progress at the end of the last cycle.
@@ -125,12 +126,13 @@ V lerpValue(const V& a, const V& b, float k) {
 }
 template <>
 Color lerpValue(const Color& a, const Color& b, float k) {
-    return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k};
+    return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k,
+            a.a + (b.a - a.a) * k};
 }
 
 template <class V>
-std::shared_ptr<Tween> make(Ref<Object> target, std::function<V()> get, std::function<void(V)> set, V to,
-                            float seconds, Ease e, TimeMode mode) {
+std::shared_ptr<Tween> make(Ref<Object> target, std::function<V()> get, std::function<void(V)> set,
+                            V to, float seconds, Ease e, TimeMode mode) {
     auto t = std::make_shared<Tween>();
     t->owned = bool(target) || target.lapsed();
     t->target = std::move(target);
@@ -155,21 +157,29 @@ TweenHandle Tweener::add(std::shared_ptr<Tween> t) {
     return TweenHandle(t);
 }
 
-TweenHandle Tweener::to(Ref<Object> target, std::function<float()> get, std::function<void(float)> set, float to,
-                        float seconds, Ease e, TimeMode mode) {
-    return add(make<float>(std::move(target), std::move(get), std::move(set), to, seconds, e, mode));
+TweenHandle Tweener::to(Ref<Object> target, std::function<float()> get,
+                        std::function<void(float)> set, float to, float seconds, Ease e,
+                        TimeMode mode) {
+    return add(
+        make<float>(std::move(target), std::move(get), std::move(set), to, seconds, e, mode));
 }
-TweenHandle Tweener::to(Ref<Object> target, std::function<glm::vec2()> get, std::function<void(glm::vec2)> set,
-                        glm::vec2 to, float seconds, Ease e, TimeMode mode) {
-    return add(make<glm::vec2>(std::move(target), std::move(get), std::move(set), to, seconds, e, mode));
+TweenHandle Tweener::to(Ref<Object> target, std::function<glm::vec2()> get,
+                        std::function<void(glm::vec2)> set, glm::vec2 to, float seconds, Ease e,
+                        TimeMode mode) {
+    return add(
+        make<glm::vec2>(std::move(target), std::move(get), std::move(set), to, seconds, e, mode));
 }
-TweenHandle Tweener::to(Ref<Object> target, std::function<glm::vec3()> get, std::function<void(glm::vec3)> set,
-                        glm::vec3 to, float seconds, Ease e, TimeMode mode) {
-    return add(make<glm::vec3>(std::move(target), std::move(get), std::move(set), to, seconds, e, mode));
+TweenHandle Tweener::to(Ref<Object> target, std::function<glm::vec3()> get,
+                        std::function<void(glm::vec3)> set, glm::vec3 to, float seconds, Ease e,
+                        TimeMode mode) {
+    return add(
+        make<glm::vec3>(std::move(target), std::move(get), std::move(set), to, seconds, e, mode));
 }
-TweenHandle Tweener::to(Ref<Object> target, std::function<Color()> get, std::function<void(Color)> set, Color to,
-                        float seconds, Ease e, TimeMode mode) {
-    return add(make<Color>(std::move(target), std::move(get), std::move(set), to, seconds, e, mode));
+TweenHandle Tweener::to(Ref<Object> target, std::function<Color()> get,
+                        std::function<void(Color)> set, Color to, float seconds, Ease e,
+                        TimeMode mode) {
+    return add(
+        make<Color>(std::move(target), std::move(get), std::move(set), to, seconds, e, mode));
 }
 
 int Tweener::kill(const Object& target, bool complete) {
@@ -202,8 +212,8 @@ size_t Tweener::count() const {
 }
 
 void Tweener::afterUpdate(World& world) {
-    advance(static_cast<float>(world.time().deltaTime), static_cast<float>(world.time().unscaledDeltaTime),
-            &world.log());
+    advance(static_cast<float>(world.time().deltaTime),
+            static_cast<float>(world.time().unscaledDeltaTime), &world.log());
 }
 
 void Tweener::advance(float gameSeconds, float realSeconds, Log* log) {

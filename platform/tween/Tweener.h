@@ -39,7 +39,7 @@ struct Tween;
 
 // A weak handle: every call on a finished or killed tween does nothing.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     explicit TweenHandle(std::weak_ptr<detail::Tween> t) : t_(std::move(t)) {}
 
@@ -57,12 +57,12 @@ public:
     // target is still alive).
     void kill(bool complete = false);
 
-private:
+  private:
     std::weak_ptr<detail::Tween> t_;
 };
 
 class Tweener : public System {
-public:
+  public:
     Tweener() = default;
     explicit Tweener(World& world) { attach(world); }
     ~Tweener() override { detach(); }
@@ -73,14 +73,16 @@ public:
     void attach(World& world);
     void detach();
 
-    TweenHandle to(Ref<Object> target, std::function<float()> get, std::function<void(float)> set, float to,
-                   float seconds, Ease e = kDefaultEase, TimeMode mode = TimeMode::Game);
-    TweenHandle to(Ref<Object> target, std::function<glm::vec2()> get, std::function<void(glm::vec2)> set,
-                   glm::vec2 to, float seconds, Ease e = kDefaultEase, TimeMode mode = TimeMode::Game);
-    TweenHandle to(Ref<Object> target, std::function<glm::vec3()> get, std::function<void(glm::vec3)> set,
-                   glm::vec3 to, float seconds, Ease e = kDefaultEase, TimeMode mode = TimeMode::Game);
-    TweenHandle to(Ref<Object> target, std::function<Color()> get, std::function<void(Color)> set, Color to,
-                   float seconds, Ease e = kDefaultEase, TimeMode mode = TimeMode::Game);
+    TweenHandle to(Ref<Object> target, std::function<float()> get, std::function<void(float)> set,
+                   float to, float seconds, Ease e = kDefaultEase, TimeMode mode = TimeMode::Game);
+    TweenHandle to(Ref<Object> target, std::function<glm::vec2()> get,
+                   std::function<void(glm::vec2)> set, glm::vec2 to, float seconds,
+                   Ease e = kDefaultEase, TimeMode mode = TimeMode::Game);
+    TweenHandle to(Ref<Object> target, std::function<glm::vec3()> get,
+                   std::function<void(glm::vec3)> set, glm::vec3 to, float seconds,
+                   Ease e = kDefaultEase, TimeMode mode = TimeMode::Game);
+    TweenHandle to(Ref<Object> target, std::function<Color()> get, std::function<void(Color)> set,
+                   Color to, float seconds, Ease e = kDefaultEase, TimeMode mode = TimeMode::Game);
 
     // Kill every tween of `target` (with complete: end values and callbacks first).
     // Returns how many.
@@ -93,7 +95,7 @@ public:
     void advance(float gameSeconds, float realSeconds, Log* log = nullptr);
     void afterUpdate(World& world) override;
 
-private:
+  private:
     TweenHandle add(std::shared_ptr<detail::Tween> t);
 
     World* world_ = nullptr;

@@ -13,7 +13,9 @@ using namespace platform;
 
 namespace {
 
-float angleAboutX(const glm::quat& q) { return glm::degrees(2.0f * std::atan2(q.x, q.w)); }
+float angleAboutX(const glm::quat& q) {
+    return glm::degrees(2.0f * std::atan2(q.x, q.w));
+}
 
 TEST(Clip, LocalTimeFollowsWrapMode) {
     AnimationClip c;
@@ -23,11 +25,11 @@ TEST(Clip, LocalTimeFollowsWrapMode) {
         float time, expected;
     };
     const Case cases[] = {
-        {WrapMode::Once, 0.5f, 0.5f},         {WrapMode::Once, 3.0f, 2.0f},
-        {WrapMode::Once, -1.0f, 0.0f},        {WrapMode::ClampForever, 9.0f, 2.0f},
-        {WrapMode::Loop, 2.5f, 0.5f},         {WrapMode::Loop, 4.0f, 0.0f},
-        {WrapMode::Loop, -0.5f, 1.5f},        {WrapMode::PingPong, 1.5f, 1.5f},
-        {WrapMode::PingPong, 2.5f, 1.5f},     {WrapMode::PingPong, 4.5f, 0.5f},
+        {WrapMode::Once, 0.5f, 0.5f},     {WrapMode::Once, 3.0f, 2.0f},
+        {WrapMode::Once, -1.0f, 0.0f},    {WrapMode::ClampForever, 9.0f, 2.0f},
+        {WrapMode::Loop, 2.5f, 0.5f},     {WrapMode::Loop, 4.0f, 0.0f},
+        {WrapMode::Loop, -0.5f, 1.5f},    {WrapMode::PingPong, 1.5f, 1.5f},
+        {WrapMode::PingPong, 2.5f, 1.5f}, {WrapMode::PingPong, 4.5f, 0.5f},
     };
     for (const Case& k : cases)
         EXPECT_FLOAT_EQ(c.localTime(k.time, k.mode), k.expected)
@@ -52,8 +54,9 @@ TEST(Clip, SamplesBetweenAndBeyondKeys) {
 // itself), has a positive length and samples to finite, unit rotations.
 TEST(Clip, BuiltinClipsFitTheFigure) {
     const ClipLibrary& lib = ClipLibrary::builtin();
-    for (const char* name : {"idle", "walk", "run", "aim", "fire", "hit", "die", "dieForward", "dieSitting",
-                             "dieKnees", "sit", "talk", "work", "crouch", "crouchFire", "spin", "bob", "pulse"})
+    for (const char* name :
+         {"idle", "walk", "run", "aim", "fire", "hit", "die", "dieForward", "dieSitting",
+          "dieKnees", "sit", "talk", "work", "crouch", "crouchFire", "spin", "bob", "pulse"})
         EXPECT_TRUE(lib.contains(name)) << name;
     for (const std::string& name : lib.names()) {
         ClipPtr c = lib.find(name);
@@ -88,7 +91,8 @@ TEST(ClipLibrary, LoadsClipsAliasesAndProperties) {
         ],
         "aliases": { "DoorOpening": "Door", "DoorLoop": { "clip": "Door", "wrap": "Loop" },
                      "Chained": "DoorOpening" }
-    })", "test.json", errors);
+    })",
+                         "test.json", errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(n, 4);
     ClipPtr door = lib.find("Door");
@@ -102,7 +106,8 @@ TEST(ClipLibrary, LoadsClipsAliasesAndProperties) {
     EXPECT_EQ(lib.find("DoorOpening")->name, "DoorOpening");
     EXPECT_EQ(lib.find("DoorLoop")->wrapMode, WrapMode::Loop);
     EXPECT_TRUE(lib.contains("Chained"));
-    EXPECT_EQ(lib.names(), (std::vector<std::string>{"Chained", "Door", "DoorLoop", "DoorOpening"}));
+    EXPECT_EQ(lib.names(),
+              (std::vector<std::string>{"Chained", "Door", "DoorLoop", "DoorOpening"}));
 }
 
 // A bad clip is reported with the file, the clip and the field, and skipped; the good
@@ -116,18 +121,23 @@ TEST(ClipLibrary, ReportsEachBadClipAndKeepsTheRest) {
         {R"({"name": "a", "lenght": 1})", "clip 'a': unknown field 'lenght'"},
         {R"({"name": "b", "tracks": [{"path": "X", "position": [[0, 1, 2]]}]})",
          "clip 'b': tracks[0].position[0]: expected [time, x, y, z]"},
-        {R"({"name": "c", "tracks": [{"position": [[-1, 0, 0, 0]]}]})", "clip 'c': tracks[0].position[0]: key time is negative"},
-        {R"({"name": "d", "wrap": "Sometimes"})", "clip 'd': wrap: expected Once, Loop, PingPong or ClampForever"},
-        {R"({"name": "e", "tracks": [{"path": "X"}, {"path": "X"}]})", "clip 'e': tracks[1].path: 'X' has a track already"},
+        {R"({"name": "c", "tracks": [{"position": [[-1, 0, 0, 0]]}]})",
+         "clip 'c': tracks[0].position[0]: key time is negative"},
+        {R"({"name": "d", "wrap": "Sometimes"})",
+         "clip 'd': wrap: expected Once, Loop, PingPong or ClampForever"},
+        {R"({"name": "e", "tracks": [{"path": "X"}, {"path": "X"}]})",
+         "clip 'e': tracks[1].path: 'X' has a track already"},
         {R"({"length": 1})", "clips[0]: name: missing"},
-        {R"({"name": "f", "properties": [{"keys": [[0, 1]]}]})", "clip 'f': properties[0].property: missing"},
+        {R"({"name": "f", "properties": [{"keys": [[0, 1]]}]})",
+         "clip 'f': properties[0].property: missing"},
         {R"({"name": "g", "tracks": [{"rotation": [[0, "x", 0, 0]]}]})",
          "clip 'g': tracks[0].rotation[0]: expected a number, found string"},
     };
     for (const Case& k : cases) {
         ClipLibrary lib;
         std::vector<std::string> errors;
-        std::string text = std::string(R"({"clips": [)") + k.clip + R"(, {"name": "good", "length": 1}]})";
+        std::string text =
+            std::string(R"({"clips": [)") + k.clip + R"(, {"name": "good", "length": 1}]})";
         lib.loadJson(text, "f.json", errors);
         ASSERT_EQ(errors.size(), 1u) << k.clip;
         EXPECT_EQ(errors[0], std::string("f.json: ") + k.expected);
@@ -155,8 +165,8 @@ TEST(ClipLibrary, ShippedClipFilesLoad) {
     int n = lib.loadDirectory(dir.string(), errors);
     for (auto& e : errors) ADD_FAILURE() << e;
     EXPECT_GT(n, 0);
-    for (const char* name : {"HitFromFront", "StandingFireLoop", "SittingFireLoop", "mp40LookingAroundSquat",
-                             "StoreGunSelectionAnimation", "DoorOpening"})
+    for (const char* name : {"HitFromFront", "StandingFireLoop", "SittingFireLoop",
+                             "mp40LookingAroundSquat", "StoreGunSelectionAnimation", "DoorOpening"})
         EXPECT_TRUE(lib.contains(name)) << name;
 }
 

@@ -16,7 +16,9 @@ namespace {
 
 constexpr double kFrame = 0.05;  // a round frame time keeps expected values exact
 
-float angleAboutX(const glm::quat& q) { return glm::degrees(2.0f * std::atan2(q.x, q.w)); }
+float angleAboutX(const glm::quat& q) {
+    return glm::degrees(2.0f * std::atan2(q.x, q.w));
+}
 
 // A clip that holds the part "Arm" at `degrees` about X (absolute), over one second.
 AnimationClip holdArm(const char* name, float degrees, WrapMode wrap = WrapMode::Loop) {
@@ -87,7 +89,8 @@ TEST_F(AnimWorld, CrossFadeMovesWeightLinearlyAndStopsTheOldState) {
         EXPECT_FLOAT_EQ(anim.state("down")->weight() + anim.state("up")->weight(), 1.0f);
         // Rotations blend as the normalized weighted sum of the two quaternions.
         const float h = glm::radians(45.0f);
-        float expected = glm::degrees(2 * std::atan2(up * std::sin(h), (1 - up) + up * std::cos(h)));
+        float expected =
+            glm::degrees(2 * std::atan2(up * std::sin(h), (1 - up) + up * std::cos(h)));
         EXPECT_NEAR(angleAboutX(arm(o).localRotation()), expected, 1e-3f);
     }
     EXPECT_NEAR(angleAboutX(arm(o).localRotation()), 90.0f, 1e-3f);
@@ -108,7 +111,8 @@ TEST_F(AnimWorld, FadingInFromRestBlendsWithTheRestPose) {
     EXPECT_NEAR(angleAboutX(arm(o).localRotation()), 30.0f, 0.01f);  // halfway from -30 to 90
     anim.stop();
     frames(1);
-    EXPECT_NEAR(angleAboutX(arm(o).localRotation()), 30.0f, 0.01f) << "nothing playing: the pose holds";
+    EXPECT_NEAR(angleAboutX(arm(o).localRotation()), 30.0f, 0.01f)
+        << "nothing playing: the pose holds";
 }
 
 TEST_F(AnimWorld, OnceHoldsItsLastFrameThenStopsAndReplaysFromTheStart) {
@@ -122,7 +126,8 @@ TEST_F(AnimWorld, OnceHoldsItsLastFrameThenStopsAndReplaysFromTheStart) {
     EXPECT_FLOAT_EQ(arm(o).localPosition().x, 10.0f) << "the last frame is shown";
     EXPECT_FALSE(anim.isPlaying("slide"));
     EXPECT_FALSE(anim.isPlaying());
-    EXPECT_GE(anim.state("slide")->normalizedTime(), 1.0f) << "a reader that waits for the end sees it";
+    EXPECT_GE(anim.state("slide")->normalizedTime(), 1.0f)
+        << "a reader that waits for the end sees it";
     anim.play("slide");
     frames(1);
     EXPECT_NEAR(arm(o).localPosition().x, 0.5f, 1e-4f);
@@ -169,7 +174,8 @@ TEST_F(AnimWorld, SpeedAndTimeScaleSetThePace) {
     struct Case {
         float speed, timeScale, expectedX;
     };
-    const Case cases[] = {{1, 1, 5}, {0.5f, 1, 2.5f}, {2, 1, 10}, {1, 0.5f, 2.5f}, {1, 0, 0}, {-1, 1, 5}};
+    const Case cases[] = {{1, 1, 5},       {0.5f, 1, 2.5f}, {2, 1, 10},
+                          {1, 0.5f, 2.5f}, {1, 0, 0},       {-1, 1, 5}};
     for (const Case& k : cases) {
         GameObject& o = figure();
         auto& anim = o.addComponent<Animation>();
@@ -178,7 +184,8 @@ TEST_F(AnimWorld, SpeedAndTimeScaleSetThePace) {
         world.time().timeScale = k.timeScale;
         frames(10);  // 0.5 s of real time
         world.time().timeScale = 1;
-        EXPECT_NEAR(arm(o).localPosition().x, k.expectedX, 1e-4f) << "speed " << k.speed << " scale " << k.timeScale;
+        EXPECT_NEAR(arm(o).localPosition().x, k.expectedX, 1e-4f)
+            << "speed " << k.speed << " scale " << k.timeScale;
         world.destroy(o);
     }
 }
@@ -211,7 +218,8 @@ TEST_F(AnimWorld, PlaysAutomaticallyAndStopsWhenDisabled) {
     anim.setEnabled(false);
     EXPECT_FALSE(anim.isPlaying());
     frames(4);
-    EXPECT_FLOAT_EQ(arm(o).localPosition().x, x) << "a disabled player leaves its parts where they are";
+    EXPECT_FLOAT_EQ(arm(o).localPosition().x, x)
+        << "a disabled player leaves its parts where they are";
     anim.setEnabled(true);
     EXPECT_TRUE(anim.isPlaying("slideClamp"));
 }
@@ -232,7 +240,9 @@ TEST_F(AnimWorld, MissingPartsAndDestroyedPartsAreSkipped) {
     anim.play("slideLoop");
     frames(3);
     EXPECT_TRUE(sink->errors().empty());
-    EXPECT_EQ(sink->count("Animation on NoArm: animated part 'Arm' not found; that track is skipped"), 1u);
+    EXPECT_EQ(
+        sink->count("Animation on NoArm: animated part 'Arm' not found; that track is skipped"),
+        1u);
 
     GameObject& f = figure("WithArm");
     auto& a2 = f.addComponent<Animation>();
@@ -248,9 +258,10 @@ TEST_F(AnimWorld, MissingPartsAndDestroyedPartsAreSkipped) {
 
 TEST_F(AnimWorld, PropertyTracksGoThroughTheirBinding) {
     static std::map<const GameObject*, float> alpha;
-    registerAnimProperty("test.alpha", {[](GameObject& g) { return std::strcmp(g.name().c_str(), "Img") == 0; },
-                                        [](GameObject& g) { return alpha[&g]; },
-                                        [](GameObject& g, float v) { alpha[&g] = v; }});
+    registerAnimProperty(
+        "test.alpha",
+        {[](GameObject& g) { return std::strcmp(g.name().c_str(), "Img") == 0; },
+         [](GameObject& g) { return alpha[&g]; }, [](GameObject& g, float v) { alpha[&g] = v; }});
     AnimationClip fade;
     fade.name = "fade";
     fade.length = 1.0f;
@@ -279,7 +290,8 @@ TEST(AnimDeterminism, SameInputSameTransformsEveryFrame) {
             for (const char* path : joint::all) {
                 std::string p = path;
                 size_t slash = p.rfind('/');
-                GameObject* parent = slash == std::string::npos ? soldier : soldier->findChild(p.substr(0, slash));
+                GameObject* parent =
+                    slash == std::string::npos ? soldier : soldier->findChild(p.substr(0, slash));
                 world.createObject(slash == std::string::npos ? p : p.substr(slash + 1), parent);
             }
             anim = &soldier->addComponent<Animation>();
@@ -388,7 +400,8 @@ TEST(AnimRegistration, ComponentsRegisterByTheirNames) {
     registerAnimComponents(reg);
     EXPECT_EQ(reg.names, (std::vector<std::string>{"Animation", "Animator"}));
     const ClassInfo& info = classInfoOf<Animation>();
-    for (const char* f : {"clip", "clips", "playAutomatically", "wrapMode"}) EXPECT_TRUE(info.field(f)) << f;
+    for (const char* f : {"clip", "clips", "playAutomatically", "wrapMode"})
+        EXPECT_TRUE(info.field(f)) << f;
     EXPECT_EQ(info.field("clips")->type.element->assetKind, AssetKind::Clip);
     EXPECT_TRUE(classInfoOf<Animator>().field("speed"));
 }

@@ -11,7 +11,7 @@ constexpr double kFrame = 0.05;
 // A component holding a value, standing in for an image's alpha or a rect's position.
 class Fader : public Component {
     KV_COMPONENT(Fader)
-public:
+  public:
     float alpha = 1;
     glm::vec2 anchored{0};
     int sets = 0;
@@ -25,7 +25,8 @@ struct TweenWorld : ::testing::Test {
 
     TweenWorld() { log.addSink(sink); }
     Fader& fader(const char* name = "Bg") { return world.createObject(name).addComponent<Fader>(); }
-    TweenHandle fade(Fader& f, float to, float seconds, Ease e = Ease::Linear, TimeMode m = TimeMode::Game) {
+    TweenHandle fade(Fader& f, float to, float seconds, Ease e = Ease::Linear,
+                     TimeMode m = TimeMode::Game) {
         return tweener.to(
             &f, [&f] { return f.alpha; },
             [&f](float a) {
@@ -60,8 +61,12 @@ TEST_F(TweenWorld, MovesFromWhereTheValueStandsToExactlyTheTarget) {
 TEST_F(TweenWorld, Vec2AndColourTweensReachTheirTargets) {
     Fader& f = fader();
     Color c{1, 1, 1, 1};
-    tweener.to(&f, [&f] { return f.anchored; }, [&f](glm::vec2 p) { f.anchored = p; }, glm::vec2(-300, 40), 0.2f);
-    tweener.to(&f, [&c] { return c; }, [&c](Color v) { c = v; }, Color{0, 0, 0, 0.5f}, 0.2f, Ease::InOutSine);
+    tweener.to(
+        &f, [&f] { return f.anchored; }, [&f](glm::vec2 p) { f.anchored = p; }, glm::vec2(-300, 40),
+        0.2f);
+    tweener.to(
+        &f, [&c] { return c; }, [&c](Color v) { c = v; }, Color{0, 0, 0, 0.5f}, 0.2f,
+        Ease::InOutSine);
     frames(2);
     EXPECT_GT(f.anchored.x, -300.0f);
     EXPECT_LT(f.anchored.x, 0.0f);
@@ -78,15 +83,20 @@ TEST_F(TweenWorld, DestroyedTargetCancelsTheTweenSafely) {
         bool destroyObject;  // else only the component
         int destroyAfterFrames;
     };
-    const Case cases[] = {{"object", true, 2}, {"component", false, 2}, {"object before start", true, 0}};
+    const Case cases[] = {
+        {"object", true, 2}, {"component", false, 2}, {"object before start", true, 0}};
     for (const Case& k : cases) {
         Fader& f = fader(k.what);
         GameObject& o = f.gameObject();
         bool completed = false;
-        fade(f, 0.0f, 0.3f).onComplete([&] { completed = true; }).setDelay(k.destroyAfterFrames == 0 ? 0.1f : 0);
+        fade(f, 0.0f, 0.3f)
+            .onComplete([&] { completed = true; })
+            .setDelay(k.destroyAfterFrames == 0 ? 0.1f : 0);
         frames(k.destroyAfterFrames);
-        if (k.destroyObject) world.destroy(o);
-        else world.destroy(f);
+        if (k.destroyObject)
+            world.destroy(o);
+        else
+            world.destroy(f);
         // From the request on the tween is gone; after the frame f is freed, so a setter
         // that still ran would be a use after free (the sanitizer build sees it).
         EXPECT_EQ(tweener.count(), 0u) << k.what;
@@ -137,8 +147,9 @@ TEST_F(TweenWorld, ClocksAndTimeScales) {
         float worldScale, tweenScale, expected;
     };
     const Case cases[] = {
-        {TimeMode::Game, 1, 1, 0.5f},  {TimeMode::Game, 0, 1, 1.0f},   {TimeMode::Real, 0, 1, 0.5f},
-        {TimeMode::Game, 0.5f, 1, 0.75f}, {TimeMode::Game, 1, 0, 1.0f}, {TimeMode::Game, 1, 0.5f, 0.75f},
+        {TimeMode::Game, 1, 1, 0.5f}, {TimeMode::Game, 0, 1, 1.0f},
+        {TimeMode::Real, 0, 1, 0.5f}, {TimeMode::Game, 0.5f, 1, 0.75f},
+        {TimeMode::Game, 1, 0, 1.0f}, {TimeMode::Game, 1, 0.5f, 0.75f},
     };
     for (const Case& k : cases) {
         Fader& f = fader();
@@ -146,7 +157,8 @@ TEST_F(TweenWorld, ClocksAndTimeScales) {
         world.time().timeScale = k.worldScale;
         frames(10);  // 0.5 s of real time
         world.time().timeScale = 1;
-        EXPECT_NEAR(f.alpha, k.expected, 1e-5f) << int(k.mode) << " " << k.worldScale << " " << k.tweenScale;
+        EXPECT_NEAR(f.alpha, k.expected, 1e-5f)
+            << int(k.mode) << " " << k.worldScale << " " << k.tweenScale;
         world.destroy(f.gameObject());
         frames(1);
     }
@@ -159,7 +171,7 @@ TEST_F(TweenWorld, DelayWaitsAndReadsTheStartWhenItMoves) {
     frames(1);
     EXPECT_EQ(f.sets, 0);
     f.alpha = 0.5f;  // moved during the delay: the tween starts from here
-    frames(2);  // the delay ends with the second frame; the third moves a quarter
+    frames(2);       // the delay ends with the second frame; the third moves a quarter
     EXPECT_NEAR(f.alpha, 0.625f, 1e-5f);
 }
 
@@ -178,7 +190,9 @@ TEST_F(TweenWorld, ThrowingSetterEndsOnlyItsTween) {
     Fader& f = fader();
     Fader& g = fader("Other");
     g.alpha = 0;
-    tweener.to(&f, [] { return 0.f; }, [](float) { throw EmptyReference("empty reference to Image"); }, 1.f, 0.2f);
+    tweener.to(
+        &f, [] { return 0.f; }, [](float) { throw EmptyReference("empty reference to Image"); },
+        1.f, 0.2f);
     fade(g, 1.0f, 0.2f);
     frames(4);
     EXPECT_EQ(g.alpha, 1.0f);
