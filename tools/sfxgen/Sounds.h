@@ -1,0 +1,30 @@
+#pragma once
+// The game's built-in sounds, synthesized (no recordings): each name is a clip in the sound
+// bank (the WAV file "<name>.wav" the build writes). Deterministic: the same name always
+// gives the same samples. Mono 44.1 kHz, except the music and the wind (stereo).
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace sfxgen {
+
+struct SoundInfo {
+    const char* name;
+    const char* what;
+    bool loop;  // made to loop without a seam
+};
+
+// Every sound, in a fixed order:
+//   rifle_shot rifle_shot_heavy rifle_shot_light rifle_shot_suppressed
+//   bolt_open bolt_close reload_start reload_end empty_click
+//   hit_flesh armour_hit impact_metal impact_concrete impact_wood impact_dirt impact_snow
+//   explosion rocket_launch enemy_fire enemy_fire_far enemy_burst
+//   alarm siren thunder thunder_small ui_click typing typing_loop heartbeat low_health_breath
+//   dog_bark heli_rotor engine_loop wind_loop music_menu mission_complete mission_failed
+const std::vector<SoundInfo>& sounds();
+
+// The clip for `name`; an empty clip (no samples) for a name not in the list.
+platform::AudioClip synthesize(const std::string& name);
+
+}  // namespace sfxgen

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include "tools/sfxgen/Sounds.h"
+
+using sfxgen::SoundInfo;
+
+namespace {
+float rms(const std::vector<float>& s, size_t from, size_t to) {
+    double acc = 0;
+    for (size_t i = from; i < to; ++i) acc += double(s[i]) * s[i];
+    return to > from ? static_cast<float>(std::sqrt(acc / double(to - from))) : 0.0f;
+}
+}  // namespace
+
+class EverySound : public ::testing::TestWithParam<SoundInfo> {};
+
+TEST_P(EverySound, IsShortUnclippedAndEndsInSilenceOrLoopsCleanly) {
+    const SoundInfo info = GetParam();
+    const auto clip = sfxgen::synthesize(info.name);
+    ASSERT_GT(clip.frames(), 100u);
+    EXPECT_EQ(clip.name, info.name);
+    EXPECT_EQ(clip.sampleRate, platform::kAudioSampleRate);
+    EXPECT_LE(clip.length(), 20.0);
+    const float peak = clip.peak();
+    EXPECT_LE(peak, 0.98f);  // headroom: nothing clips in the file
+    EXPECT_GT(peak, 0.2f);
+    for (float s : clip.samples) ASSERT_TRUE(std::isfinite(s));
+    const size_t n = clip.samples.size(), ch = static_cast<size_t>(clip.channels);
+    if (info.loop) {
+        // The wrap from the last frame to the first is no bigger a step than the sound makes anyway.
+        for (size_t c = 0; c < ch; ++c)
+            EXPECT_LT(std::fabs(clip.samples[n - ch + c] - clip.samples[c]), 0.25f * peak) << "channel " << c;
+    } else {
+        EXPECT_LT(std::fabs(clip.samples[n - 1]), 0.01f);
+        EXPECT_LT(rms(clip.samples, n - n / 20, n), 0.05f * peak);  // it dies away
+    }
+    // The name is a lowercase snake_case file name.
+    for (char c : std::string(info.name)) EXPECT_TRUE(std::islower(static_cast<unsigned char>(c)) || c == '_') << info.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, EverySound, ::testing::ValuesIn(sfxgen::sounds()),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Sounds, AreDeterministicAndDistinct) {
+    std::set<std::string> names;
+    for (const auto& s : sfxgen::sounds()) EXPECT_TRUE(names.insert(s.name).second) << s.name;
+    EXPECT_EQ(sfxgen::synthesize("rifle_shot").samples, sfxgen::synthesize("rifle_shot").samples);
+    // Each rifle sounds like itself: the heavy one carries longer.
+    EXPECT_GT(sfxgen::synthesize("rifle_shot_heavy").length(), sfxgen::synthesize("rifle_shot_light").length());
+    EXPECT_TRUE(sfxgen::synthesize("no_such_sound").samples.empty());
+}
+
+TEST(Sounds, ARifleShotIsACrackThenATail) {
+    const auto c = sfxgen::synthesize("rifle_shot");
+    const size_t ms = platform::kAudioSampleRate / 1000;
+    const float attack = rms(c.samples, 0, 20 * ms);
+    const float tail = rms(c.samples, 300 * ms, 600 * ms);
+    EXPECT_GT(attack, 4 * tail);
+    EXPECT_GT(tail, 0.0f);
+    EXPECT_GT(c.length(), 1.0);
+}
