@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/scene/SceneFiles.h"
+
 namespace platform::demo {
 
 void DemoSpinner::describe(ClassBuilder<DemoSpinner>& c) { c.field("speed", &DemoSpinner::speed).field("axis", &DemoSpinner::axis); }
@@ -14,6 +16,7 @@ void DemoSpinner::update() {
 
 void DemoGreeter::describe(ClassBuilder<DemoGreeter>& c) {
     c.field("greeting", &DemoGreeter::greeting).field("watch", &DemoGreeter::watch).field("friends", &DemoGreeter::friends);
+    c.field("spawn", &DemoGreeter::spawn);
 }
 
 void DemoGreeter::start() {
@@ -25,6 +28,7 @@ void DemoGreeter::start() {
     }
     line += "; " + std::to_string(friends.size()) + " friend(s)";
     world().log().info(line);
+    if (!spawn.empty()) instantiate(world(), spawn, transform().transformPoint({0, 0, -3}), transform().rotation());
 }
 
 void registerSceneDemo(ComponentRegistry& r) {

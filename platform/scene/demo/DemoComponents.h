@@ -1,6 +1,7 @@
 #pragma once
 // Two tiny components for the Demo scene, which shows scene files end to end before the
-// game's own scenes exist: a greeter that logs one line on start, and a spinner.
+// game's own scenes exist: a greeter that logs one line on start (and may spawn a
+// template), and a spinner.
 #include "platform/core/World.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -24,6 +25,7 @@ public:
     std::string greeting = "Hello";
     Ref<DemoSpinner> watch;           // a spinner elsewhere in the scene
     std::vector<Ref<GameObject>> friends;
+    TemplateRef spawn;  // copied in front of the greeter on start, if set
 
     void start() override;
     static void describe(ClassBuilder<DemoGreeter>& c);
