@@ -77,26 +77,22 @@ struct Parser {
                 problem(o.path, cls, "expected an object of field values, got " + brief(body));
                 continue;
             }
-            bool ok = true;
+            // A bad field is reported and skipped; the rest is still checked, so that one
+            // run lists every problem (any problem refuses the file).
             for (auto& [fname, value] : body.items()) {
                 if (fname == "enabled") {
                     if (value.is_boolean()) c.enabled = value.get<bool>();
-                    else {
-                        problem(o.path, cls + ".enabled", "expected true or false, got " + brief(value));
-                        ok = false;
-                    }
+                    else problem(o.path, cls + ".enabled", "expected true or false, got " + brief(value));
                     continue;
                 }
                 const FieldInfo* f = info->field(fname);
                 if (!f) {
                     problem(o.path, cls + "." + fname, "unknown field (" + fieldList(*info) + ")");
-                    ok = false;
                     continue;
                 }
                 c.fields.emplace_back(f, &value);
             }
-            if (ok) o.comps.push_back(std::move(c));
-            else o.bad = true;
+            o.comps.push_back(std::move(c));
         }
     }
 
@@ -138,31 +134,29 @@ struct Parser {
             if (key == "name" || key == "parent" || key == "template") continue;
             if (key == "tag") {
                 if (v.is_string()) o.tag = v.get<std::string>();
-                else problem(o.path, key, "expected a string, got " + brief(v)), o.bad = true;
+                else problem(o.path, key, "expected a string, got " + brief(v));
             } else if (key == "layer") {
                 if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 31)
                     o.layer = v.get<int>();
-                else problem(o.path, key, "expected a layer number 0..31, got " + brief(v)), o.bad = true;
+                else problem(o.path, key, "expected a layer number 0..31, got " + brief(v));
             } else if (key == "active") {
                 if (v.is_boolean()) o.active = v.get<bool>();
-                else problem(o.path, key, "expected true or false, got " + brief(v)), o.bad = true;
+                else problem(o.path, key, "expected true or false, got " + brief(v));
             } else if (key == "pos" || key == "rot" || key == "scale") {
                 glm::vec3 x;
                 if (!readVec3(v, x)) {
                     problem(o.path, key, "expected [x, y, z], got " + brief(v));
-                    o.bad = true;
                     continue;
                 }
                 (key == "pos" ? o.pos : key == "rot" ? o.rot : o.scale) = x;
             } else if (key == "components") {
                 parseComponents(o, v);
             } else if (key == "set") {
-                if (o.templ.empty()) problem(o.path, key, "only a template placement has overrides"), o.bad = true;
-                else if (!v.is_object()) problem(o.path, key, "expected an object of overrides, got " + brief(v)), o.bad = true;
+                if (o.templ.empty()) problem(o.path, key, "only a template placement has overrides");
+                else if (!v.is_object()) problem(o.path, key, "expected an object of overrides, got " + brief(v));
                 else o.set = &v;
             } else {
                 problem(o.path, key, "unknown key (keys: " + objectKeyList() + ")");
-                o.bad = true;
             }
         }
         doc.objects.push_back(std::move(o));

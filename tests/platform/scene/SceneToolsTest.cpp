@@ -49,6 +49,9 @@ TEST(Validate, PlantedFaultsGiveOneLineEach) {
               "Demo.json: Greeter: DemoGreeter.greting: unknown field (fields: greeting, watch, friends, spawn)\n"
               "Demo.json: Props/CrateD: template: unknown template 'DemoBox'\n"
               "templates/DemoLoop.json: DemoLoop/Inner: template: cyclic template nesting: DemoLoop -> DemoLoop\n"
+              "Demo.json: Greeter: DemoGreeter.watch: no object 'Props/CrateC/Lid' in this scene\n"
+              "Demo.json: Greeter: DemoGreeter.friends[1]: expected an object path, got 3\n"
+              "Demo.json: Greeter: DemoGreeter.spawn: unknown template 'DemoCrat'\n"
               "Demo.json: Props/CrateB/Lid: DemoSpinner.axis: \"W\" is not one of X, Y, Z\n"
               "Demo.json: Pointer: DemoGreeter.friends[0]: 'Twin' names 2 objects; a reference needs a unique path\n");
 }
