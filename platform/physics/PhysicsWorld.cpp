@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/physics/RayShapes.h"
+
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -17,6 +19,14 @@ namespace {
 constexpr float kContactOffset = 0.01f;
 // Rays and sweeps longer than this are clipped (an "infinite" ray).
 constexpr float kMaxQueryDistance = 100000.f;
+// How far a broadphase box reaches past its shape. Bullet's default (5 cm) makes a walking
+// soldier re-enter the tree every other frame; at 25 cm it is every tenth.
+constexpr float kBroadphaseMargin = 0.25f;
+
+// What the pair filter needs, kept in the broadphase proxy's filter group so most pairs are
+// refused without touching anything else: bits 0-2 flags, bits 8-12 the layer, bit 30 always
+// set (Bullet's own sweeps require a non-zero group).
+constexpr int kProxyDynamic = 1, kProxyTrigger = 2, kProxyHasBody = 4, kProxyAlways = 1 << 30;
 
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -29,12 +39,14 @@ struct Record;
 // that follows its object (a static collider, or a trigger).
 struct Part {
     Record* record = nullptr;
-    std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `rigid`
-    std::unique_ptr<btCollisionShape> shape;
-    std::vector<std::unique_ptr<btCollisionShape>> children;  // the compound's child shapes
+    // Declared so that they go in the safe order: body, compound, shapes, mesh data.
     std::vector<std::shared_ptr<void>> keepAlive;
+    std::vector<std::unique_ptr<btCollisionShape>> children;  // collider shapes (a body's)
+    std::unique_ptr<btCollisionShape> shape;  // a compound, or a follower's own shape
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `rigid`
     std::vector<Collider*> colliders;  // compound children in order; a follower has one
     glm::vec3 offset{0};               // follower: the collider centre in object space
+    glm::vec3 bodyOffset{0};           // rigid with one collider: its scaled centre (the body origin)
     bool rigid = false;
     bool dynamic = false;  // a simulated (non-kinematic) body
     bool trigger = false;
@@ -45,6 +57,11 @@ struct Part {
     float halfExtent = 0;
 
     btRigidBody* body() const { return rigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    int proxyGroup() const {
+        return kProxyAlways | (dynamic ? kProxyDynamic : 0) | (trigger ? kProxyTrigger : 0) |
+               (hasBody ? kProxyHasBody : 0) | ((record_layer & 31) << 8);
+    }
+    int record_layer = 0;
     Collider* colliderAt(int child) const {
         if (colliders.empty()) return nullptr;
         if (child < 0 || child >= static_cast<int>(colliders.size())) return colliders.front();
@@ -118,6 +135,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     PhysicsWorld* owner = nullptr;
 
     Impl() {
+        gDbvtMargin = kBroadphaseMargin;
         layerMasks.fill(kAllLayers);
         dynamics.setGravity(btVector3(0, -9.81f, 0));
         // Static followers are kept asleep and their boxes updated only when they move.
@@ -144,6 +162,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // btOverlapFilterCallback: which broadphase pairs Bullet may even look at.
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const int ga = p0->m_collisionFilterGroup, gb = p1->m_collisionFilterGroup;
+        if ((ga & kProxyAlways) && (gb & kProxyAlways)) {
+            const int any = ga | gb;
+            if (any & kProxyTrigger) {
+                if (!(any & kProxyHasBody)) return false;
+            } else if (!(any & kProxyDynamic)) {
+                return false;
+            }
+            if (!layersCollide((ga >> 8) & 31, (gb >> 8) & 31)) return false;
+        }
         Part* a = partOf(p0);
         Part* b = partOf(p1);
         if (!a || !b) return true;
@@ -233,30 +261,42 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             part->dynamic = !rb->isKinematic();
             part->hasBody = true;
             part->ownerId = rb->id_;
-            auto compound = std::make_unique<btCompoundShape>(false);
+            std::vector<ShapeBuild> shapes;
             for (auto* c : colliders) {
                 if (c->isTrigger()) continue;
                 ShapeBuild s = c->buildShape_(rec->scale);
                 if (!s.shape) continue;
-                btTransform local(btQuaternion::getIdentity(), bt(c->center() * rec->scale));
-                compound->addChildShape(local, s.shape.get());
-                part->children.push_back(std::move(s.shape));
-                if (s.keepAlive) part->keepAlive.push_back(std::move(s.keepAlive));
+                shapes.push_back(std::move(s));
                 part->colliders.push_back(c);
+            }
+            // One collider (the usual case) is the body's shape itself, the body's origin at
+            // its centre; several go into a compound around the object's origin.
+            btCollisionShape* shape = nullptr;
+            if (shapes.size() == 1) {
+                part->bodyOffset = part->colliders[0]->center() * rec->scale;
+                shape = shapes[0].shape.get();
+                part->children.push_back(std::move(shapes[0].shape));
+                if (shapes[0].keepAlive) part->keepAlive.push_back(std::move(shapes[0].keepAlive));
+            } else {
+                auto compound = std::make_unique<btCompoundShape>(false);
+                for (size_t k = 0; k < shapes.size(); ++k) {
+                    btTransform local(btQuaternion::getIdentity(), bt(part->colliders[k]->center() * rec->scale));
+                    compound->addChildShape(local, shapes[k].shape.get());
+                    part->children.push_back(std::move(shapes[k].shape));
+                    if (shapes[k].keepAlive) part->keepAlive.push_back(std::move(shapes[k].keepAlive));
+                }
+                shape = compound.get();
+                part->shape = std::move(compound);
             }
             const float mass = part->dynamic ? std::max(rb->mass(), 1e-4f) : 0.f;
             btVector3 inertia(0, 0, 0);
             if (part->dynamic) {
-                if (part->children.size() == 1 && c_isOrigin(compound->getChildTransform(0)))
-                    part->children[0]->calculateLocalInertia(mass, inertia);
-                else if (!part->children.empty())
-                    compound->calculateLocalInertia(mass, inertia);
-                else
-                    inertia = btVector3(mass, mass, mass) * 0.1f;
+                if (!part->colliders.empty()) shape->calculateLocalInertia(mass, inertia);
+                else inertia = btVector3(mass, mass, mass) * 0.1f;
                 if (rb->freezeRotation()) inertia.setZero();
             }
-            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
-            info.m_startWorldTransform = btTransform(bt(rot), bt(pos));
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+            info.m_startWorldTransform = btTransform(bt(rot), bt(pos + rot * part->bodyOffset));
             info.m_linearDamping = 1.f - std::exp(-std::max(rb->drag(), 0.f));
             info.m_angularDamping = 1.f - std::exp(-std::max(rb->angularDrag(), 0.f));
             info.m_friction = 0.6f;
@@ -274,7 +314,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 body->setAngularVelocity(bt(rb->angularVelocity_));
                 // Bullet's own sweep for fast bodies; the ray test after the step backs it up.
                 btVector3 lo, hi;
-                compound->getAabb(btTransform::getIdentity(), lo, hi);
+                shape->getAabb(btTransform::getIdentity(), lo, hi);
                 const btVector3 half = (hi - lo) * 0.5f;
                 const float r = std::max(0.001f, std::min({half.x(), half.y(), half.z()}));
                 body->setCcdMotionThreshold(r);
@@ -282,12 +322,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             }
             if (colliders.empty() || part->children.empty())
                 body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            part->shape = std::move(compound);
             part->object = std::move(body);
             part->record = rec.get();
+            part->record_layer = rec->layer;
             part->object->setUserPointer(part.get());
             rb->body_ = part->body();
-            dynamics.addRigidBody(part->body(), -1, -1);
+            dynamics.addRigidBody(part->body(), part->proxyGroup(), -1);
             if (part->dynamic) dynamicParts.push_back(part.get());
             rec->parts.push_back(std::move(part));
         }
@@ -314,8 +354,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             obj->setActivationState(ISLAND_SLEEPING);
             part->object = std::move(obj);
             part->record = rec.get();
+            part->record_layer = rec->layer;
             part->object->setUserPointer(part.get());
-            dynamics.addCollisionObject(part->object.get(), -1, -1);
+            dynamics.addCollisionObject(part->object.get(), part->proxyGroup(), -1);
             rec->parts.push_back(std::move(part));
         }
 
@@ -324,8 +365,6 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         byObject[&o] = rec.get();
         records.push_back(std::move(rec));
     }
-
-    static bool c_isOrigin(const btTransform& t) { return t.getOrigin().length2() < 1e-12f; }
 
     static btTransform followerTransform(const Transform& t, const glm::quat& rot, const glm::vec3& offset) {
         return btTransform(bt(rot), bt(t.transformPoint(offset)));
@@ -365,7 +404,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             for (auto& p : rec.parts) {
                 if (p->rigid) {
                     btRigidBody* body = p->body();
-                    btTransform bt_(bt(rot), bt(t.position()));
+                    btTransform bt_(bt(rot), bt(t.position() + rot * p->bodyOffset));
                     body->setWorldTransform(bt_);
                     if (p->dynamic) {
                         // A script moved a simulated body: a teleport.
@@ -388,8 +427,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (!body->isActive()) continue;
             Transform& t = p->record->object->transform();
             const btTransform& w = body->getWorldTransform();
-            t.setPosition(gl(w.getOrigin()));
-            t.setRotation(gl(w.getRotation()));
+            const glm::quat rot = gl(w.getRotation());
+            t.setPosition(gl(w.getOrigin()) - rot * p->bodyOffset);
+            t.setRotation(rot);
             p->record->syncedVersion = t.version();
         }
     }
@@ -423,6 +463,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             Part* pa = partOf(m->getBody0());
             Part* pb = partOf(m->getBody1());
             if (!pa || !pb || !alive(*pa) || !alive(*pb) || !pairAllowed(*pa, *pb)) continue;
+            // The points were found before the bodies moved; measure them where they are now.
+            m->refreshContactPoints(m->getBody0()->getWorldTransform(), m->getBody1()->getWorldTransform());
             for (int k = 0; k < m->getNumContacts(); ++k) {
                 const btManifoldPoint& mp = m->getContactPoint(k);
                 if (mp.getDistance() > kContactOffset) continue;
@@ -573,8 +615,68 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         return h;
     }
 
+    // Walks the broadphase along the ray; spheres, capsules and boxes are tested in closed form
+    // (Bullet's general convex ray test is many times slower), other shapes by Bullet.
+    struct BroadphaseRay : btBroadphaseRayCallback {
+        RayCallback* cb;
+        glm::vec3 from, dir;
+        float length;
+        btTransform fromT, toT;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (cb->m_closestHitFraction <= 0) return false;
+            auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!cb->needsCollision(co->getBroadphaseHandle())) return true;
+            const btCollisionShape* shape = co->getCollisionShape();
+            const btTransform& w = co->getWorldTransform();
+            const float tMax = cb->m_closestHitFraction * length;
+            float t = 0;
+            glm::vec3 n;
+            bool hit = false;
+            switch (shape->getShapeType()) {
+                case SPHERE_SHAPE_PROXYTYPE:
+                    hit = rayshapes::sphere(from, dir, tMax, gl(w.getOrigin()),
+                                            static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+                    break;
+                case CAPSULE_SHAPE_PROXYTYPE: {
+                    auto* cap = static_cast<const btCapsuleShape*>(shape);
+                    const glm::vec3 axis = gl(w.getBasis().getColumn(cap->getUpAxis())) * cap->getHalfHeight();
+                    const glm::vec3 c = gl(w.getOrigin());
+                    hit = rayshapes::capsule(from, dir, tMax, c - axis, c + axis, cap->getRadius(), t, n);
+                    break;
+                }
+                case BOX_SHAPE_PROXYTYPE: {
+                    const btMatrix3x3& b = w.getBasis();
+                    const glm::mat3 axes(gl(b.getColumn(0)), gl(b.getColumn(1)), gl(b.getColumn(2)));
+                    hit = rayshapes::box(from, dir, tMax, gl(w.getOrigin()), axes,
+                                         gl(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()), t, n);
+                    break;
+                }
+                default:
+                    btCollisionWorld::rayTestSingle(fromT, toT, co, shape, w, *cb);
+                    return true;
+            }
+            if (hit) {
+                btCollisionWorld::LocalRayResult r(co, nullptr, bt(n), t / length);
+                cb->addSingleResult(r, true);
+            }
+            return true;
+        }
+    };
+
     void castRay(RayCallback& cb, const glm::vec3& from, const glm::vec3& dir, float length) {
-        dynamics.rayTest(bt(from), bt(from + dir * length), cb);
+        BroadphaseRay ray;
+        ray.cb = &cb;
+        ray.from = from;
+        ray.dir = dir;
+        ray.length = length;
+        ray.fromT = btTransform(btQuaternion::getIdentity(), bt(from));
+        ray.toT = btTransform(btQuaternion::getIdentity(), bt(from + dir * length));
+        for (int i = 0; i < 3; ++i) {
+            ray.m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1.f / dir[i];
+            ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0;
+        }
+        ray.m_lambda_max = length;
+        broadphase.rayTest(bt(from), bt(from + dir * length), ray);
         std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRaw& x, const RayHitRaw& y) {
             return x.fraction != y.fraction ? x.fraction < y.fraction : x.collider->id_ < y.collider->id_;
         });
@@ -722,6 +824,7 @@ void PhysicsWorld::physicsStep(World&, float dt) {
     m.prepareFastBodies();
     m.dynamics.stepSimulation(dt, 0, dt);
     ++steps_;
+
     std::vector<Touch> touches;
     m.collectManifolds(touches);
     m.sweepFastBodies(dt, touches);
