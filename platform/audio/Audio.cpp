@@ -7,8 +7,8 @@
 
 namespace platform {
 
-Spatial spatialize(const glm::vec3& pos, const ListenerPose& listener, float blend, float minDistance,
-                   float maxDistance, Rolloff rolloff) {
+Spatial spatialize(const glm::vec3& pos, const ListenerPose& listener, float blend,
+                   float minDistance, float maxDistance, Rolloff rolloff) {
     blend = std::clamp(blend, 0.0f, 1.0f);
     if (blend <= 0) return {};
     const float minD = std::max(minDistance, 1e-3f);
@@ -17,8 +17,10 @@ Spatial spatialize(const glm::vec3& pos, const ListenerPose& listener, float ble
     const float d = glm::length(offset);
     float att = 1;
     if (d > minD) {
-        if (rolloff == Rolloff::Logarithmic) att = minD / std::min(d, maxD);
-        else att = maxD > minD ? std::clamp(1 - (d - minD) / (maxD - minD), 0.0f, 1.0f) : 0.0f;
+        if (rolloff == Rolloff::Logarithmic)
+            att = minD / std::min(d, maxD);
+        else
+            att = maxD > minD ? std::clamp(1 - (d - minD) / (maxD - minD), 0.0f, 1.0f) : 0.0f;
     }
     float pan = 0;
     if (d > 1e-4f) pan = std::clamp((glm::inverse(listener.rotation) * offset).x / d, -1.0f, 1.0f);
@@ -38,7 +40,9 @@ Audio::~Audio() {
     if (world_.service<Audio>() == this) world_.setService<Audio>(nullptr);
 }
 
-void Audio::pushListener() { backend_->setListener(paused_, volume_); }
+void Audio::pushListener() {
+    backend_->setListener(paused_, volume_);
+}
 
 void Audio::setPaused(bool paused) {
     if (paused_ == paused) return;
@@ -59,7 +63,8 @@ void Audio::setFocusPaused(bool paused) {
 
 ListenerPose Audio::listenerPose() const {
     for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
-        if (AudioListener* l = it->get()) return {l->transform().position(), l->transform().rotation()};
+        if (AudioListener* l = it->get())
+            return {l->transform().position(), l->transform().rotation()};
     return {};
 }
 
@@ -86,12 +91,13 @@ VoiceParams Audio::paramsOf(const Voice& v, Spatial* spatialOut, float* volumeOu
     Spatial sp;
     if (const AudioSource* s = v.source.get()) {
         volume = s->mute ? 0.0f : std::max(0.0f, s->volume) * v.scale;
-        sp = spatialize(s->transform().position(), pose, s->spatialBlend, s->minDistance, s->maxDistance,
-                        s->rolloffMode);
+        sp = spatialize(s->transform().position(), pose, s->spatialBlend, s->minDistance,
+                        s->maxDistance, s->rolloffMode);
         p.pitch = std::clamp(s->pitch, 0.01f, 8.0f);
         p.loop = v.main && s->loop;
     } else {
-        sp = spatialize(v.point, pose, 1, kPointMinDistance, kPointMaxDistance, Rolloff::Logarithmic);
+        sp = spatialize(v.point, pose, 1, kPointMinDistance, kPointMaxDistance,
+                        Rolloff::Logarithmic);
     }
     volume = std::max(0.0f, std::isfinite(volume) ? volume : 0.0f);
     p.gain = volume * sp.attenuation;
@@ -103,13 +109,15 @@ VoiceParams Audio::paramsOf(const Voice& v, Spatial* spatialOut, float* volumeOu
 
 void Audio::makeRoom() {
     if (voices_.size() < static_cast<size_t>(kMaxVoices)) return;
-    auto victim = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.sent.loop; });
+    auto victim =
+        std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.sent.loop; });
     if (victim == voices_.end()) victim = voices_.begin();
     backend_->stop(victim->id);
     voices_.erase(victim);
 }
 
-VoiceId Audio::start(Voice v, const std::string& who, bool spatial, const glm::vec3& where, bool oneShot) {
+VoiceId Audio::start(Voice v, const std::string& who, bool spatial, const glm::vec3& where,
+                     bool oneShot) {
     makeRoom();
     v.id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
@@ -144,7 +152,8 @@ VoiceId Audio::playClipAtPoint(std::string_view clip, const glm::vec3& position,
     return start(std::move(v), "", true, position, true);
 }
 
-VoiceId Audio::startSourceVoice_(AudioSource& source, std::string_view clip, float scale, bool main, bool oneShot) {
+VoiceId Audio::startSourceVoice_(AudioSource& source, std::string_view clip, float scale, bool main,
+                                 bool oneShot) {
     const std::string who = source.Component::describe();
     auto c = lookUp(clip, who);
     if (!c) return 0;
@@ -155,7 +164,8 @@ VoiceId Audio::startSourceVoice_(AudioSource& source, std::string_view clip, flo
     v.main = main;
     v.scale = scale;
     v.pausable = !source.ignoreListenerPause;
-    return start(std::move(v), who, source.spatialBlend > 0, source.transform().position(), oneShot);
+    return start(std::move(v), who, source.spatialBlend > 0, source.transform().position(),
+                 oneShot);
 }
 
 bool Audio::isVoicePlaying(VoiceId id) const {
@@ -170,7 +180,8 @@ double Audio::voiceTime(VoiceId id) const {
 }
 
 void Audio::stopVoice(VoiceId id) {
-    auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == id; });
+    auto it =
+        std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == id; });
     if (it == voices_.end()) return;
     backend_->stop(id);
     voices_.erase(it);
@@ -211,7 +222,8 @@ void Audio::frameEnd(World&) {
             return true;
         }
         const VoiceParams p = paramsOf(v);
-        const bool changed = std::fabs(p.gain - v.sent.gain) > 1e-4f || std::fabs(p.pan - v.sent.pan) > 1e-4f ||
+        const bool changed = std::fabs(p.gain - v.sent.gain) > 1e-4f ||
+                             std::fabs(p.pan - v.sent.pan) > 1e-4f ||
                              std::fabs(p.pitch - v.sent.pitch) > 1e-4f || p.loop != v.sent.loop;
         if (changed) {
             v.sent = p;

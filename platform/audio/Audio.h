@@ -44,11 +44,11 @@ struct Spatial {
 // logarithmic rolloff falls as minDistance / distance down to its value at maxDistance,
 // the linear one reaches 0 at maxDistance. blend 0 is a plain 2D sound (gain 1, centre),
 // 1 fully spatial, between the two mixed.
-Spatial spatialize(const glm::vec3& pos, const ListenerPose& listener, float blend, float minDistance,
-                   float maxDistance, Rolloff rolloff);
+Spatial spatialize(const glm::vec3& pos, const ListenerPose& listener, float blend,
+                   float minDistance, float maxDistance, Rolloff rolloff);
 
 class Audio : public System {
-public:
+  public:
     static constexpr int kMaxVoices = 64;  // past this the oldest one-shot is cut
     // Point sounds are heard as fully spatial, from 1 to 500 units, logarithmic.
     static constexpr float kPointMinDistance = 1, kPointMaxDistance = 500;
@@ -86,7 +86,8 @@ public:
     World& world() { return world_; }
 
     // For AudioSource and AudioListener.
-    VoiceId startSourceVoice_(AudioSource& source, std::string_view clip, float scale, bool main, bool oneShot);
+    VoiceId startSourceVoice_(AudioSource& source, std::string_view clip, float scale, bool main,
+                              bool oneShot);
     void stopSource_(const AudioSource& source);
     void listenerEnabled_(AudioListener& l);
     void listenerDisabled_(AudioListener& l);
@@ -97,11 +98,11 @@ public:
     void frameEnd(World&) override;
     void sceneChanged(World&) override;
 
-private:
+  private:
     struct Voice {
         VoiceId id = 0;
         std::shared_ptr<const AudioClip> clip;
-        Ref<AudioSource> source;  // empty for a point sound
+        Ref<AudioSource> source;             // empty for a point sound
         const AudioSource* owner = nullptr;  // identity only, never dereferenced
         bool main = false;                   // the source's own clip (play()), not a one-shot
         float scale = 1;                     // one-shot scale, or a point sound's volume
@@ -111,7 +112,8 @@ private:
         VoiceParams sent;
     };
     std::shared_ptr<const AudioClip> lookUp(std::string_view clip, const std::string& who);
-    VoiceId start(Voice v, const std::string& who, bool spatial, const glm::vec3& where, bool oneShot);
+    VoiceId start(Voice v, const std::string& who, bool spatial, const glm::vec3& where,
+                  bool oneShot);
     bool held(const Voice& v) const { return focusPaused_ || (paused_ && v.pausable); }
     VoiceParams paramsOf(const Voice& v, Spatial* spatial = nullptr, float* volume = nullptr) const;
     void makeRoom();

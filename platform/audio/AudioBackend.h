@@ -44,7 +44,7 @@ struct VoiceStart {
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     virtual void play(const VoiceStart& v) = 0;

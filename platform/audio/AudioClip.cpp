@@ -17,9 +17,12 @@ float AudioClip::peak() const {
 namespace {
 
 std::uint32_t u32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
-std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+std::uint16_t u16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
 
 void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
@@ -61,7 +64,8 @@ bool decodeWav(const std::uint8_t* data, size_t size, AudioClip& out, std::strin
             channels = u16(chunk + 10);
             rate = u32(chunk + 12);
             bits = u16(chunk + 22);
-            if (format == kFormatExtensible && len >= 40) format = u16(chunk + 8 + 24);  // sub-format GUID
+            if (format == kFormatExtensible && len >= 40)
+                format = u16(chunk + 8 + 24);  // sub-format GUID
             haveFmt = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             pcm = data + body;
@@ -86,10 +90,12 @@ bool decodeWav(const std::uint8_t* data, size_t size, AudioClip& out, std::strin
         error = "sample rate " + std::to_string(rate) + " Hz out of range";
         return false;
     }
-    const bool pcmInt = format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool pcmInt =
+        format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     const bool pcmFloat = format == kFormatFloat && bits == 32;
     if (!pcmInt && !pcmFloat) {
-        error = "unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) + " bits";
+        error = "unsupported sample format " + std::to_string(format) + " with " +
+                std::to_string(bits) + " bits";
         return false;
     }
     const size_t bytes = bits / 8;
@@ -112,7 +118,9 @@ bool decodeWav(const std::uint8_t* data, size_t size, AudioClip& out, std::strin
         } else if (bits == 16) {
             s = std::int16_t(u16(p)) / 32768.0f;
         } else if (bits == 24) {
-            std::int32_t v = std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 24) >> 8;
+            std::int32_t v = std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 |
+                                          std::uint32_t(p[2]) << 24) >>
+                             8;
             s = v / 8388608.0f;
         } else {
             s = static_cast<float>(std::int32_t(u32(p)) / 2147483648.0);
@@ -155,7 +163,8 @@ bool loadWavFile(const std::string& path, AudioClip& out, std::string& error) {
         error = "cannot open " + path;
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     if (!decodeWav(bytes.data(), bytes.size(), out, error)) {
         error = path + ": " + error;
         return false;
@@ -166,7 +175,8 @@ bool loadWavFile(const std::string& path, AudioClip& out, std::string& error) {
 bool saveWavFile(const std::string& path, const AudioClip& clip, std::string& error) {
     const auto bytes = encodeWav(clip);
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f || !f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    if (!f || !f.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()))) {
         error = "cannot write " + path;
         return false;
     }

@@ -18,8 +18,12 @@ struct AudioClip {
     int sampleRate = kAudioSampleRate;
     std::vector<float> samples;  // frames * channels, interleaved
 
-    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
-    double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
+    size_t frames() const {
+        return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+    }
+    double length() const {
+        return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0;
+    }
     float peak() const;  // largest |sample|
 };
 

@@ -20,7 +20,9 @@ void AudioSource::describe(ClassBuilder<AudioSource>& b) {
     b.op("Play", &AudioSource::play).op("Stop", &AudioSource::stop);
 }
 
-Audio* AudioSource::audio() const { return world().service<Audio>(); }
+Audio* AudioSource::audio() const {
+    return world().service<Audio>();
+}
 
 void AudioSource::play() {
     Audio* a = audio();
@@ -59,9 +61,13 @@ void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 void AudioListener::onEnable() {
     if (Audio* a = world().service<Audio>()) a->listenerEnabled_(*this);

@@ -13,10 +13,10 @@ namespace platform {
 
 class AudioSource : public Component {
     KV_COMPONENT(AudioSource)
-public:
+  public:
     SoundRef clip;
-    float volume = 1;   // 0..1
-    float pitch = 1;    // playback rate
+    float volume = 1;  // 0..1
+    float pitch = 1;   // playback rate
     bool loop = false;
     bool playOnAwake = true;
     bool mute = false;
@@ -32,18 +32,20 @@ public:
     void play();
     // Stop the clip and every one-shot of this source.
     void stop();
-    bool isPlaying() const;  // the clip started by play() is sounding (or held by a pause)
-    double time() const;     // seconds into that clip; 0 when not playing
+    bool isPlaying() const;     // the clip started by play() is sounding (or held by a pause)
+    double time() const;        // seconds into that clip; 0 when not playing
     double clipLength() const;  // length of `clip` in seconds; 0 when unknown
     // Play a clip once over whatever plays, at volume x volumeScale (above 1 is louder).
     void playOneShot(std::string_view clipName, float volumeScale = 1);
-    void playOneShot(const SoundRef& c, float volumeScale = 1) { playOneShot(std::string_view(c.name), volumeScale); }
+    void playOneShot(const SoundRef& c, float volumeScale = 1) {
+        playOneShot(std::string_view(c.name), volumeScale);
+    }
 
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     Audio* audio() const;
     VoiceId main_ = 0;
 };
@@ -51,7 +53,7 @@ private:
 // Where sounds are heard from: the last enabled listener's object.
 class AudioListener : public Component {
     KV_COMPONENT(AudioListener)
-public:
+  public:
     void onEnable() override;
     void onDisable() override;
 };

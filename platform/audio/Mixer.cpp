@@ -27,7 +27,8 @@ Mixer::Voice* Mixer::findVoice(VoiceId id) {
 }
 
 int Mixer::activeVoices() const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
 }
 
 void Mixer::targetGains(const VoiceParams& p, float& l, float& r) {
@@ -40,41 +41,42 @@ void Mixer::targetGains(const VoiceParams& p, float& l, float& r) {
 
 void Mixer::apply(const MixerCommand& c) {
     switch (c.kind) {
-    case MixerCommand::Play: {
-        if (!c.clip || c.clip->frames() == 0) return;
-        Voice* slot = nullptr;
-        for (auto& v : voices_)
-            if (!v.active) {
-                slot = &v;
-                break;
-            }
-        if (!slot) return;  // the service caps voices well below this
-        *slot = Voice{};
-        slot->id = c.id;
-        slot->clip = c.clip;
-        slot->params = c.params;
-        slot->pausable = c.pausable;
-        slot->active = true;
-        targetGains(c.params, slot->gainL, slot->gainR);  // a shot starts at full strength
-        break;
-    }
-    case MixerCommand::Update:
-        if (Voice* v = findVoice(c.id)) v->params = c.params;
-        break;
-    case MixerCommand::Stop:
-        if (Voice* v = findVoice(c.id)) v->stopping = true;
-        break;
-    case MixerCommand::Listener:
-        paused_ = c.paused;
-        volume_ = std::max(0.0f, c.volume);
-        break;
+        case MixerCommand::Play: {
+            if (!c.clip || c.clip->frames() == 0) return;
+            Voice* slot = nullptr;
+            for (auto& v : voices_)
+                if (!v.active) {
+                    slot = &v;
+                    break;
+                }
+            if (!slot) return;  // the service caps voices well below this
+            *slot = Voice{};
+            slot->id = c.id;
+            slot->clip = c.clip;
+            slot->params = c.params;
+            slot->pausable = c.pausable;
+            slot->active = true;
+            targetGains(c.params, slot->gainL, slot->gainR);  // a shot starts at full strength
+            break;
+        }
+        case MixerCommand::Update:
+            if (Voice* v = findVoice(c.id)) v->params = c.params;
+            break;
+        case MixerCommand::Stop:
+            if (Voice* v = findVoice(c.id)) v->stopping = true;
+            break;
+        case MixerCommand::Listener:
+            paused_ = c.paused;
+            volume_ = std::max(0.0f, c.volume);
+            break;
     }
 }
 
 void Mixer::mixVoice(Voice& v, float* out, int frames) {
     const AudioClip& clip = *v.clip;
     const size_t n = clip.frames();
-    const double step = static_cast<double>(clip.sampleRate) / rate_ * std::max(0.01f, v.params.pitch);
+    const double step =
+        static_cast<double>(clip.sampleRate) / rate_ * std::max(0.01f, v.params.pitch);
     const float k = 1.0f - std::exp(-1.0f / (kGlideSeconds * static_cast<float>(rate_)));
     float tl = 0, tr = 0;
     if (!v.stopping) targetGains(v.params, tl, tr);

@@ -26,7 +26,7 @@ template <class T, size_t N>
 class SpscRing {
     static_assert((N & (N - 1)) == 0, "ring size must be a power of two");
 
-public:
+  public:
     bool push(const T& v) {
         const size_t head = head_.load(std::memory_order_relaxed);
         if (head - tail_.load(std::memory_order_acquire) == N) return false;
@@ -42,13 +42,13 @@ public:
         return true;
     }
 
-private:
+  private:
     std::array<T, N> items_{};
     std::atomic<size_t> head_{0}, tail_{0};
 };
 
 class Mixer {
-public:
+  public:
     static constexpr int kMaxVoices = 128;
 
     explicit Mixer(int outputRate = kAudioSampleRate) : rate_(outputRate) {}
@@ -59,7 +59,7 @@ public:
     void mix(float* out, int frames);
     int activeVoices() const;
 
-private:
+  private:
     struct Voice {
         VoiceId id = 0;
         const AudioClip* clip = nullptr;

@@ -19,7 +19,8 @@ void RecordingAudioBackend::play(const VoiceStart& v) {
     r.startedHeld = focusPaused_ || (paused_ && v.pausable);
     r.position = v.position;
     r.source = v.source;
-    if (limit_ > 0 && plays_.size() >= limit_) plays_.erase(plays_.begin(), plays_.begin() + static_cast<long>(limit_ / 2));
+    if (limit_ > 0 && plays_.size() >= limit_)
+        plays_.erase(plays_.begin(), plays_.begin() + static_cast<long>(limit_ / 2));
     plays_.push_back(std::move(r));
     ++total_;
     live_[v.id] = v.params;

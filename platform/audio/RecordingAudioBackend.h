@@ -30,7 +30,7 @@ struct PlayRecord {
 };
 
 class RecordingAudioBackend : public AudioBackend {
-public:
+  public:
     // Keeps at most `limit` play records (the oldest go first) so a long bot run stays small.
     explicit RecordingAudioBackend(size_t limit = 100000) : limit_(limit) {}
 
@@ -56,7 +56,7 @@ public:
     bool focusPaused() const { return focusPaused_; }
     void clear() { plays_.clear(); }
 
-private:
+  private:
     size_t limit_;
     size_t total_ = 0;
     std::vector<PlayRecord> plays_;

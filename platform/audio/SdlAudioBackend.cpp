@@ -7,13 +7,12 @@
 
 namespace platform {
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(Log& log, std::string& error) {
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
-    b->log_ = &log;
     SDL_AudioSpec want{}, have{};
     want.freq = kAudioSampleRate;
     want.format = AUDIO_F32SYS;
@@ -50,14 +49,19 @@ void SdlAudioBackend::callback(void* self, Uint8* stream, int len) {
 
 void SdlAudioBackend::post(const MixerCommand& c) {
     if (ring_.push(c)) return;
-    // Thousands of commands in one audio buffer: something floods; drop, say so once.
-    if (!overflowReported_) log_->error("audio: command queue full; sounds dropped");
-    overflowReported_ = true;
+    // The queue is full (thousands of commands within one buffer). Dropping a stop would
+    // leave a loop running, so take the device lock once and apply everything in order.
+    SDL_LockAudioDevice(device_);
+    MixerCommand queued;
+    while (ring_.pop(queued)) mixer_->apply(queued);
+    mixer_->apply(c);
+    SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudioBackend::play(const VoiceStart& v) {
     if (!v.clip) return;
-    if (std::find(retained_.begin(), retained_.end(), v.clip) == retained_.end()) retained_.push_back(v.clip);
+    if (std::find(retained_.begin(), retained_.end(), v.clip) == retained_.end())
+        retained_.push_back(v.clip);
     MixerCommand c;
     c.kind = MixerCommand::Play;
     c.id = v.id;
@@ -90,12 +94,14 @@ void SdlAudioBackend::setListener(bool paused, float volume) {
     post(c);
 }
 
-void SdlAudioBackend::setFocusPaused(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+void SdlAudioBackend::setFocusPaused(bool paused) {
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
 
 std::unique_ptr<AudioBackend> openAudioBackend(bool headless, Log& log) {
     if (headless) return std::make_unique<RecordingAudioBackend>();
     std::string error;
-    auto sdl = SdlAudioBackend::open(log, error);
+    auto sdl = SdlAudioBackend::open(error);
     if (!sdl) {
         log.info("audio: no sound device (" + error + "); the game runs silently");
         return std::make_unique<RecordingAudioBackend>();

@@ -1,6 +1,6 @@
 #pragma once
 // The default SDL audio device, 44.1 kHz float stereo. Commands go to the mixer on the
-// audio thread through a lock-free ring; the callback never blocks the main thread.
+// audio thread through a lock-free ring; the callback never waits on the main thread.
 #include <SDL.h>
 
 #include <memory>
@@ -13,10 +13,9 @@
 namespace platform {
 
 class SdlAudioBackend : public AudioBackend {
-public:
-    // Opens the default device; null with `error` set when there is none. `log` must
-    // outlive the backend.
-    static std::unique_ptr<SdlAudioBackend> open(Log& log, std::string& error);
+  public:
+    // Opens the default device; null with `error` set when there is none.
+    static std::unique_ptr<SdlAudioBackend> open(std::string& error);
     ~SdlAudioBackend() override;
 
     const char* name() const override { return "sdl"; }
@@ -29,12 +28,11 @@ public:
     const std::string& driver() const { return driver_; }
     int sampleRate() const { return rate_; }
 
-private:
+  private:
     SdlAudioBackend() = default;
     static void callback(void* self, Uint8* stream, int len);
     void post(const MixerCommand& c);
 
-    Log* log_ = nullptr;
     SDL_AudioDeviceID device_ = 0;
     int rate_ = kAudioSampleRate;
     std::string driver_;
@@ -43,7 +41,6 @@ private:
     // Every clip ever handed to the mixer, released only after the device is closed, so
     // the audio thread never reads a freed clip and never frees one itself.
     std::vector<std::shared_ptr<const AudioClip>> retained_;
-    bool overflowReported_ = false;
 };
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 
 namespace platform {
 
-void SoundBank::add(AudioClip clip) { add(std::make_shared<const AudioClip>(std::move(clip))); }
+void SoundBank::add(AudioClip clip) {
+    add(std::make_shared<const AudioClip>(std::move(clip)));
+}
 
 void SoundBank::add(std::shared_ptr<const AudioClip> clip) {
     if (!clip) return;
@@ -24,7 +26,8 @@ int SoundBank::loadDirectory(const std::string& dir, Log& log) {
     }
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".wav") files.push_back(entry.path());
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".wav")
+            files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     int loaded = 0;
     for (const auto& path : files) {

@@ -15,7 +15,7 @@ namespace platform {
 class Log;
 
 class SoundBank {
-public:
+  public:
     // Add or replace the clip under clip.name.
     void add(AudioClip clip);
     void add(std::shared_ptr<const AudioClip> clip);
@@ -26,11 +26,11 @@ public:
     std::shared_ptr<const AudioClip> find(std::string_view name) const;  // null if unknown
     bool contains(std::string_view name) const { return clips_.find(name) != clips_.end(); }
     double length(std::string_view name) const;  // seconds; 0 if unknown
-    std::vector<std::string> names() const;     // sorted, for the scene validator
+    std::vector<std::string> names() const;      // sorted, for the scene validator
     size_t size() const { return clips_.size(); }
     void clear() { clips_.clear(); }
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
 };
 

@@ -14,7 +14,9 @@ constexpr float kRate = platform::kAudioSampleRate;
 constexpr float kTwoPi = 6.28318530718f;
 using Buf = std::vector<float>;
 
-size_t frames(double seconds) { return static_cast<size_t>(std::max(0.0, seconds) * kRate); }
+size_t frames(double seconds) {
+    return static_cast<size_t>(std::max(0.0, seconds) * kRate);
+}
 
 // --- Building blocks -----------------------------------------------------------------
 
@@ -50,9 +52,12 @@ struct Biquad {
         fc = std::clamp(fc, 10.0f, kRate * 0.45f);
         const float w = kTwoPi * fc / kRate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
         float b0, b1, b2;
-        if (kind == 0) b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2;        // low-pass
-        else if (kind == 1) b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2;  // high-pass
-        else b0 = alpha, b1 = 0, b2 = -alpha;                                  // band-pass, 0 dB peak
+        if (kind == 0)
+            b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2;  // low-pass
+        else if (kind == 1)
+            b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2;  // high-pass
+        else
+            b0 = alpha, b1 = 0, b2 = -alpha;  // band-pass, 0 dB peak
         const float a0 = 1 + alpha;
         Biquad f;
         f.b0 = b0 / a0, f.b1 = b1 / a0, f.b2 = b2 / a0, f.a1 = -2 * c / a0, f.a2 = (1 - alpha) / a0;
@@ -63,9 +68,15 @@ void filter(Buf& b, int kind, float fc, float q = 0.707f) {
     Biquad f = Biquad::make(kind, fc, q);
     for (float& s : b) s = f(s);
 }
-void lowpass(Buf& b, float fc, float q = 0.707f) { filter(b, 0, fc, q); }
-void highpass(Buf& b, float fc, float q = 0.707f) { filter(b, 1, fc, q); }
-void bandpass(Buf& b, float fc, float q) { filter(b, 2, fc, q); }
+void lowpass(Buf& b, float fc, float q = 0.707f) {
+    filter(b, 0, fc, q);
+}
+void highpass(Buf& b, float fc, float q = 0.707f) {
+    filter(b, 1, fc, q);
+}
+void bandpass(Buf& b, float fc, float q) {
+    filter(b, 2, fc, q);
+}
 // A low-pass whose cut-off moves with time (the boom of a blast darkening).
 void sweepLowpass(Buf& b, const std::function<float(float)>& fcOf) {
     Biquad f;
@@ -96,7 +107,8 @@ Buf rumble(Rng& r, double seconds) {
     return b;
 }
 
-// Multiply by attack-then-exponential-decay: rises over `attack` s, falls with time constant `tau` s.
+// Multiply by attack-then-exponential-decay: rises over `attack` s, falls with time constant `tau`
+// s.
 void envelope(Buf& b, double attack, double tau, double start = 0) {
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = i / double(kRate) - start;
@@ -127,7 +139,8 @@ Buf tone(double seconds, const std::function<float(float)>& f, const std::vector
         const float fr = f(t);
         float s = 0;
         for (size_t h = 0; h < harmonics.size(); ++h)
-            if (fr * (h + 1) < kRate * 0.45f) s += harmonics[h] * std::sin(static_cast<float>(phase) * (h + 1));
+            if (fr * (h + 1) < kRate * 0.45f)
+                s += harmonics[h] * std::sin(static_cast<float>(phase) * (h + 1));
         b[i] = s * a(t);
         phase += kTwoPi * fr / kRate;
         if (phase > 1e4) phase = std::fmod(phase, double(kTwoPi));
@@ -136,8 +149,9 @@ Buf tone(double seconds, const std::function<float(float)>& f, const std::vector
 }
 // A falling sine thump: starts at f0, settles to f1, decays with tau (kicks, booms, thuds).
 Buf thump(double seconds, float f0, float f1, float sweepTau, float tau) {
-    return tone(seconds, [=](float t) { return f1 + (f0 - f1) * std::exp(-t / sweepTau); }, {1.0f},
-                [=](float t) { return std::exp(-t / tau) * std::min(1.0f, t / 0.0015f); });
+    return tone(
+        seconds, [=](float t) { return f1 + (f0 - f1) * std::exp(-t / sweepTau); }, {1.0f},
+        [=](float t) { return std::exp(-t / tau) * std::min(1.0f, t / 0.0015f); });
 }
 // Struck-object ringing: decaying sine partials {frequency, amplitude, tau}.
 struct Mode {
@@ -161,10 +175,12 @@ Buf burst(Rng& r, double seconds, float tau, float hp, float lp) {
     return b;
 }
 // Debris: `count` small grains scattered over `spread` seconds after `start`.
-void scatter(Buf& dst, Rng& r, int count, double start, double spread, float gain, float lp, float decay) {
+void scatter(Buf& dst, Rng& r, int count, double start, double spread, float gain, float lp,
+             float decay) {
     for (int i = 0; i < count; ++i) {
         const double at = start + spread * std::pow(r.range(0, 1), 1.6);
-        const float g = gain * r.range(0.3f, 1.0f) * static_cast<float>(std::exp(-(at - start) / (spread * decay)));
+        const float g = gain * r.range(0.3f, 1.0f) *
+                        static_cast<float>(std::exp(-(at - start) / (spread * decay)));
         mixInto(dst, burst(r, 0.03, r.range(0.002f, 0.008f), 300, lp * r.range(0.6f, 1.2f)), at, g);
     }
 }
@@ -229,7 +245,9 @@ Buf shot(Rng& r, const ShotShape& s) {
 }
 
 Buf metalClack(Rng& r, float base, float gain) {
-    Buf b = modes(0.12, {{base, 0.5f, 0.012f}, {base * 1.73f, 0.35f, 0.009f}, {base * 2.61f, 0.25f, 0.007f},
+    Buf b = modes(0.12, {{base, 0.5f, 0.012f},
+                         {base * 1.73f, 0.35f, 0.009f},
+                         {base * 2.61f, 0.25f, 0.007f},
                          {base * 3.9f, 0.15f, 0.005f}});
     mixInto(b, burst(r, 0.01, 0.0015f, 2000, 0), 0, 0.8f);
     for (float& s : b) s *= gain;
@@ -253,7 +271,9 @@ Buf slide(Rng& r, double seconds, float f0, float f1) {
 
 // --- The recipes ----------------------------------------------------------------------
 
-Buf rifleShot(Rng& r) { return shot(r, {}); }
+Buf rifleShot(Rng& r) {
+    return shot(r, {});
+}
 Buf rifleShotHeavy(Rng& r) {
     ShotShape s;
     s.boomFreq = 48, s.boomGain = 1.0f, s.boomTau = 0.12f, s.bodyLp = 1200, s.bodyTau = 0.08f;
@@ -263,7 +283,8 @@ Buf rifleShotHeavy(Rng& r) {
 }
 Buf rifleShotLight(Rng& r) {
     ShotShape s;
-    s.crackHp = 3500, s.boomFreq = 95, s.boomGain = 0.5f, s.boomTau = 0.045f, s.bodyLp = 2600, s.bodyTau = 0.035f;
+    s.crackHp = 3500, s.boomFreq = 95, s.boomGain = 0.5f, s.boomTau = 0.045f, s.bodyLp = 2600,
+    s.bodyTau = 0.035f;
     s.tailGain = 0.16f, s.tailTau = 0.25f, s.tailLp = 1600, s.length = 1.2;
     s.taps = {{0.16, 0.3}, {0.37, 0.15}};
     return shot(r, s);
@@ -271,7 +292,8 @@ Buf rifleShotLight(Rng& r) {
 Buf rifleShotSuppressed(Rng& r) {
     ShotShape s;
     s.crack = 0.15f, s.crackHp = 1500, s.boomFreq = 80, s.boomGain = 0.6f, s.boomTau = 0.03f;
-    s.bodyLp = 700, s.bodyGain = 0.8f, s.bodyTau = 0.025f, s.tailGain = 0.05f, s.tailTau = 0.15f, s.tailLp = 700;
+    s.bodyLp = 700, s.bodyGain = 0.8f, s.bodyTau = 0.025f, s.tailGain = 0.05f, s.tailTau = 0.15f,
+    s.tailLp = 700;
     s.length = 0.6, s.taps = {{0.12, 0.12}};
     Buf b = shot(r, s);
     mixInto(b, metalClack(r, 2400, 0.25f), 0.03);  // the action cycling is what you hear most
@@ -288,16 +310,17 @@ Buf enemyFire(Rng& r, float distanceLp, float gain, double extra) {
 }
 Buf enemyBurst(Rng& r) {
     Buf out;
-    for (int i = 0; i < 3; ++i) mixInto(out, enemyFire(r, 2600, 1.0f, 0), i * 0.11, 1.0f - 0.1f * i);
+    for (int i = 0; i < 3; ++i)
+        mixInto(out, enemyFire(r, 2600, 1.0f, 0), i * 0.11, 1.0f - 0.1f * i);
     fadeOut(out, 0.2);
     return out;
 }
 
 Buf boltOpen(Rng& r) {
     Buf b;
-    mixInto(b, metalClack(r, 1900, 0.9f), 0);                // handle up
-    mixInto(b, slide(r, 0.12, 1800, 3200), 0.06, 0.6f);    // bolt back
-    mixInto(b, metalClack(r, 2600, 0.7f), 0.2);              // at the stop
+    mixInto(b, metalClack(r, 1900, 0.9f), 0);            // handle up
+    mixInto(b, slide(r, 0.12, 1800, 3200), 0.06, 0.6f);  // bolt back
+    mixInto(b, metalClack(r, 2600, 0.7f), 0.2);          // at the stop
     fadeOut(b, 0.02);
     return b;
 }
@@ -305,7 +328,7 @@ Buf boltClose(Rng& r) {
     Buf b;
     mixInto(b, slide(r, 0.1, 3000, 1700), 0, 0.6f);  // forward, chambering
     mixInto(b, metalClack(r, 1500, 1.0f), 0.1);
-    mixInto(b, metalClack(r, 2200, 0.8f), 0.2);      // handle down, locked
+    mixInto(b, metalClack(r, 2200, 0.8f), 0.2);  // handle down, locked
     fadeOut(b, 0.02);
     return b;
 }
@@ -346,12 +369,16 @@ Buf hitFlesh(Rng& r) {
 Buf armourHit(Rng& r) {
     Buf b = thump(0.3, 150, 70, 0.015f, 0.04f);
     mixInto(b, burst(r, 0.1, 0.01f, 400, 2500), 0, 0.8f);
-    mixInto(b, modes(0.3, {{1250, 0.2f, 0.05f}, {2890, 0.1f, 0.03f}}), 0.002);  // a plate under the cloth
+    mixInto(b, modes(0.3, {{1250, 0.2f, 0.05f}, {2890, 0.1f, 0.03f}}),
+            0.002);  // a plate under the cloth
     fadeOut(b, 0.05);
     return b;
 }
 Buf impactMetal(Rng& r) {
-    Buf b = modes(0.7, {{1870, 0.4f, 0.2f}, {3110, 0.3f, 0.14f}, {4730, 0.25f, 0.09f}, {6620, 0.15f, 0.06f},
+    Buf b = modes(0.7, {{1870, 0.4f, 0.2f},
+                        {3110, 0.3f, 0.14f},
+                        {4730, 0.25f, 0.09f},
+                        {6620, 0.15f, 0.06f},
                         {910, 0.2f, 0.12f}});
     mixInto(b, burst(r, 0.02, 0.002f, 1500, 0), 0, 1.0f);
     fadeOut(b, 0.1);
@@ -433,16 +460,17 @@ Buf rocketLaunch(Rng& r) {
 Buf alarm(Rng&) {
     // A two-tone klaxon, four calls in two seconds; loops.
     const double len = 2.0;
-    Buf b = tone(len,
-                 [](float t) {
-                     const float ph = std::fmod(t, 0.5f);
-                     return ph < 0.25f ? 740.0f : 587.0f;
-                 },
-                 {1, 0.0f, 0.33f, 0.0f, 0.2f, 0.0f, 0.14f, 0.0f, 0.11f},  // a softened square
-                 [](float t) {
-                     const float ph = std::fmod(t, 0.25f);
-                     return std::min(1.0f, ph / 0.01f) * std::min(1.0f, (0.25f - ph) / 0.01f);
-                 });
+    Buf b = tone(
+        len,
+        [](float t) {
+            const float ph = std::fmod(t, 0.5f);
+            return ph < 0.25f ? 740.0f : 587.0f;
+        },
+        {1, 0.0f, 0.33f, 0.0f, 0.2f, 0.0f, 0.14f, 0.0f, 0.11f},  // a softened square
+        [](float t) {
+            const float ph = std::fmod(t, 0.25f);
+            return std::min(1.0f, ph / 0.01f) * std::min(1.0f, (0.25f - ph) / 0.01f);
+        });
     lowpass(b, 4000);
     return b;
 }
@@ -454,9 +482,12 @@ Buf siren(Rng&) {
         if (t < 4.0f) return 580.0f + 8 * std::sin(t * 5.0f);
         return 180.0f + 400.0f * std::exp(-(t - 4.0f) / 1.2f);
     };
-    auto a = [](float t) { return std::min(1.0f, t / 0.6f) * std::clamp((6.2f - t) / 1.5f, 0.0f, 1.0f); };
+    auto a = [](float t) {
+        return std::min(1.0f, t / 0.6f) * std::clamp((6.2f - t) / 1.5f, 0.0f, 1.0f);
+    };
     Buf b = tone(len, f, {1, 0.5f, 0.25f, 0.12f, 0.06f}, a);
-    Buf b2 = tone(len, [&](float t) { return f(t) * 1.5f; }, {0.5f, 0.2f}, a);  // the second rotor port
+    Buf b2 = tone(
+        len, [&](float t) { return f(t) * 1.5f; }, {0.5f, 0.2f}, a);  // the second rotor port
     mixInto(b, b2, 0, 0.6f);
     echoes(b, {{0.35, 0.3}, {0.8, 0.15}}, 1500);
     b.resize(frames(len));
@@ -467,7 +498,9 @@ Buf thunder(Rng& r, bool big) {
     const double len = big ? 5.5 : 3.5;
     Buf b(frames(len));
     if (big)
-        for (int i = 0; i < 5; ++i) mixInto(b, burst(r, 0.15, r.range(0.02f, 0.06f), 600, 5000), r.range(0, 0.25f), r.range(0.4f, 0.9f));
+        for (int i = 0; i < 5; ++i)
+            mixInto(b, burst(r, 0.15, r.range(0.02f, 0.06f), 600, 5000), r.range(0, 0.25f),
+                    r.range(0.4f, 0.9f));
     Buf roll = rumble(r, len);
     lowpass(roll, big ? 220 : 160);
     // Rolling: slow random swells.
@@ -476,7 +509,8 @@ Buf thunder(Rng& r, bool big) {
         if (i % 4410 == 0) target = r.range(0.3f, 1.0f);
         g += (target - g) * 0.0004f;
         const float t = i / kRate;
-        roll[i] *= g * std::min(1.0f, t / (big ? 0.08f : 0.4f)) * std::exp(-t / (big ? 1.8f : 1.2f));
+        roll[i] *=
+            g * std::min(1.0f, t / (big ? 0.08f : 0.4f)) * std::exp(-t / (big ? 1.8f : 1.2f));
     }
     mixInto(b, roll, big ? 0.05 : 0.0, 10.0f);
     mixInto(b, thump(1.2, 55, 30, 0.2f, 0.5f), 0.05, big ? 0.6f : 0.3f);
@@ -527,8 +561,10 @@ Buf lowHealthBreath(Rng& r) {
     for (size_t i = 0; i < b.size(); ++i) {
         const float t = std::fmod(i / kRate, static_cast<float>(len));
         float e = 0;
-        if (t < 0.9f) e = std::sin(3.14159f * t / 0.9f);  // in
-        else if (t > 1.1f && t < 2.2f) e = 0.8f * std::sin(3.14159f * (t - 1.1f) / 1.1f);  // out
+        if (t < 0.9f)
+            e = std::sin(3.14159f * t / 0.9f);  // in
+        else if (t > 1.1f && t < 2.2f)
+            e = 0.8f * std::sin(3.14159f * (t - 1.1f) / 1.1f);  // out
         b[i] = (b[i] + rasp[i] * 0.3f) * e * e;
     }
     makeLoop(b, len, 0.1);
@@ -538,8 +574,10 @@ Buf dogBark(Rng& r) {
     Buf out;
     for (int i = 0; i < 2; ++i) {
         const float f0 = i == 0 ? 520.0f : 470.0f;
-        Buf v = tone(0.18, [=](float t) { return f0 * (1.1f - 0.6f * t / 0.18f); }, {1, 0.8f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f},
-                     [](float t) { return std::min(1.0f, t / 0.01f) * std::exp(-t / 0.06f); });
+        Buf v = tone(
+            0.18, [=](float t) { return f0 * (1.1f - 0.6f * t / 0.18f); },
+            {1, 0.8f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f},
+            [](float t) { return std::min(1.0f, t / 0.01f) * std::exp(-t / 0.06f); });
         Buf f1 = v, f2 = v;
         bandpass(f1, 1000, 3);  // formants: a rough "wuf"
         bandpass(f2, 2300, 4);
@@ -564,7 +602,11 @@ Buf heliRotor(Rng& r) {
         mixInto(b, slap, t, 1.0f);
         mixInto(b, thump(0.06, 90, 60, 0.01f, 0.015f), t, 0.3f);
     }
-    mixInto(b, tone(len + 0.1, [](float t) { return 2900 + 20 * std::sin(t * 3); }, {1}, [](float) { return 0.02f; }), 0);
+    mixInto(b,
+            tone(
+                len + 0.1, [](float t) { return 2900 + 20 * std::sin(t * 3); }, {1},
+                [](float) { return 0.02f; }),
+            0);
     makeLoop(b, len, 0.05);
     return b;
 }
@@ -572,9 +614,14 @@ Buf engineLoop(Rng& r) {
     // A diesel idling: firing pulses at 28 a second through a muffler; loops.
     const double len = 2.0;
     Buf b(frames(len + 0.05));
-    for (double t = 0; t < len + 0.04; t += 1.0 / 28) mixInto(b, burst(r, 0.03, r.range(0.006f, 0.01f), 0, 900), t, r.range(0.7f, 1.0f));
+    for (double t = 0; t < len + 0.04; t += 1.0 / 28)
+        mixInto(b, burst(r, 0.03, r.range(0.006f, 0.01f), 0, 900), t, r.range(0.7f, 1.0f));
     lowpass(b, 400);
-    mixInto(b, tone(len + 0.05, [](float) { return 56.0f; }, {1, 0.5f, 0.3f}, [](float) { return 0.15f; }), 0);
+    mixInto(
+        b,
+        tone(
+            len + 0.05, [](float) { return 56.0f; }, {1, 0.5f, 0.3f}, [](float) { return 0.15f; }),
+        0);
     makeLoop(b, len, 0.04);
     return b;
 }
@@ -621,16 +668,25 @@ struct Voice {
         mixInto(r, b, at, gain * std::min(1.0f, 1 + pan));
     }
 };
-float midiHz(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
+float midiHz(int note) {
+    return 440.0f * std::pow(2.0f, (note - 69) / 12.0f);
+}
 Buf pluck(float hz, double seconds, float bright) {
-    Buf b = tone(seconds, [=](float) { return hz; }, {1, 0.5f * bright, 0.3f * bright, 0.15f * bright},
-                 [](float t) { return std::min(1.0f, t / 0.004f) * std::exp(-t / 0.35f); });
+    Buf b = tone(
+        seconds, [=](float) { return hz; }, {1, 0.5f * bright, 0.3f * bright, 0.15f * bright},
+        [](float t) { return std::min(1.0f, t / 0.004f) * std::exp(-t / 0.35f); });
     return b;
 }
 Buf pad(float hz, double seconds) {
-    auto a = [=](float t) { return std::min(1.0f, t / 0.4f) * std::min(1.0f, std::max(0.0f, float(seconds) - t) / 0.5f); };
-    Buf b = tone(seconds, [=](float) { return hz * 1.003f; }, {1, 0.4f, 0.25f, 0.12f, 0.08f}, a);
-    mixInto(b, tone(seconds, [=](float) { return hz * 0.997f; }, {1, 0.4f, 0.25f, 0.12f, 0.08f}, a), 0);
+    auto a = [=](float t) {
+        return std::min(1.0f, t / 0.4f) * std::min(1.0f, std::max(0.0f, float(seconds) - t) / 0.5f);
+    };
+    Buf b = tone(
+        seconds, [=](float) { return hz * 1.003f; }, {1, 0.4f, 0.25f, 0.12f, 0.08f}, a);
+    mixInto(b,
+            tone(
+                seconds, [=](float) { return hz * 0.997f; }, {1, 0.4f, 0.25f, 0.12f, 0.08f}, a),
+            0);
     lowpass(b, 1800);
     return b;
 }
@@ -650,16 +706,22 @@ platform::AudioClip musicMenu(Rng& r) {
         const double t0 = i * bar;
         const int root = roots[i];
         const int third = root + (minor[i] ? 3 : 4), fifth = root + 7;
-        for (int n : {root, third, fifth, root + 12}) v.add(pad(midiHz(n), bar + 0.5), t0, 0.09f, 0);
+        for (int n : {root, third, fifth, root + 12})
+            v.add(pad(midiHz(n), bar + 0.5), t0, 0.09f, 0);
         for (int b = 0; b < 8; ++b) {  // bass on the eighths, pulsing
             v.add(pluck(midiHz(root - 24), 0.3, 0.8f), t0 + b * beat / 2, b % 2 ? 0.22f : 0.32f, 0);
         }
         const int arp[4] = {root + 12, third + 12, fifth + 12, third + 12};
-        for (int s = 0; s < 8; ++s) v.add(pluck(midiHz(arp[s % 4]), 0.5, 0.5f), t0 + s * beat / 2 + beat / 4, 0.1f, s % 2 ? 0.5f : -0.5f);
+        for (int s = 0; s < 8; ++s)
+            v.add(pluck(midiHz(arp[s % 4]), 0.5, 0.5f), t0 + s * beat / 2 + beat / 4, 0.1f,
+                  s % 2 ? 0.5f : -0.5f);
         for (int b = 0; b < 4; ++b) {  // a march: kick on 1 and 3, snare on 2 and 4, hats
-            if (b % 2 == 0) v.add(thump(0.4, 120, 45, 0.02f, 0.12f), t0 + b * beat, 0.55f, 0);
-            else v.add(snare(r), t0 + b * beat, 0.3f, 0.1f);
-            for (int h = 0; h < 2; ++h) v.add(burst(r, 0.05, 0.012f, 7000, 0), t0 + b * beat + h * beat / 2, 0.08f, -0.3f);
+            if (b % 2 == 0)
+                v.add(thump(0.4, 120, 45, 0.02f, 0.12f), t0 + b * beat, 0.55f, 0);
+            else
+                v.add(snare(r), t0 + b * beat, 0.3f, 0.1f);
+            for (int h = 0; h < 2; ++h)
+                v.add(burst(r, 0.05, 0.012f, 7000, 0), t0 + b * beat + h * beat / 2, 0.08f, -0.3f);
         }
     }
     // Wrap what rings past the end over the start, so the loop has no seam.
@@ -675,14 +737,16 @@ platform::AudioClip musicMenu(Rng& r) {
 platform::AudioClip jingle(Rng& r, const std::string& name, bool won) {
     Voice v;
     const std::vector<std::pair<int, double>> notes =
-        won ? std::vector<std::pair<int, double>>{{60, 0}, {64, 0.15}, {67, 0.3}, {72, 0.45}, {67, 0.75}, {72, 0.9}}
+        won ? std::vector<std::pair<int, double>>{{60, 0},    {64, 0.15}, {67, 0.3},
+                                                  {72, 0.45}, {67, 0.75}, {72, 0.9}}
             : std::vector<std::pair<int, double>>{{64, 0}, {63, 0.35}, {62, 0.7}, {57, 1.05}};
     for (auto [n, t] : notes) {
         v.add(pluck(midiHz(n), 1.2, 1.0f), t, 0.4f, 0);
         v.add(pluck(midiHz(n + 12), 1.0, 0.5f), t, 0.12f, 0.4f);
     }
     const double end = won ? 0.9 : 1.05;
-    const std::vector<int> chord = won ? std::vector<int>{48, 60, 64, 67, 72} : std::vector<int>{45, 57, 60, 64};
+    const std::vector<int> chord =
+        won ? std::vector<int>{48, 60, 64, 67, 72} : std::vector<int>{45, 57, 60, 64};
     for (int n : chord) v.add(pad(midiHz(n), 2.2), end, 0.12f, 0);
     if (won)
         for (int i = 0; i < 4; ++i) v.add(snare(r), 0.45 + i * 0.075, 0.25f, 0);
@@ -694,17 +758,29 @@ platform::AudioClip jingle(Rng& r, const std::string& name, bool won) {
 
 struct Recipe {
     SoundInfo info;
-    std::function<Buf(Rng&)> mono;                     // or
-    std::function<platform::AudioClip(Rng&)> clip;     // for stereo ones
+    std::function<Buf(Rng&)> mono;                  // or
+    std::function<platform::AudioClip(Rng&)> clip;  // for stereo ones
     float peak;  // level against the others: shots loudest, ticks and music well under
 };
 
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> list = {
-        {{"rifle_shot", "bolt-action rifle: crack, boom and a rolling tail", false}, rifleShot, {}, 0.95f},
-        {{"rifle_shot_heavy", "large-calibre rifle: deeper boom, longer tail", false}, rifleShotHeavy, {}, 0.97f},
-        {{"rifle_shot_light", "light marksman rifle: sharper, shorter", false}, rifleShotLight, {}, 0.9f},
-        {{"rifle_shot_suppressed", "suppressed rifle: a muffled thump and the action", false}, rifleShotSuppressed, {}, 0.7f},
+        {{"rifle_shot", "bolt-action rifle: crack, boom and a rolling tail", false},
+         rifleShot,
+         {},
+         0.95f},
+        {{"rifle_shot_heavy", "large-calibre rifle: deeper boom, longer tail", false},
+         rifleShotHeavy,
+         {},
+         0.97f},
+        {{"rifle_shot_light", "light marksman rifle: sharper, shorter", false},
+         rifleShotLight,
+         {},
+         0.9f},
+        {{"rifle_shot_suppressed", "suppressed rifle: a muffled thump and the action", false},
+         rifleShotSuppressed,
+         {},
+         0.7f},
         {{"bolt_open", "bolt lifted and drawn back", false}, boltOpen, {}, 0.6f},
         {{"bolt_close", "bolt pushed home and locked", false}, boltClose, {}, 0.6f},
         {{"reload_start", "magazine released and pulled out", false}, reloadStart, {}, 0.55f},
@@ -719,13 +795,25 @@ const std::vector<Recipe>& recipes() {
         {{"impact_snow", "soft puff into snow", false}, impactSnow, {}, 0.5f},
         {{"explosion", "blast, rumble and debris", false}, explosion, {}, 0.97f},
         {{"rocket_launch", "rocket leaving its tube", false}, rocketLaunch, {}, 0.8f},
-        {{"enemy_fire", "enemy rifle at a distance", false}, [](Rng& r) { return enemyFire(r, 2600, 1, 0); }, {}, 0.7f},
-        {{"enemy_fire_far", "enemy rifle far off", false}, [](Rng& r) { return enemyFire(r, 1300, 1, 0.4); }, {}, 0.55f},
+        {{"enemy_fire", "enemy rifle at a distance", false},
+         [](Rng& r) { return enemyFire(r, 2600, 1, 0); },
+         {},
+         0.7f},
+        {{"enemy_fire_far", "enemy rifle far off", false},
+         [](Rng& r) { return enemyFire(r, 1300, 1, 0.4); },
+         {},
+         0.55f},
         {{"enemy_burst", "three-round burst at a distance", false}, enemyBurst, {}, 0.7f},
         {{"alarm", "two-tone base klaxon", true}, alarm, {}, 0.6f},
         {{"siren", "air-raid siren winding up and down", false}, siren, {}, 0.65f},
-        {{"thunder", "close thunder: crack and long roll", false}, [](Rng& r) { return thunder(r, true); }, {}, 0.9f},
-        {{"thunder_small", "distant thunder roll", false}, [](Rng& r) { return thunder(r, false); }, {}, 0.6f},
+        {{"thunder", "close thunder: crack and long roll", false},
+         [](Rng& r) { return thunder(r, true); },
+         {},
+         0.9f},
+        {{"thunder_small", "distant thunder roll", false},
+         [](Rng& r) { return thunder(r, false); },
+         {},
+         0.6f},
         {{"ui_click", "menu button click", false}, uiClick, {}, 0.45f},
         {{"typing", "one typewriter key", false}, typingTick, {}, 0.35f},
         {{"typing_loop", "briefing being typed", true}, typingLoop, {}, 0.35f},
@@ -736,8 +824,14 @@ const std::vector<Recipe>& recipes() {
         {{"engine_loop", "truck diesel idling", true}, engineLoop, {}, 0.5f},
         {{"wind_loop", "wind over open ground (stereo)", true}, {}, windLoop, 0.35f},
         {{"music_menu", "menu music, eight bars in A minor (stereo)", true}, {}, musicMenu, 0.6f},
-        {{"mission_complete", "short victory fanfare (stereo)", false}, {}, [](Rng& r) { return jingle(r, "mission_complete", true); }, 0.65f},
-        {{"mission_failed", "short falling cue (stereo)", false}, {}, [](Rng& r) { return jingle(r, "mission_failed", false); }, 0.6f},
+        {{"mission_complete", "short victory fanfare (stereo)", false},
+         {},
+         [](Rng& r) { return jingle(r, "mission_complete", true); },
+         0.65f},
+        {{"mission_failed", "short falling cue (stereo)", false},
+         {},
+         [](Rng& r) { return jingle(r, "mission_failed", false); },
+         0.6f},
     };
     return list;
 }

@@ -31,15 +31,18 @@ TEST_P(EverySound, IsShortUnclippedAndEndsInSilenceOrLoopsCleanly) {
     for (float s : clip.samples) ASSERT_TRUE(std::isfinite(s));
     const size_t n = clip.samples.size(), ch = static_cast<size_t>(clip.channels);
     if (info.loop) {
-        // The wrap from the last frame to the first is no bigger a step than the sound makes anyway.
+        // The wrap from the last frame to the first is no bigger a step than the sound makes
+        // anyway.
         for (size_t c = 0; c < ch; ++c)
-            EXPECT_LT(std::fabs(clip.samples[n - ch + c] - clip.samples[c]), 0.25f * peak) << "channel " << c;
+            EXPECT_LT(std::fabs(clip.samples[n - ch + c] - clip.samples[c]), 0.25f * peak)
+                << "channel " << c;
     } else {
         EXPECT_LT(std::fabs(clip.samples[n - 1]), 0.01f);
         EXPECT_LT(rms(clip.samples, n - n / 20, n), 0.05f * peak);  // it dies away
     }
     // The name is a lowercase snake_case file name.
-    for (char c : std::string(info.name)) EXPECT_TRUE(std::islower(static_cast<unsigned char>(c)) || c == '_') << info.name;
+    for (char c : std::string(info.name))
+        EXPECT_TRUE(std::islower(static_cast<unsigned char>(c)) || c == '_') << info.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, EverySound, ::testing::ValuesIn(sfxgen::sounds()),
@@ -50,7 +53,8 @@ TEST(Sounds, AreDeterministicAndDistinct) {
     for (const auto& s : sfxgen::sounds()) EXPECT_TRUE(names.insert(s.name).second) << s.name;
     EXPECT_EQ(sfxgen::synthesize("rifle_shot").samples, sfxgen::synthesize("rifle_shot").samples);
     // Each rifle sounds like itself: the heavy one carries longer.
-    EXPECT_GT(sfxgen::synthesize("rifle_shot_heavy").length(), sfxgen::synthesize("rifle_shot_light").length());
+    EXPECT_GT(sfxgen::synthesize("rifle_shot_heavy").length(),
+              sfxgen::synthesize("rifle_shot_light").length());
     EXPECT_TRUE(sfxgen::synthesize("no_such_sound").samples.empty());
 }
 

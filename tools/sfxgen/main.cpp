@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     if (arg == "--list") {
         for (const auto& s : sfxgen::sounds()) {
             const auto clip = sfxgen::synthesize(s.name);
-            std::printf("%-22s %5.2f s %s%s\n", s.name, clip.length(), s.what, s.loop ? " [loop]" : "");
+            std::printf("%-22s %5.2f s %s%s\n", s.name, clip.length(), s.what,
+                        s.loop ? " [loop]" : "");
         }
         return 0;
     }

@@ -37,8 +37,10 @@ TEST_P(OneShotVolume, GainIsSourceVolumeTimesScale) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OneShotVolume,
                          ::testing::Values(OneShotCase{1, 1, false, 1}, OneShotCase{1, 2, false, 2},
-                                           OneShotCase{0.5f, 2, false, 1}, OneShotCase{0.25f, 0.5f, false, 0.125f},
-                                           OneShotCase{1, 2, true, 0}, OneShotCase{1, -1, false, 0}));
+                                           OneShotCase{0.5f, 2, false, 1},
+                                           OneShotCase{0.25f, 0.5f, false, 0.125f},
+                                           OneShotCase{1, 2, true, 0},
+                                           OneShotCase{1, -1, false, 0}));
 
 TEST(AudioSource, OneShotsLayerOverTheClipAndEndOnTheirOwn) {
     AudioWorld w;
@@ -208,9 +210,10 @@ TEST_P(PointSound, AttenuatesWithDistanceAndPansFromTheListener) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointSound,
-    ::testing::Values(PointCase{{0, 0, -0.5f}, 1, 0}, PointCase{{0, 0, -1}, 1, 0}, PointCase{{0, 0, -10}, 0.1f, 0},
-                      PointCase{{100, 0, 0}, 0.01f, 1}, PointCase{{-4, 0, 0}, 0.25f, -1},
-                      PointCase{{3, 0, -4}, 0.2f, 0.6f}, PointCase{{0, 0, 2000}, 1.0f / 500, 0}));
+    ::testing::Values(PointCase{{0, 0, -0.5f}, 1, 0}, PointCase{{0, 0, -1}, 1, 0},
+                      PointCase{{0, 0, -10}, 0.1f, 0}, PointCase{{100, 0, 0}, 0.01f, 1},
+                      PointCase{{-4, 0, 0}, 0.25f, -1}, PointCase{{3, 0, -4}, 0.2f, 0.6f},
+                      PointCase{{0, 0, 2000}, 1.0f / 500, 0}));
 
 TEST(PointSound, PanFollowsTheListenerTurning) {
     AudioWorld w;
@@ -329,8 +332,8 @@ TEST(ListenerVolume, IsClampedAndReachesTheBackend) {
 TEST(AudioComponents, DescribeTheirFields) {
     const ClassInfo& info = classInfoOf<AudioSource>();
     EXPECT_EQ(info.name, "AudioSource");
-    for (const char* f : {"clip", "volume", "pitch", "loop", "playOnAwake", "mute", "spatialBlend", "minDistance",
-                          "maxDistance", "rolloffMode", "ignoreListenerPause"})
+    for (const char* f : {"clip", "volume", "pitch", "loop", "playOnAwake", "mute", "spatialBlend",
+                          "minDistance", "maxDistance", "rolloffMode", "ignoreListenerPause"})
         EXPECT_NE(info.field(f), nullptr) << f;
     EXPECT_EQ(info.field("clip")->type.assetKind, AssetKind::Sound);
     EXPECT_NE(info.operation("Play"), nullptr);

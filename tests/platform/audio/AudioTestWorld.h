@@ -9,7 +9,8 @@
 
 namespace kvtest {
 
-inline platform::AudioClip toneClip(const std::string& name, double seconds, float level = 0.5f, int channels = 1) {
+inline platform::AudioClip toneClip(const std::string& name, double seconds, float level = 0.5f,
+                                    int channels = 1) {
     platform::AudioClip c;
     c.name = name;
     c.channels = channels;
@@ -41,7 +42,8 @@ struct AudioWorld {
     }
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
-    platform::AudioSource& source(const std::string& name, const std::string& clip = "", bool enabled = true) {
+    platform::AudioSource& source(const std::string& name, const std::string& clip = "",
+                                  bool enabled = true) {
         auto& o = world.createObject(name);
         auto& s = o.addComponent<platform::AudioSource>();
         s.clip.name = clip;

@@ -11,7 +11,8 @@ using namespace platform;
 
 namespace {
 
-MixerCommand playCmd(VoiceId id, const AudioClip& clip, float gain = 1, float pan = 0, bool loop = false) {
+MixerCommand playCmd(VoiceId id, const AudioClip& clip, float gain = 1, float pan = 0,
+                     bool loop = false) {
     MixerCommand c;
     c.kind = MixerCommand::Play;
     c.id = id;
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MixerPan,
 TEST(Mixer, LoudVoicesAreLimitedNeverClipped) {
     const AudioClip clip = kvtest::toneClip("dc", 0.1, 0.9f);
     Mixer m;
-    for (VoiceId i = 1; i <= 20; ++i) m.apply(playCmd(i, clip, 2));  // a one-shot at volume scale 2, many times
+    for (VoiceId i = 1; i <= 20; ++i)
+        m.apply(playCmd(i, clip, 2));  // a one-shot at volume scale 2, many times
     const auto out = render(m, 256);
     EXPECT_LE(peakOf(out), 1.0f);
     EXPECT_GT(peakOf(out), 0.95f);
@@ -101,7 +103,7 @@ TEST(Mixer, StopFadesOutWithinMilliseconds) {
     stop.id = 1;
     m.apply(stop);
     auto out = render(m, 4410);  // 100 ms
-    EXPECT_GT(out[0], 0.45f);     // no click: it glides down
+    EXPECT_GT(out[0], 0.45f);    // no click: it glides down
     EXPECT_LT(std::fabs(out[2 * 4000]), 1e-4f);
     EXPECT_EQ(m.activeVoices(), 0);
 }

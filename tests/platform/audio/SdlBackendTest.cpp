@@ -20,17 +20,18 @@ struct DriverEnv {
         setenv("SDL_AUDIODRIVER", value, 1);
     }
     ~DriverEnv() {
-        if (had) setenv("SDL_AUDIODRIVER", old.c_str(), 1);
-        else unsetenv("SDL_AUDIODRIVER");
+        if (had)
+            setenv("SDL_AUDIODRIVER", old.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
     }
 };
 }  // namespace
 
 TEST(SdlAudio, TheDummyDriverOpensAndTakesCommands) {
     DriverEnv env("dummy");
-    Log log;
     std::string error;
-    auto b = SdlAudioBackend::open(log, error);
+    auto b = SdlAudioBackend::open(error);
     ASSERT_TRUE(b) << error;
     EXPECT_EQ(b->driver(), "dummy");
     VoiceStart v;
@@ -43,6 +44,13 @@ TEST(SdlAudio, TheDummyDriverOpensAndTakesCommands) {
     b->setFocusPaused(false);
     b->stop(1);
     b->stop(99);
+    // Far more commands than the queue holds, while the audio thread drains it.
+    for (VoiceId id = 2; id < 6000; ++id) {
+        v.id = id;
+        b->play(v);
+        b->update(id, {0.1f, -0.5f, 0.5f, false});
+        b->stop(id - 1);
+    }
 }
 
 TEST(SdlAudio, NoSoundCardMeansSilenceAndOneInfoLine) {
@@ -56,7 +64,8 @@ TEST(SdlAudio, NoSoundCardMeansSilenceAndOneInfoLine) {
         EXPECT_STREQ(b->name(), "recording") << driver;
         ASSERT_EQ(capture->infos().size(), 1u) << driver;
         EXPECT_TRUE(capture->errors().empty());
-        EXPECT_NE(capture->infos()[0].find("the game runs silently"), std::string::npos) << capture->infos()[0];
+        EXPECT_NE(capture->infos()[0].find("the game runs silently"), std::string::npos)
+            << capture->infos()[0];
     }
 }
 

@@ -13,12 +13,20 @@ using namespace platform;
 namespace {
 
 // A WAV header by hand, to check the reader against the format rather than the writer.
-std::vector<std::uint8_t> wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
-                              const std::vector<std::uint8_t>& data, bool withFmt = true, bool withData = true) {
+std::vector<std::uint8_t> wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate,
+                              std::uint16_t bits, const std::vector<std::uint8_t>& data,
+                              bool withFmt = true, bool withData = true) {
     std::vector<std::uint8_t> b;
-    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(t[i])); };
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i))); };
-    auto u16 = [&](std::uint16_t v) { b.push_back(std::uint8_t(v)); b.push_back(std::uint8_t(v >> 8)); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(t[i]));
+    };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        b.push_back(std::uint8_t(v));
+        b.push_back(std::uint8_t(v >> 8));
+    };
     tag("RIFF");
     u32(0);
     tag("WAVE");
@@ -60,7 +68,8 @@ TEST(Wav, RoundTripsSixteenBitMonoAndStereo) {
         EXPECT_EQ(back.channels, channels);
         EXPECT_EQ(back.sampleRate, 22050);
         ASSERT_EQ(back.samples.size(), c.samples.size());
-        for (size_t i = 0; i + 2 < c.samples.size(); ++i) EXPECT_NEAR(back.samples[i], c.samples[i], 1.0 / 65536);
+        for (size_t i = 0; i + 2 < c.samples.size(); ++i)
+            EXPECT_NEAR(back.samples[i], c.samples[i], 1.0 / 65536);
         EXPECT_NEAR(back.peak(), 1.0f, 1e-3);
         EXPECT_NEAR(back.length(), back.frames() / 22050.0, 1e-12);
     }
@@ -127,12 +136,17 @@ TEST(Wav, AShortDataChunkReadsAsFarAsItGoes) {
 
 TEST(SoundBank, LoadsAFolderAndSkipsWhatDoesNotDecode) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("kv_audio_bank_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("kv_audio_bank_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::string err;
-    ASSERT_TRUE(saveWavFile((dir / "rifle_shot.wav").string(), kvtest::toneClip("x", 0.5), err)) << err;
-    ASSERT_TRUE(saveWavFile((dir / "alarm.wav").string(), kvtest::toneClip("x", 0.25, 0.5f, 2), err)) << err;
+    ASSERT_TRUE(saveWavFile((dir / "rifle_shot.wav").string(), kvtest::toneClip("x", 0.5), err))
+        << err;
+    ASSERT_TRUE(
+        saveWavFile((dir / "alarm.wav").string(), kvtest::toneClip("x", 0.25, 0.5f, 2), err))
+        << err;
     std::ofstream(dir / "broken.wav") << "not audio";
     std::ofstream(dir / "notes.txt") << "ignored";
 
@@ -152,4 +166,23 @@ TEST(SoundBank, LoadsAFolderAndSkipsWhatDoesNotDecode) {
     ASSERT_EQ(capture->errors().size(), 1u);
     EXPECT_NE(capture->errors()[0].find("missing"), std::string::npos);
     fs::remove_all(dir);
+}
+
+TEST(Wav, EveryTruncationAndCorruptionIsSafe) {
+    AudioClip c = kvtest::toneClip("x", 0.002, 0.5f, 2);
+    const auto good = encodeWav(c);
+    for (size_t n = 0; n <= good.size(); ++n) {
+        AudioClip out;
+        std::string err;
+        if (decodeWav(good.data(), n, out, err))
+            EXPECT_LE(out.samples.size(), c.samples.size());
+        else
+            EXPECT_FALSE(err.empty());
+    }
+    // A chunk length that points far past the end of the file.
+    auto bad = good;
+    bad[16] = bad[17] = bad[18] = bad[19] = 0xFF;
+    AudioClip out;
+    std::string err;
+    EXPECT_FALSE(decodeWav(bad.data(), bad.size(), out, err));
 }
