@@ -1,0 +1,436 @@
+#include "platform/render/GlBackend.h"
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/render/GL.h"
+#include "platform/render/Window.h"
+
+namespace platform {
+
+namespace {
+
+// Desktop GLSL; a GLES build swaps this for "#version 300 es" plus a float precision line.
+constexpr const char* kVersion = "#version 330 core\n";
+
+// Lighting is per vertex: the look is matte low-poly, and llvmpipe is fragment-bound.
+// Fog is per fragment, from the interpolated view depth, so large flat triangles fog right.
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec4 uViewZ;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform float uUnlit;
+out vec4 vColor;
+out vec2 vUv;
+out float vDepth;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    mat3 lin = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
+    // Inverse-transpose of a rotation-and-scale matrix: divide by the squared axis scales.
+    vec3 s2 = vec3(dot(lin[0], lin[0]), dot(lin[1], lin[1]), dot(lin[2], lin[2]));
+    vec3 n = normalize(lin * (aNormal / max(s2, vec3(1e-8))));
+    vec4 albedo = aColor * iColor;
+    vec3 light = uAmbient + uSunColor * max(dot(n, uToSun), 0.0);
+    vColor = vec4(albedo.rgb * mix(light, vec3(1.0), uUnlit), albedo.a);
+    vUv = aUv;
+    vDepth = -dot(uViewZ, vec4(world, 1.0));
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+in float vDepth;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // start, 1 / (end - start), on
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+#endif
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+    float f = clamp((vDepth - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
+    fragColor = vec4(mix(c.rgb, uFogColor, f), c.a);
+}
+)";
+
+// A triangle that covers the viewport, from the vertex index alone.
+constexpr const char* kFullscreenVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float up = clamp(dir.y, 0.0, 1.0);
+    fragColor = vec4(mix(uHorizon, uTop, pow(up, 0.6)), 1.0);
+}
+)";
+
+// A 13-tap disc blur: one pass, cheap enough for a software rasteriser.
+constexpr const char* kBlurFragment = R"(
+in vec2 vNdc;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+out vec4 fragColor;
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    vec3 sum = texture(uSource, uv).rgb * 0.16;
+    const float r1 = 2.0, r2 = 4.5;
+    sum += (texture(uSource, uv + uTexel * vec2( r1, 0.0)).rgb + texture(uSource, uv + uTexel * vec2(-r1, 0.0)).rgb +
+            texture(uSource, uv + uTexel * vec2(0.0,  r1)).rgb + texture(uSource, uv + uTexel * vec2(0.0, -r1)).rgb) * 0.09;
+    sum += (texture(uSource, uv + uTexel * vec2( r2, r2)).rgb + texture(uSource, uv + uTexel * vec2(-r2, r2)).rgb +
+            texture(uSource, uv + uTexel * vec2( r2,-r2)).rgb + texture(uSource, uv + uTexel * vec2(-r2,-r2)).rgb) * 0.07;
+    sum += (texture(uSource, uv + uTexel * vec2( r2 * 1.4, 0.0)).rgb + texture(uSource, uv + uTexel * vec2(-r2 * 1.4, 0.0)).rgb +
+            texture(uSource, uv + uTexel * vec2(0.0,  r2 * 1.4)).rgb + texture(uSource, uv + uTexel * vec2(0.0, -r2 * 1.4)).rgb) * 0.05;
+    fragColor = vec4(sum, 1.0);
+}
+)";
+
+unsigned compile(GLenum type, const std::string& source) {
+    unsigned s = glCreateShader(type);
+    const char* src = source.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    int ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("shader does not compile: ") + log);
+    }
+    return s;
+}
+
+unsigned link(const std::string& defines, const char* vertex, const char* fragment) {
+    unsigned vs = compile(GL_VERTEX_SHADER, kVersion + defines + vertex);
+    unsigned fs = compile(GL_FRAGMENT_SHADER, kVersion + defines + fragment);
+    unsigned p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    int ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        glDeleteProgram(p);
+        throw std::runtime_error(std::string("shader program does not link: ") + log);
+    }
+    return p;
+}
+
+std::uintptr_t uploadTexture(const Image& img) {
+    unsigned t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t;
+}
+
+}  // namespace
+
+GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& window)
+    : meshes_(meshes), textures_(textures), window_(window) {
+    auto setup = [](Program& p, unsigned id) {
+        p.id = id;
+        p.viewProj = glGetUniformLocation(id, "uViewProj");
+        p.viewZ = glGetUniformLocation(id, "uViewZ");
+        p.toSun = glGetUniformLocation(id, "uToSun");
+        p.sunColor = glGetUniformLocation(id, "uSunColor");
+        p.ambient = glGetUniformLocation(id, "uAmbient");
+        p.unlit = glGetUniformLocation(id, "uUnlit");
+        p.fogColor = glGetUniformLocation(id, "uFogColor");
+        p.fogParams = glGetUniformLocation(id, "uFogParams");
+        p.texture = glGetUniformLocation(id, "uTexture");
+    };
+    setup(lit_, link("", kMeshVertex, kMeshFragment));
+    setup(textured_, link("#define TEXTURED 1\n", kMeshVertex, kMeshFragment));
+    skyProgram_ = link("", kFullscreenVertex, kSkyFragment);
+    skyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
+    skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
+    skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    blurProgram_ = link("", kFullscreenVertex, kBlurFragment);
+    blurSource_ = glGetUniformLocation(blurProgram_, "uSource");
+    blurTexel_ = glGetUniformLocation(blurProgram_, "uTexel");
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
+    textures_.setGpu(uploadTexture, [](std::uintptr_t t) {
+        auto id = static_cast<unsigned>(t);
+        glDeleteTextures(1, &id);
+    });
+}
+
+GlBackend::~GlBackend() {
+    releaseGui();
+    textures_.clearGpu();
+    for (auto& m : gpuMeshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    if (blurTexture_) glDeleteTextures(1, &blurTexture_);
+    for (unsigned p : {lit_.id, textured_.id, skyProgram_, blurProgram_}) glDeleteProgram(p);
+}
+
+std::string GlBackend::name() const { return window_.glRenderer(); }
+
+GlBackend::GpuMesh& GlBackend::mesh(int id) {
+    if (static_cast<size_t>(id) >= gpuMeshes_.size()) gpuMeshes_.resize(static_cast<size_t>(id) + 1);
+    GpuMesh& g = gpuMeshes_[static_cast<size_t>(id)];
+    if (g.vao) return g;
+    const Mesh& m = meshes_.byId(id);
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    for (unsigned loc = 4; loc < 8; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+    g.indexCount = static_cast<int>(m.indices.size());
+    return g;
+}
+
+void GlBackend::setupInstanceAttribs(std::uint32_t firstInstance) {
+    // No base-instance draws in GL 3.3 / GLES 3.0: point the instance attributes at the batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = firstInstance * sizeof(InstanceData);
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    for (unsigned k = 0; k < 4; ++k)
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * sizeof(glm::vec4)));
+}
+
+void GlBackend::drawSky(const CameraPass& pass, const FrameLighting& light) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    glm::mat4 inv = glm::inverse(pass.projection * glm::mat4(glm::mat3(pass.view)));
+    glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(skyTop_, 1, glm::value_ptr(light.skyColor));
+    glUniform3fv(skyHorizon_, 1, glm::value_ptr(light.horizonColor));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlBackend::blur(const CameraPass& pass) {
+    const int w = pass.viewport.z, h = pass.viewport.w;
+    if (!blurTexture_) glGenTextures(1, &blurTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, blurTexture_);
+    if (w != blurW_ || h != blurH_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        blurW_ = w;
+        blurH_ = h;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pass.viewport.x, pass.viewport.y, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(blurProgram_);
+    glUniform1i(blurSource_, 0);
+    glUniform2f(blurTexel_, 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlBackend::draw(const RenderFrame& f) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.width, f.height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    if (f.passes.empty()) {  // nothing looks at the scene: show the sky colour, not last frame's junk
+        glClearColor(f.lighting.skyColor.r, f.lighting.skyColor.g, f.lighting.skyColor.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+
+    // All instances of every pass go up in one buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = f.instances.size() * sizeof(InstanceData);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), f.instances.data());
+
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    const FrameLighting& L = f.lighting;
+
+    for (const CameraPass& pass : f.passes) {
+        glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
+        glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        switch (pass.clear) {
+        case CameraClear::Sky:
+            if (L.skyMode == SkyMode::Color) {
+                glClearColor(L.skyColor.r, L.skyColor.g, L.skyColor.b, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawSky(pass, L);
+            }
+            break;
+        case CameraClear::SolidColor:
+            glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClear::Nothing: break;
+        }
+
+        const glm::mat4 viewProj = pass.projection * pass.view;
+        const glm::vec4 viewZ = glm::row(pass.view, 2);
+        const float fogSpan = std::max(L.fogEnd - L.fogStart, 1e-3f);
+        const Program* current = nullptr;
+        for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+            const DrawBatch& batch = f.batches[b];
+            const Program* prog = batch.texture >= 0 ? &textured_ : &lit_;
+            if (prog != current) {
+                current = prog;
+                glUseProgram(prog->id);
+                glUniformMatrix4fv(prog->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                glUniform4fv(prog->viewZ, 1, glm::value_ptr(viewZ));
+                glUniform3fv(prog->toSun, 1, glm::value_ptr(L.toSun));
+                glUniform3fv(prog->sunColor, 1, glm::value_ptr(L.sunColor));
+                glUniform3fv(prog->ambient, 1, glm::value_ptr(L.ambient));
+                glUniform3fv(prog->fogColor, 1, glm::value_ptr(L.fogColor));
+                glUniform3f(prog->fogParams, L.fogStart, 1.0f / fogSpan, L.fog ? 1.0f : 0.0f);
+                if (prog->texture >= 0) glUniform1i(prog->texture, 0);
+            }
+            glUniform1f(prog->unlit, batch.unlit ? 1.0f : 0.0f);
+            if (batch.transparent) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+            if (batch.texture >= 0) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(textures_.gpuHandle(batch.texture)));
+            }
+            GpuMesh& g = mesh(batch.mesh);
+            glBindVertexArray(g.vao);
+            setupInstanceAttribs(batch.first);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(batch.count));
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        if (pass.blur && pass.viewport.z > 0 && pass.viewport.w > 0) blur(pass);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glViewport(0, 0, f.width, f.height);
+}
+
+void GlBackend::guiNewFrame() {
+    ImGuiContext* ctx = ImGui::GetCurrentContext();
+    if (!ctx) return;
+    // A context without our backend data is new (the old one is gone or was released).
+    if (!ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_Init("#version 330 core");
+    guiContext_ = ctx;
+    ImGui_ImplOpenGL3_NewFrame();  // makes the font texture the first time; cheap after
+}
+
+void GlBackend::drawGui() {
+    ImGuiContext* ctx = ImGui::GetCurrentContext();
+    if (!ctx || ctx != guiContext_ || !ImGui::GetIO().BackendRendererUserData) return;
+    ImDrawData* data = ImGui::GetDrawData();
+    if (!data || !data->Valid || data->CmdListsCount == 0) return;
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+void GlBackend::releaseGui() {
+    ImGuiContext* ctx = ImGui::GetCurrentContext();
+    if (ctx && ctx == guiContext_ && ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_Shutdown();
+    guiContext_ = nullptr;
+}
+
+void GlBackend::readPixels(int width, int height, Image& out) {
+    out = Image(width, height);
+    std::vector<std::uint8_t> rows(out.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)  // GL rows go bottom up
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+}
+
+void GlBackend::swap() { window_.swap(); }
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// The OpenGL 3.3 side of the renderer: mesh buffers, shaders, the instanced draws, the sky,
+// the blur effect, the GUI draw data and reading pixels back. Internal to platform/render.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+class GlBackend {
+public:
+    GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& window);
+    ~GlBackend();
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    void draw(const RenderFrame& frame);
+    // The GUI: bind the backend to the current GUI context and make its font texture (before
+    // the GUI builds its frame), then draw the GUI's draw data over the scene.
+    void guiNewFrame();
+    void drawGui();
+    void releaseGui();
+    // The back buffer as RGBA rows top to bottom, fully opaque.
+    void readPixels(int width, int height, Image& out);
+    void swap();
+    std::string name() const;
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+    };
+    struct Program {
+        unsigned id = 0;
+        int viewProj = -1, viewZ = -1, toSun = -1, sunColor = -1, ambient = -1, unlit = -1;
+        int fogColor = -1, fogParams = -1, texture = -1;
+    };
+    GpuMesh& mesh(int id);
+    void setupInstanceAttribs(std::uint32_t firstInstance);
+    void drawSky(const CameraPass& pass, const FrameLighting& light);
+    void blur(const CameraPass& pass);
+
+    MeshLibrary& meshes_;
+    TextureLibrary& textures_;
+    Window& window_;
+    std::vector<GpuMesh> gpuMeshes_;
+    Program lit_, textured_;
+    unsigned skyProgram_ = 0, blurProgram_ = 0, emptyVao_ = 0;
+    int skyInvViewProj_ = -1, skyTop_ = -1, skyHorizon_ = -1;
+    int blurSource_ = -1, blurTexel_ = -1;
+    unsigned instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    unsigned blurTexture_ = 0;
+    int blurW_ = 0, blurH_ = 0;
+    void* guiContext_ = nullptr;  // the GUI context the GUI backend was set up for
+};
+
+}  // namespace platform

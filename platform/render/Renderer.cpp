@@ -1,0 +1,295 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Screen.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/Window.h"
+
+namespace platform {
+
+namespace {
+
+// The six planes of a view-projection's frustum, pointing inwards, normalised.
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        glm::vec4 r0 = {m[0][0], m[1][0], m[2][0], m[3][0]};
+        glm::vec4 r1 = {m[0][1], m[1][1], m[2][1], m[3][1]};
+        glm::vec4 r2 = {m[0][2], m[1][2], m[2][2], m[3][2]};
+        glm::vec4 r3 = {m[0][3], m[1][3], m[2][3], m[3][3]};
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (auto& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+    }
+    bool sees(const glm::vec3& c, float r) const {
+        for (const auto& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+        return true;
+    }
+};
+
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+Renderer::Renderer(MeshLibrary& meshes, TextureLibrary& textures, Window* window)
+    : meshes_(meshes), textures_(textures), window_(window) {
+    if (window_) gl_ = std::make_unique<GlBackend>(meshes_, textures_, *window_);
+}
+
+Renderer::~Renderer() {
+    detach();
+    gl_.reset();
+}
+
+void Renderer::attach(World& world) {
+    detach();
+    world_ = &world;
+    registry_.clear();
+    world.setService(&registry_);
+    world.setService(this);
+    world.addSystem(this);
+    // Components enabled before the renderer came.
+    for (auto* c : world.findObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled()) registry_.add(c);
+    for (auto* c : world.findObjectsOfType<MeshRenderer>())
+        if (c->isActiveAndEnabled()) registry_.add(c);
+    for (auto* c : world.findObjectsOfType<Light>())
+        if (c->isActiveAndEnabled()) registry_.add(c);
+    for (auto* c : world.findObjectsOfType<RenderSettings>())
+        if (c->isActiveAndEnabled()) registry_.add(c);
+}
+
+void Renderer::detach() {
+    if (!world_) return;
+    if (world_->service<Renderer>() == this) {
+        world_->setService<Renderer>(nullptr);
+        world_->setService<RenderRegistry>(nullptr);
+    }
+    world_->removeSystem(this);
+    registry_.clear();
+    world_ = nullptr;
+}
+
+std::string Renderer::gpuName() const { return gl_ ? gl_->name() : "null"; }
+
+int Renderer::resolve(MeshRenderer& r) {
+    auto& c = r.resolved_;
+    const bool transparent = r.color.a < 0.999f;
+    if (c.meshGeneration == meshes_.generation() && c.transparent == transparent && c.unlit == r.unlit &&
+        c.mesh == r.mesh.name && c.texture == r.texture.name)
+        return c.key;
+    c.mesh = r.mesh.name;
+    c.texture = r.texture.name;
+    c.meshGeneration = meshes_.generation();
+    c.transparent = transparent;
+    c.unlit = r.unlit;
+    c.key = -1;
+    const int mesh = meshes_.idOf(c.mesh);
+    if (mesh < 0) {
+        if (!c.reported && !c.mesh.empty() && world_)
+            world_->log().error(r.Component::describe() + ": no mesh named '" + c.mesh + "'; it is not drawn");
+        c.reported = !c.mesh.empty();
+        return -1;
+    }
+    int texture = c.texture.empty() ? -1 : textures_.idOf(c.texture);
+    if (!c.texture.empty() && texture < 0) {
+        if (!c.reported && world_)
+            world_->log().error(r.Component::describe() + ": no texture named '" + c.texture + "'; drawn untextured");
+        c.reported = true;
+    }
+    const std::uint64_t code = static_cast<std::uint64_t>(mesh) | static_cast<std::uint64_t>(texture + 1) << 31 |
+                               static_cast<std::uint64_t>(transparent) << 62 | static_cast<std::uint64_t>(r.unlit) << 63;
+    auto [it, added] = keyIndex_.try_emplace(code, static_cast<int>(keys_.size()));
+    if (added) keys_.push_back({mesh, texture, transparent, r.unlit});
+    c.key = it->second;
+    return c.key;
+}
+
+void Renderer::gatherLighting(RenderFrame& f) {
+    FrameLighting& L = f.lighting;
+    L = FrameLighting{};
+    if (!registry_.settings.empty()) {
+        const RenderSettings& s = *registry_.settings.front();
+        L.skyMode = s.skyMode;
+        L.skyColor = rgb(s.skyColor);
+        L.horizonColor = rgb(s.horizonColor);
+        L.ambient = rgb(s.ambientColor) * s.ambientIntensity;
+        L.fog = s.fog && s.fogEnd > s.fogStart;
+        L.fogColor = rgb(s.fogColor);
+        L.fogStart = s.fogStart;
+        L.fogEnd = s.fogEnd;
+    }
+    bool sun = false;
+    for (const Light* l : registry_.lights) {
+        if (l->type == LightType::Ambient) {
+            L.ambient += rgb(l->color) * l->intensity;
+        } else if (!sun) {  // one sun: the first directional light
+            sun = true;
+            L.toSun = -l->transform().forward();
+            L.sunColor = rgb(l->color) * l->intensity;
+        }
+    }
+}
+
+const RenderFrame& Renderer::prepare(World& world) {
+    RenderFrame& f = frame_;
+    f.passes.clear();
+    f.batches.clear();
+    f.instances.clear();
+    f.stats = RenderStats{};
+    if (window_) {
+        f.width = window_->drawableWidth();
+        f.height = window_->drawableHeight();
+    } else if (auto* s = world.service<Screen>()) {
+        f.width = s->width;
+        f.height = s->height;
+    } else {
+        f.width = 1280;
+        f.height = 720;
+    }
+    gatherLighting(f);
+
+    // Once a frame, whatever the number of cameras: resolve, place and bound each renderer.
+    items_.clear();
+    f.stats.renderers = static_cast<int>(registry_.renderers.size());
+    for (MeshRenderer* r : registry_.renderers) {
+        if (!r->visible) continue;
+        const int key = resolve(*r);
+        if (key < 0) continue;
+        const Mesh& mesh = meshes_.byId(keys_[static_cast<size_t>(key)].mesh);
+        const glm::mat4& m = r->transform().localToWorld();
+        Item it;
+        it.data.row0 = {m[0][0], m[1][0], m[2][0], m[3][0]};
+        it.data.row1 = {m[0][1], m[1][1], m[2][1], m[3][1]};
+        it.data.row2 = {m[0][2], m[1][2], m[2][2], m[3][2]};
+        it.data.color = {r->color.r, r->color.g, r->color.b, r->color.a};
+        it.center = glm::vec3(m * glm::vec4(mesh.boundsCenter, 1));
+        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
+                                                glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                                                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+        it.radius = mesh.boundsRadius * scale;
+        it.key = key;
+        it.layer = r->gameObject().layer();
+        items_.push_back(it);
+    }
+
+    // Cameras by depth; equal depths keep a stable order (by creation in the registry).
+    cameras_.assign(registry_.cameras.begin(), registry_.cameras.end());
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    // Batches of a pass: opaque before transparent, then by mesh and texture.
+    std::vector<int> order;
+    for (Camera* cam : cameras_) {
+        CameraPass pass;
+        pass.viewport = cam->pixelViewport(f.width, f.height);
+        if (pass.viewport.z <= 0 || pass.viewport.w <= 0) continue;
+        pass.view = cam->viewMatrix();
+        pass.projection = cam->projectionMatrix(static_cast<float>(pass.viewport.z) / static_cast<float>(pass.viewport.w));
+        pass.eye = cam->transform().position();
+        pass.clear = cam->clearFlags;
+        pass.background = cam->backgroundColor;
+        pass.blur = cam->useBlur;
+        const Frustum frustum(pass.projection * pass.view);
+        const auto mask = static_cast<std::uint32_t>(cam->cullingMask);
+
+        counts_.assign(keys_.size(), 0);
+        for (Item& it : items_) {
+            const bool inMask = it.layer >= 0 && it.layer < 32 && (mask >> it.layer & 1u);
+            if (!inMask) continue;
+            if (!frustum.sees(it.center, it.radius)) {
+                ++f.stats.culled;
+                it.key = -1 - it.key;  // marked for this pass, restored below
+                continue;
+            }
+            ++counts_[static_cast<size_t>(it.key)];
+        }
+        order.clear();
+        for (size_t k = 0; k < keys_.size(); ++k)
+            if (counts_[k]) order.push_back(static_cast<int>(k));
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const Key &ka = keys_[static_cast<size_t>(a)], &kb = keys_[static_cast<size_t>(b)];
+            if (ka.transparent != kb.transparent) return kb.transparent;
+            if (ka.mesh != kb.mesh) return ka.mesh < kb.mesh;
+            if (ka.texture != kb.texture) return ka.texture < kb.texture;
+            return ka.unlit < kb.unlit;
+        });
+        pass.firstBatch = static_cast<std::uint32_t>(f.batches.size());
+        // counts_ becomes each key's write cursor into the instance array.
+        auto cursor = static_cast<std::uint32_t>(f.instances.size());
+        for (int k : order) {
+            const Key& key = keys_[static_cast<size_t>(k)];
+            DrawBatch b;
+            b.mesh = key.mesh;
+            b.texture = key.texture;
+            b.transparent = key.transparent;
+            b.unlit = key.unlit;
+            b.first = cursor;
+            b.count = counts_[static_cast<size_t>(k)];
+            counts_[static_cast<size_t>(k)] = cursor;
+            cursor += b.count;
+            f.batches.push_back(b);
+        }
+        f.instances.resize(cursor);
+        for (Item& it : items_) {
+            if (it.key < 0) {
+                it.key = -1 - it.key;
+                continue;
+            }
+            const bool inMask = it.layer >= 0 && it.layer < 32 && (mask >> it.layer & 1u);
+            if (!inMask) continue;
+            f.instances[counts_[static_cast<size_t>(it.key)]++] = it.data;
+        }
+        pass.batchCount = static_cast<std::uint32_t>(f.batches.size()) - pass.firstBatch;
+        f.stats.batches += static_cast<int>(pass.batchCount);
+        f.passes.push_back(pass);
+    }
+    f.stats.cameras = static_cast<int>(f.passes.size());
+    f.stats.drawn = static_cast<int>(f.instances.size());
+    return f;
+}
+
+void Renderer::frameBegin(World&) {
+    if (gl_) gl_->guiNewFrame();
+}
+
+void Renderer::render(World& world) {
+    prepare(world);
+    if (gl_) gl_->draw(frame_);
+}
+
+void Renderer::frameEnd(World&) {
+    if (!gl_ || !present_) return;
+    gl_->drawGui();
+    if (captureNext_ || keepLast_) {
+        gl_->readPixels(frame_.width, frame_.height, captured_);
+        captureNext_ = false;
+    }
+    gl_->swap();
+}
+
+bool Renderer::screenshot(const std::string& path) {
+    std::string error;
+    if (captured_.width == 0) {
+        error = gl_ ? "no frame has been read back yet (ask for it before the frame: captureNextFrame or "
+                      "keepLastFrame)"
+                    : "there is no picture to save without a window or an offscreen context";
+    } else if (writePng(path, captured_, error)) {
+        return true;
+    }
+    if (world_) world_->log().error("screenshot " + path + ": " + error);
+    return false;
+}
+
+void Renderer::releaseGui() {
+    if (gl_) gl_->releaseGui();
+}
+
+}  // namespace platform

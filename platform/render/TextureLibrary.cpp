@@ -1,0 +1,118 @@
+#include "platform/render/TextureLibrary.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace platform {
+
+bool loadImage(const std::string& path, Image& out, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        const char* why = stbi_failure_reason();
+        error = "cannot read image " + path + ": " + (why ? why : "unknown error");
+        return false;
+    }
+    out = Image(w, h);
+    std::memcpy(out.rgba.data(), data, out.rgba.size());
+    stbi_image_free(data);
+    return true;
+}
+
+bool writePng(const std::string& path, const Image& image, std::string& error) {
+    if (image.width <= 0 || image.height <= 0) {
+        error = "cannot write " + path + ": the image is empty";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+TextureLibrary::TextureLibrary(bool withGenerated) {
+    if (withGenerated) addArtTextures(*this);
+}
+
+int TextureLibrary::add(std::string name, Image image) {
+    auto it = byName_.find(name);
+    if (it != byName_.end()) {
+        auto& e = entries_[static_cast<size_t>(it->second)];
+        if (e.gpu && release_) release_(e.gpu);
+        e.gpu = 0;
+        e.image = std::move(image);
+        return it->second;
+    }
+    entries_.push_back({std::move(image), 0});
+    byName_.emplace(std::move(name), count() - 1);
+    return count() - 1;
+}
+
+int TextureLibrary::addFolder(const std::string& dir, std::vector<std::string>* errors) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int added = 0;
+    for (auto& entry : fs::directory_iterator(dir, ec)) {
+        if (entry.path().extension() != ".png") continue;
+        Image img;
+        std::string err;
+        if (loadImage(entry.path().string(), img, err)) {
+            add(entry.path().stem().string(), std::move(img));
+            ++added;
+        } else if (errors) {
+            errors->push_back(err);
+        }
+    }
+    if (ec && errors) errors->push_back("cannot list " + dir + ": " + ec.message());
+    return added;
+}
+
+const Image* TextureLibrary::find(std::string_view name) const {
+    int id = idOf(name);
+    return id < 0 ? nullptr : &entries_[static_cast<size_t>(id)].image;
+}
+
+int TextureLibrary::idOf(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? -1 : it->second;
+}
+
+std::vector<std::string> TextureLibrary::names() const {
+    std::vector<std::string> out;
+    for (auto& [n, id] : byName_) out.push_back(n);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::uintptr_t TextureLibrary::gpuHandle(int id) {
+    if (id < 0 || id >= count() || !upload_) return 0;
+    auto& e = entries_[static_cast<size_t>(id)];
+    if (!e.gpu) e.gpu = upload_(e.image);
+    return e.gpu;
+}
+
+void* TextureLibrary::imTexture(std::string_view name) {
+    return reinterpret_cast<void*>(gpuHandle(idOf(name)));
+}
+
+void TextureLibrary::setGpu(Uploader upload, Releaser release) {
+    clearGpu();
+    upload_ = std::move(upload);
+    release_ = std::move(release);
+}
+
+void TextureLibrary::clearGpu() {
+    for (auto& e : entries_) {
+        if (e.gpu && release_) release_(e.gpu);
+        e.gpu = 0;
+    }
+    upload_ = nullptr;
+    release_ = nullptr;
+}
+
+}  // namespace platform

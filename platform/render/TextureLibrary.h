@@ -1,0 +1,73 @@
+#pragma once
+// Textures by name: generated art (scope reticle, UI panels, store icons) and PNG files.
+// Images live on the CPU; a GPU backend, while it exists, installs an uploader and the
+// library hands out GPU handles on demand (for the renderer and, as ImTextureID, the UI).
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+    std::uint8_t* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
+    const std::uint8_t* at(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    }
+};
+
+// Reads a PNG (or any format stb reads) as RGBA; false with `error` set if it cannot.
+bool loadImage(const std::string& path, Image& out, std::string& error);
+// Writes RGBA rows top to bottom as PNG; false with `error` set if it cannot.
+bool writePng(const std::string& path, const Image& image, std::string& error);
+
+class TextureLibrary {
+public:
+    // Returns a GPU handle for an image (0 on failure); frees one.
+    using Uploader = std::function<std::uintptr_t(const Image&)>;
+    using Releaser = std::function<void(std::uintptr_t)>;
+
+    explicit TextureLibrary(bool withGenerated = true);
+
+    int add(std::string name, Image image);  // adds or replaces; returns the id
+    // Loads every *.png of a folder under its file name without extension; returns how many.
+    int addFolder(const std::string& dir, std::vector<std::string>* errors = nullptr);
+    const Image* find(std::string_view name) const;
+    int idOf(std::string_view name) const;  // -1 if unknown
+    const Image& byId(int id) const { return entries_[static_cast<size_t>(id)].image; }
+    int count() const { return static_cast<int>(entries_.size()); }
+    std::vector<std::string> names() const;  // sorted
+
+    // The GPU handle of a texture, uploading it first if needed; 0 without a GPU backend.
+    std::uintptr_t gpuHandle(int id);
+    // For the UI: the texture as an ImTextureID (a GPU handle), or null if unknown or headless.
+    void* imTexture(std::string_view name);
+
+    // The GPU backend's side: install while a GL context exists, clear before it goes.
+    void setGpu(Uploader upload, Releaser release);
+    void clearGpu();
+
+private:
+    struct Entry {
+        Image image;
+        std::uintptr_t gpu = 0;
+    };
+    std::unordered_map<std::string, int> byName_;
+    std::vector<Entry> entries_;
+    Uploader upload_;
+    Releaser release_;
+};
+
+// Generated art (ArtTextures.cpp): scope_reticle, ui_panel, ui_button, icon_rifle_0..4,
+// icon_armour_0..4, icon_health_kit, icon_bullets, white.
+void addArtTextures(TextureLibrary& lib);
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+#include "platform/render/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <thread>
+
+#include "platform/core/Screen.h"
+#include "platform/render/GL.h"
+
+namespace platform {
+
+std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string& error) {
+    if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    w->offscreen_ = driver && std::string(driver) == "offscreen";
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.fullscreen && !w->offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(o.width, 1), std::max(o.height, 1), flags);
+    if (!w->window_) {
+        error = std::string("cannot open a window with OpenGL: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("cannot create an OpenGL 3.3 core context (a graphics driver with OpenGL 3.3 is "
+                            "needed): ") +
+                SDL_GetError();
+        return nullptr;
+    }
+    int major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major * 10 + minor < 33) {
+        error = "the graphics driver offers OpenGL " + std::to_string(major) + "." + std::to_string(minor) +
+                "; OpenGL 3.3 is needed";
+        return nullptr;
+    }
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    w->glRenderer_ = str(GL_RENDERER);
+    w->glVersion_ = str(GL_VERSION);
+    w->fullscreen_ = o.fullscreen && !w->offscreen_;
+    w->setVsync(o.vsync);
+    w->refreshSize();
+    return w;
+}
+
+Window::~Window() {
+    if (relativeMouse_) SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::refreshSize() {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    if (screen_) {
+        screen_->width = width_;
+        screen_->height = height_;
+        screen_->fullscreen = fullscreen_;
+        screen_->hasFocus = focus_;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        screen_->dpiScale = ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f;
+    }
+}
+
+void Window::bindScreen(Screen* screen) {
+    screen_ = screen;
+    if (screen_) refreshSize();
+}
+
+bool Window::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        closeRequested_ = true;
+        return true;
+    case SDL_WINDOWEVENT:
+        if (e.window.windowID != SDL_GetWindowID(window_)) return false;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            refreshSize();
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focus_ = true;
+            // Aiming resumes with the pointer held again.
+            if (relativeMouse_) SDL_SetRelativeMouseMode(SDL_TRUE);
+            refreshSize();
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focus_ = false;
+            if (relativeMouse_) SDL_SetRelativeMouseMode(SDL_FALSE);  // never trap the pointer in the background
+            refreshSize();
+            return true;
+        case SDL_WINDOWEVENT_CLOSE:
+            closeRequested_ = true;
+            return true;
+        default:
+            return false;
+        }
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            toggleFullscreen();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::pace(int targetFps) {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / (targetFps > 0 ? targetFps : 60)));
+    const auto now = Clock::now();
+    if (nextFrame_.time_since_epoch().count() == 0 || now > nextFrame_ + period) {
+        nextFrame_ = now + period;  // first frame, or far behind: start counting afresh
+        return;
+    }
+    if (now < nextFrame_) std::this_thread::sleep_until(nextFrame_);
+    nextFrame_ += period;
+}
+
+void Window::setFullscreen(bool on) {
+    if (offscreen_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    refreshSize();
+}
+
+void Window::setRelativeMouse(bool on) {
+    relativeMouse_ = on;
+    if (!offscreen_ && focus_) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::setVsync(bool on) {
+    // Adaptive vsync first where the driver has it; no vsync is always possible.
+    if (on) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+}
+
+}  // namespace platform
