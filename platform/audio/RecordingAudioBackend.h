@@ -31,7 +31,8 @@ struct PlayRecord {
 
 class RecordingAudioBackend : public AudioBackend {
   public:
-    // Keeps at most `limit` play records (the oldest go first) so a long bot run stays small.
+    // Keeps at most `limit` play records (when full, the oldest half goes) so a long bot run
+    // stays small; totalPlays() still counts them all.
     explicit RecordingAudioBackend(size_t limit = 100000) : limit_(limit) {}
 
     const char* name() const override { return "recording"; }
