@@ -5,25 +5,25 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
-#if __has_include("platform/ui/Text.h")
-#define KV_HAVE_UI 1
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#endif
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
 
 namespace mission::hud {
 
+namespace {
+platform::RectTransform* rectOf(const ObjectRef& object) {
+    auto* o = object.get();
+    return o ? o->getComponent<platform::RectTransform>() : nullptr;
+}
+}  // namespace
+
 float barScale(const ObjectRef& bar) {
-    auto* o = bar.get();
-    return o ? o->transform().localScale().x : 0.0f;
+    auto* r = rectOf(bar);
+    return r ? r->localScale.x : 0.0f;
 }
 
 void setBarScale(const ObjectRef& bar, float x) {
-    if (auto* o = bar.get()) {
-        glm::vec3 s = o->transform().localScale();
-        s.x = x;
-        o->transform().setLocalScale(s);
-    }
+    if (auto* r = rectOf(bar)) r->localScale.x = x;
 }
 
 void setActive(const ObjectRef& object, bool active) {
@@ -35,7 +35,6 @@ bool activeSelf(const ObjectRef& object) {
     return o && o->activeSelf();
 }
 
-#ifdef KV_HAVE_UI
 void setText(const ObjectRef& object, std::string_view text) {
     if (auto* o = object.get())
         if (auto* t = o->getComponent<platform::Text>()) t->setText(std::string(text));
@@ -56,12 +55,6 @@ void setImageColor(const ObjectRef& object, const platform::Color& colour) {
     if (auto* o = object.get())
         if (auto* i = o->getComponent<platform::Image>()) i->color = colour;
 }
-#else
-void setText(const ObjectRef&, std::string_view) {}
-std::string text(const ObjectRef&) { return {}; }
-void setTextEnabled(const ObjectRef&, bool) {}
-void setImageColor(const ObjectRef&, const platform::Color&) {}
-#endif
 
 void setAudioEnabled(const ObjectRef& object, bool on) {
     if (auto* o = object.get())

@@ -16,8 +16,8 @@ namespace mission::hud {
 
 using ObjectRef = platform::Ref<platform::GameObject>;
 
-// The health and armour bars are rects whose horizontal scale is the remaining fraction
-// (1 full, 0 empty). An absent bar reads as 0.
+// The health and armour bars are rects (RectTransform, pivot at the left edge) whose
+// horizontal scale is the remaining fraction (1 full, 0 empty). An absent bar reads as 0.
 float barScale(const ObjectRef& bar);
 void setBarScale(const ObjectRef& bar, float x);  // vertical and depth scale unchanged
 
