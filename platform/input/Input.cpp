@@ -345,6 +345,7 @@ void Input::routeDown(int pointerId, glm::vec2 pos, bool mouse) {
     for (auto& t : liveTargetsTopFirst())
         if (t.target->pointerDown(e)) {
             captures_[pointerId] = {t.target};
+            if (pointerId == kMousePointer) mouseHeldThisFrame_ = true;
             return;
         }
 }
@@ -601,7 +602,7 @@ void Input::pollSdl(World& world) {
 
 void Input::computeOutputs() {
     // Mouse motion turns the view unless an on-screen element holds the mouse's press.
-    const bool mouseLooks = mouseLook == MouseLook::Always && !captures_.count(kMousePointer);
+    const bool mouseLooks = mouseLook == MouseLook::Always && !mouseHeldThisFrame_;
     axisValue_.clear();
     axisRaw_.clear();
     auto held = [&](const std::vector<std::string>& ks) {
@@ -682,6 +683,7 @@ void Input::frameBegin(World& world) {
     mouseDelta_ = {0, 0};
     wheel_ = 0;
     fedAxes_.clear();
+    mouseHeldThisFrame_ = captures_.count(kMousePointer) != 0;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;

@@ -219,6 +219,7 @@ private:
     glm::vec2 mouse_{0}, mouseDelta_{0};
     KeyState mouseBtn_[3];
     bool mouseTaken_[3] = {false, false, false};  // the current press went to an on-screen element
+    bool mouseHeldThisFrame_ = false;             // an on-screen element held the mouse at some point
     float wheel_ = 0;
 
     std::vector<Touch> touches_;
