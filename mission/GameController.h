@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "mission/FPSInputController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -20,8 +21,6 @@ class GameObject;
 }
 
 namespace mission {
-
-class FPSInputController;
 
 class GameController : public platform::Component {
     KV_COMPONENT(GameController)
