@@ -51,6 +51,11 @@ struct Part {
     bool dynamic = false;  // a simulated (non-kinematic) body
     bool trigger = false;
     bool hasBody = false;  // some Rigidbody owns this part (its own or a parent's)
+    bool kinematicMoving = false;   // a kinematic body given a velocity by its last move
+    btDbvtNode* target = nullptr;   // loud parts: their leaf in Impl::targets
+    // Quiet parts (kinematic bodies and static solid colliders) never pair with each other,
+    // so their moves skip Bullet's pair search and look only among the loud parts.
+    bool quiet() const { return !dynamic && !trigger; }
     std::uint64_t ownerId = 0;
     // Filled before each step for the fast-body pass.
     glm::vec3 startCenter{0}, startVelocity{0};
@@ -127,6 +132,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::unordered_map<GameObject*, Record*> byObject;
     std::vector<Ref<GameObject>> dirty;
     std::vector<Part*> dynamicParts;
+    btDbvt targets;  // loud parts (dynamic bodies, triggers): what a quiet part's move can meet
     std::array<std::uint32_t, kLayerCount> layerMasks;  // bit b of [a]: layers a and b collide
     std::vector<PairState> pairs;  // touching now, sorted by (a, b)
     std::vector<Event> events;     // found by the last step, delivered after it
@@ -211,6 +217,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 dynamics.removeCollisionObject(p->object.get());
             }
             if (p->dynamic) std::erase(dynamicParts, p.get());
+            if (p->target) targets.remove(p->target);
         }
         byObject.erase(rec.object);
         const size_t i = rec.index;
@@ -302,8 +309,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             info.m_friction = 0.6f;
             auto body = std::make_unique<btRigidBody>(info);
             if (!part->dynamic) {
+                // Kept asleep: this world moves it and gives it its velocity (see moveQuiet).
                 body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-                body->setActivationState(DISABLE_DEACTIVATION);
+                body->setActivationState(ISLAND_SLEEPING);
             } else {
                 if (!rb->useGravity()) {
                     body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -329,6 +337,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             rb->body_ = part->body();
             dynamics.addRigidBody(part->body(), part->proxyGroup(), -1);
             if (part->dynamic) dynamicParts.push_back(part.get());
+            if (!part->quiet()) updateTarget(*part);
             rec->parts.push_back(std::move(part));
         }
 
@@ -351,12 +360,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (part->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             obj->setCollisionFlags(flags);
             obj->setFriction(0.6f);
-            obj->setActivationState(ISLAND_SLEEPING);
+            // Triggers stay awake so that a sleeping quiet body still meets them in the narrowphase.
+            obj->setActivationState(part->trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
             part->object = std::move(obj);
             part->record = rec.get();
             part->record_layer = rec->layer;
             part->object->setUserPointer(part.get());
             dynamics.addCollisionObject(part->object.get(), part->proxyGroup(), -1);
+            if (!part->quiet()) updateTarget(*part);
             rec->parts.push_back(std::move(part));
         }
 
@@ -367,6 +378,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
 
     static btTransform followerTransform(const Transform& t, const glm::quat& rot, const glm::vec3& offset) {
+        // Built before the body joins the world; later moves go through sync().
         return btTransform(bt(rot), bt(t.transformPoint(offset)));
     }
 
@@ -383,7 +395,54 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // --- Moving with the transforms ---------------------------------------------------------
 
-    void sync() {
+    static void worldAabb(const btCollisionObject& co, btVector3& lo, btVector3& hi) {
+        co.getCollisionShape()->getAabb(co.getWorldTransform(), lo, hi);
+        const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo -= pad;
+        hi += pad;
+    }
+
+    void updateTarget(Part& p) {
+        btVector3 lo, hi;
+        worldAabb(*p.object, lo, hi);
+        btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
+        if (!p.target) p.target = targets.insert(v, &p);
+        else if (!p.target->volume.Contain(v)) targets.update(p.target, v);
+    }
+
+    // Moves a quiet part's broadphase leaf without Bullet's pair search, then looks for new
+    // partners among the loud parts only.
+    void moveQuiet(Part& p) {
+        auto* proxy = static_cast<btDbvtProxy*>(p.object->getBroadphaseHandle());
+        if (!proxy) return;
+        btVector3 lo, hi;
+        worldAabb(*p.object, lo, hi);
+        proxy->m_aabbMin = lo;
+        proxy->m_aabbMax = hi;
+        btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
+        if (proxy->leaf->volume.Contain(v)) return;
+        v.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+        broadphase.m_sets[proxy->stage == btDbvtBroadphase::STAGECOUNT ? 1 : 0].update(proxy->leaf, v);
+        if (!targets.m_root) return;
+        struct Meet : btDbvt::ICollide {
+            Impl* impl;
+            btBroadphaseProxy* quiet;
+            void Process(const btDbvtNode* n) override {
+                Part* loud = static_cast<Part*>(n->data);
+                btBroadphaseProxy* other = loud->object->getBroadphaseHandle();
+                if (!other || !impl->broadphase.getOverlappingPairCache()->addOverlappingPair(quiet, other)) return;
+                if (loud->dynamic) loud->object->activate();  // something moved into a sleeping body
+            }
+        } meet;
+        meet.impl = this;
+        meet.quiet = proxy;
+        targets.collideTV(targets.m_root, v, meet);
+        broadphase.m_needcleanup = true;
+    }
+
+    // Pushes the transforms scripts changed into the simulation. `dt` > 0 before a step: a
+    // kinematic body's move over it becomes its velocity.
+    void sync(float dt) {
         std::vector<GameObject*> rebuild;
         for (auto& up : records) {
             Record& rec = *up;
@@ -394,26 +453,55 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             }
             const Transform& t = o.transform();
             const std::uint64_t v = t.version();
-            if (v == rec.syncedVersion) continue;
+            if (v == rec.syncedVersion) {
+                if (dt > 0)
+                    for (auto& p : rec.parts)
+                        if (p->kinematicMoving) {
+                            p->body()->setLinearVelocity(btVector3(0, 0, 0));
+                            p->body()->setAngularVelocity(btVector3(0, 0, 0));
+                            p->kinematicMoving = false;
+                        }
+                continue;
+            }
             rec.syncedVersion = v;
             if (t.lossyScale() != rec.scale) {
                 rebuild.push_back(&o);
                 continue;
             }
-            const glm::quat rot = t.rotation();
+            const bool root = !o.parent();
+            const glm::quat rot = root ? t.localRotation() : t.rotation();
+            const glm::vec3 pos = root ? t.localPosition() : t.position();
             for (auto& p : rec.parts) {
                 if (p->rigid) {
                     btRigidBody* body = p->body();
-                    btTransform bt_(bt(rot), bt(t.position() + rot * p->bodyOffset));
-                    body->setWorldTransform(bt_);
+                    const btTransform next(bt(rot), bt(pos + rot * p->bodyOffset));
                     if (p->dynamic) {
                         // A script moved a simulated body: a teleport.
-                        body->setInterpolationWorldTransform(bt_);
+                        body->setWorldTransform(next);
+                        body->setInterpolationWorldTransform(next);
                         body->activate(true);
+                        continue;
                     }
+                    if (dt > 0) {
+                        const btTransform& prev = body->getWorldTransform();
+                        body->setLinearVelocity((next.getOrigin() - prev.getOrigin()) / dt);
+                        btQuaternion dq = next.getRotation() * prev.getRotation().inverse();
+                        if (dq.w() < 0) dq = -dq;
+                        body->setAngularVelocity(btVector3(dq.x(), dq.y(), dq.z()) * (2 / dt));
+                        p->kinematicMoving = true;
+                    }
+                    body->setWorldTransform(next);
+                    body->setInterpolationWorldTransform(next);
+                    moveQuiet(*p);
                 } else {
-                    p->object->setWorldTransform(followerTransform(t, rot, p->offset));
-                    dynamics.updateSingleAabb(p->object.get());
+                    const glm::vec3 at = p->offset == glm::vec3(0) ? pos : t.transformPoint(p->offset);
+                    p->object->setWorldTransform(btTransform(bt(rot), bt(at)));
+                    if (p->quiet()) {
+                        moveQuiet(*p);
+                    } else {
+                        dynamics.updateSingleAabb(p->object.get());
+                        updateTarget(*p);
+                    }
                 }
             }
         }
@@ -431,6 +519,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             t.setPosition(gl(w.getOrigin()) - rot * p->bodyOffset);
             t.setRotation(rot);
             p->record->syncedVersion = t.version();
+            updateTarget(*p);
         }
     }
 
@@ -780,7 +869,7 @@ size_t PhysicsWorld::bodyCount() {
     return n;
 }
 
-void PhysicsWorld::syncTransforms() { impl_->sync(); }
+void PhysicsWorld::syncTransforms() { impl_->sync(0); }
 
 // --- Components ---------------------------------------------------------------------------
 
@@ -820,7 +909,7 @@ btRigidBody* PhysicsWorld::ensureBody_(Rigidbody& rb) {
 
 void PhysicsWorld::physicsStep(World&, float dt) {
     Impl& m = *impl_;
-    m.sync();
+    m.sync(dt);
     m.prepareFastBodies();
     m.dynamics.stepSimulation(dt, 0, dt);
     ++steps_;
