@@ -1,8 +1,6 @@
 // From a parsed file to objects in the world: expanding template placements and their
 // overrides into one graph, checking every value against its field's description, and
 // building the graph in one batch.
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -92,7 +90,7 @@ struct Expander {
 
     // Where a placement's override lands: "path/Component.field" below the template root.
     void applyOverride(const Doc& doc, int scope, const std::string& placePath, const Result& r,
-                       const std::string& templ, const std::string& key, const Json& value) {
+                       const std::string& templ, const std::string& key, JVal value) {
         size_t slash = key.rfind('/');
         std::string rel = slash == std::string::npos ? "" : key.substr(0, slash);
         std::string rest = slash == std::string::npos ? key : key.substr(slash + 1);
@@ -129,7 +127,7 @@ struct Expander {
             return;
         }
         if (fname == "enabled") {
-            if (value.is_boolean()) comp->enabled = value.get<bool>();
+            if (value.is_boolean()) comp->enabled = value.boolean();
             else problem(doc, target, label, "expected true or false, got " + brief(value));
             return;
         }
@@ -138,7 +136,7 @@ struct Expander {
             problem(doc, target, label, "unknown field");
             return;
         }
-        comp->assigns.push_back({f, &value, scope, &doc, &plan.strings.emplace_back(target)});
+        comp->assigns.push_back({f, value, scope, &doc, &plan.strings.emplace_back(target)});
     }
 
     Result expand(const std::shared_ptr<const Doc>& docp, int parentNode, Created& created) {
@@ -249,8 +247,9 @@ struct Expander {
         setProps(plan.nodes[static_cast<size_t>(r.root)], spec);
         addComps(r.root, spec, s, doc, &p);
         for (auto& [q, k] : inner) record(s, p + q.substr(r.rootPath.size()), k, created);
-        if (spec.set)
-            for (auto& [key, value] : spec.set->items()) applyOverride(doc, s, p, r, spec.templ, key, value);
+        if (spec.set.valid())
+            for (size_t k = 0; k < spec.set.size(); ++k)
+                applyOverride(doc, s, p, r, spec.templ, spec.set.key(k), spec.set[k]);
         return r.root;
     }
 };
@@ -285,19 +284,19 @@ struct Convert {
         return it->second[0];
     }
 
-    static bool isInt(const Json& v) {
+    static bool isInt(JVal v) {
         if (v.is_number_integer()) return true;
-        if (!v.is_number_float()) return false;
-        double d = v.get<double>();
+        if (!v.is_number()) return false;
+        double d = v.number();
         return std::isfinite(d) && d == std::floor(d);
     }
 
     template <int N>
-    bool floats(const Json& v, float* out) {
+    bool floats(JVal v, float* out) {
         if (!v.is_array() || v.size() != N) return false;
         for (size_t i = 0; i < N; ++i) {
             if (!v[i].is_number()) return false;
-            out[i] = v[i].get<float>();
+            out[i] = static_cast<float>(v[i].number());
         }
         return true;
     }
@@ -309,15 +308,15 @@ struct Convert {
         return -1;
     }
 
-    bool colour(const Json& v, Color& c) {
+    bool colour(JVal v, Color& c) {
         float f[4] = {1, 1, 1, 1};
         if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
             for (size_t i = 0; i < v.size(); ++i) {
                 if (!v[i].is_number()) return false;
-                f[i] = v[i].get<float>();
+                f[i] = static_cast<float>(v[i].number());
             }
         } else if (v.is_string()) {
-            const std::string& s = v.get_ref<const std::string&>();
+            const std::string& s = v.str();
             if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
             for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
                 int hi = hexDigit(s[1 + 2 * i]), lo = hexDigit(s[2 + 2 * i]);
@@ -337,29 +336,29 @@ struct Convert {
         return s;
     }
 
-    bool run(const TypeDesc& d, const Json& v, void* dst) {
+    bool run(const TypeDesc& d, JVal v, void* dst) {
         switch (d.type) {
             case FieldType::Int: {
                 if (!isInt(v)) return fail("expected an integer, got " + brief(v));
-                double x = v.get<double>();
+                double x = v.number();
                 if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
                     return fail(brief(v) + " is out of range for an integer");
-                if (dst) *static_cast<int*>(dst) = static_cast<int>(v.get<long long>());
+                if (dst) *static_cast<int*>(dst) = static_cast<int>(x);
                 return true;
             }
             case FieldType::Float:
             case FieldType::Double:
                 if (!v.is_number()) return fail("expected a number, got " + brief(v));
-                if (dst && d.type == FieldType::Float) *static_cast<float*>(dst) = v.get<float>();
-                if (dst && d.type == FieldType::Double) *static_cast<double*>(dst) = v.get<double>();
+                if (dst && d.type == FieldType::Float) *static_cast<float*>(dst) = static_cast<float>(v.number());
+                if (dst && d.type == FieldType::Double) *static_cast<double*>(dst) = v.number();
                 return true;
             case FieldType::Bool:
                 if (!v.is_boolean()) return fail("expected true or false, got " + brief(v));
-                if (dst) *static_cast<bool*>(dst) = v.get<bool>();
+                if (dst) *static_cast<bool*>(dst) = v.boolean();
                 return true;
             case FieldType::String:
                 if (!v.is_string()) return fail("expected a string, got " + brief(v));
-                if (dst) *static_cast<std::string*>(dst) = v.get<std::string>();
+                if (dst) *static_cast<std::string*>(dst) = v.str();
                 return true;
             case FieldType::Vec2: {
                 glm::vec2 x;
@@ -394,12 +393,12 @@ struct Convert {
             case FieldType::Enum: {
                 int n = static_cast<int>(d.enumNames.size()), index = -1;
                 if (v.is_string()) {
-                    auto it = std::find(d.enumNames.begin(), d.enumNames.end(), v.get_ref<const std::string&>());
+                    auto it = std::find(d.enumNames.begin(), d.enumNames.end(), v.str());
                     if (it == d.enumNames.end())
                         return fail(brief(v) + " is not one of " + enumList(d));
                     index = static_cast<int>(it - d.enumNames.begin());
                 } else if (isInt(v)) {
-                    double x = v.get<double>();
+                    double x = v.number();
                     if (x < 0 || x >= n)
                         return fail(brief(v) + " is out of range: 0.." + std::to_string(n - 1) + " (" + enumList(d) + ")");
                     index = static_cast<int>(x);
@@ -411,13 +410,13 @@ struct Convert {
             }
             case FieldType::ObjectRef:
             case FieldType::ComponentRef: {
-                if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty())) {
+                if (v.is_null() || (v.is_string() && v.str().empty())) {
                     if (dst && d.type == FieldType::ObjectRef) *static_cast<Ref<GameObject>*>(dst) = nullptr;
                     if (dst && d.type == FieldType::ComponentRef && d.assignComponent) d.assignComponent(dst, nullptr);
                     return true;
                 }
                 if (!v.is_string()) return fail("expected an object path, got " + brief(v));
-                const std::string& p = v.get_ref<const std::string&>();
+                const std::string& p = v.str();
                 int k = resolve(p);
                 if (k < 0) return false;
                 if (d.type == FieldType::ObjectRef) {
@@ -437,12 +436,12 @@ struct Convert {
             }
             case FieldType::Asset: {
                 const char* kind = assetKindName(d.assetKind);
-                if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty())) {
+                if (v.is_null() || (v.is_string() && v.str().empty())) {
                     if (dst) assetName(dst).clear();
                     return true;
                 }
                 if (!v.is_string()) return fail(std::string("expected a ") + kind + " name, got " + brief(v));
-                const std::string& name = v.get_ref<const std::string&>();
+                const std::string& name = v.str();
                 bool known = d.assetKind == AssetKind::Template
                                  ? lib.hasTemplate(name)
                                  : (!lib.assets || !lib.assets->covers(d.assetKind) || lib.assets->has(d.assetKind, name));
@@ -503,7 +502,7 @@ bool Library::check(Plan& plan, size_t upTo) {
         for (auto& c : plan.nodes[plan.checked].comps)
             for (auto& a : c.assigns) {
                 Convert cv{*this, plan, a, *c.info, &plan.report, nullptr, {}};
-                cv.run(a.field->type, *a.value, nullptr);
+                cv.run(a.field->type, a.value, nullptr);
             }
     return plan.checked < plan.nodes.size();
 }
@@ -549,7 +548,7 @@ std::vector<GameObject*> Library::build(World& world, const Plan& plan, GameObje
                 Component* target = comps[ci++];
                 for (auto& a : c.assigns) {
                     Convert cv{*this, plan, a, *c.info, nullptr, &objs, {}};
-                    if (!cv.run(a.field->type, *a.value, a.field->address(*target)))
+                    if (!cv.run(a.field->type, a.value, a.field->address(*target)))
                         throw std::runtime_error("value of " + c.info->name + "." + a.field->name + " on " +
                                                  *a.where + " could not be set");
                 }

@@ -1,9 +1,8 @@
 #pragma once
 // Inside the scene-file module: a parsed file (Doc), the expanded object graph ready to
 // build (Plan) and the template library both are made from. Only the module's own .cpp
-// files include this; json_fwd keeps the full JSON header out of it.
+// files include this.
 #include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
 
 #include <deque>
 #include <map>
@@ -18,6 +17,7 @@
 #include "platform/scene/AssetCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneFolder.h"
+#include "platform/scene/detail/JsonTree.h"
 
 namespace platform {
 class World;
@@ -26,9 +26,6 @@ class GameObject;
 
 namespace platform::scenefile {
 
-// Ordered: component order in a file is the order on the object.
-using Json = nlohmann::ordered_json;
-
 constexpr const char* kListFile = "build.list";
 constexpr const char* kTemplateDir = "templates";
 constexpr size_t kMaxObjects = 1'000'000;  // a file that expands past this is refused
@@ -36,8 +33,6 @@ constexpr size_t kMaxObjects = 1'000'000;  // a file that expands past this is r
 struct Problem {
     std::string file, path, field, what;
 };
-// A short rendering of a value for messages ("an array of 3", "\"abc\"", 2.5).
-std::string brief(const Json& v);
 // "file: object/path: Component.field: what is wrong", empty parts left out; one line.
 std::string formatProblem(const Problem& p);
 
@@ -54,7 +49,7 @@ struct CompSpec {
     std::string key;  // "Class" or "Class#2" for a second component of a class
     const ClassInfo* info = nullptr;
     bool enabled = true;
-    std::vector<std::pair<const FieldInfo*, const Json*>> fields;
+    std::vector<std::pair<const FieldInfo*, JVal>> fields;
 };
 
 struct ObjSpec {
@@ -66,7 +61,7 @@ struct ObjSpec {
     std::optional<bool> active;
     std::optional<glm::vec3> pos, rot, scale;  // rot: Euler degrees
     std::string templ;
-    const Json* set = nullptr;
+    JVal set;  // overrides, if any
     std::vector<CompSpec> comps;
     bool bad = false;  // has a problem that stops it being placed
 };
@@ -78,11 +73,12 @@ struct Doc {
     std::string file;  // path for messages: "Demo.json", "templates/Crate.json"
     bool isTemplate = false;
     bool found = false;
-    std::unique_ptr<Json> json;
+    JsonTree tree;
+    bool ok = false;  // the JSON parsed
     std::vector<ObjSpec> objects;
     int root = -1;  // template: index of its one root object
     Report report;  // problems of the file on its own (parse, keys, names, classes, fields)
-    bool parsed() const { return json != nullptr; }
+    bool parsed() const { return ok; }
 };
 
 std::shared_ptr<Doc> parseDoc(std::string name, std::string file, bool isTemplate,
@@ -96,7 +92,7 @@ struct Scope {
 
 struct Assign {
     const FieldInfo* field = nullptr;
-    const Json* value = nullptr;
+    JVal value;
     int scope = 0;                  // where object paths in the value are looked up
     const Doc* doc = nullptr;       // the file the value is written in
     const std::string* where = nullptr;  // object path for messages, in that file

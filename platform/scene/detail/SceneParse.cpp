@@ -1,7 +1,5 @@
 // Reading one scene or template file into a Doc: the JSON, the object keys, component
 // classes and field names. Values are checked later, once references can be resolved.
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <charconv>
 
@@ -31,11 +29,11 @@ std::string objectKeyList() {
     return s;
 }
 
-bool readVec3(const Json& v, glm::vec3& out) {
+bool readVec3(JVal v, glm::vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
     for (size_t i = 0; i < 3; ++i) {
         if (!v[i].is_number()) return false;
-        out[static_cast<int>(i)] = v[i].get<float>();
+        out[static_cast<int>(i)] = static_cast<float>(v[i].number());
     }
     return true;
 }
@@ -54,12 +52,14 @@ struct Parser {
         doc.report.add({doc.file, path, field, what});
     }
 
-    void parseComponents(ObjSpec& o, const Json& comps) {
+    void parseComponents(ObjSpec& o, JVal comps) {
         if (!comps.is_object()) {
             problem(o.path, "components", "expected an object of components by class, got " + brief(comps));
             return;
         }
-        for (auto& [key, body] : comps.items()) {
+        for (size_t ci = 0; ci < comps.size(); ++ci) {
+            const std::string& key = comps.key(ci);
+            JVal body = comps[ci];
             std::string cls = key.substr(0, key.find('#'));
             const ClassInfo* info = registry.find(cls);
             if (!info) {
@@ -79,9 +79,11 @@ struct Parser {
             }
             // A bad field is reported and skipped; the rest is still checked, so that one
             // run lists every problem (any problem refuses the file).
-            for (auto& [fname, value] : body.items()) {
+            for (size_t fi = 0; fi < body.size(); ++fi) {
+                const std::string& fname = body.key(fi);
+                JVal value = body[fi];
                 if (fname == "enabled") {
-                    if (value.is_boolean()) c.enabled = value.get<bool>();
+                    if (value.is_boolean()) c.enabled = value.boolean();
                     else problem(o.path, cls + ".enabled", "expected true or false, got " + brief(value));
                     continue;
                 }
@@ -90,13 +92,13 @@ struct Parser {
                     problem(o.path, cls + "." + fname, "unknown field (" + fieldList(*info) + ")");
                     continue;
                 }
-                c.fields.emplace_back(f, &value);
+                c.fields.emplace_back(f, value);
             }
             o.comps.push_back(std::move(c));
         }
     }
 
-    void parseObject(const Json& j, size_t index) {
+    void parseObject(JVal j, size_t index) {
         ObjSpec o;
         std::string fallback = "(object " + std::to_string(index + 1) + ")";
         if (!j.is_object()) {
@@ -104,13 +106,13 @@ struct Parser {
             return;
         }
         auto str = [&](const char* key, std::string& out) {
-            auto it = j.find(key);
-            if (it == j.end()) return true;
-            if (it->is_string()) {
-                out = it->get<std::string>();
+            JVal it = j.find(key);
+            if (!it.valid()) return true;
+            if (it.is_string()) {
+                out = it.str();
                 return true;
             }
-            problem(o.path.empty() ? fallback : o.path, key, "expected a string, got " + brief(*it));
+            problem(o.path.empty() ? fallback : o.path, key, "expected a string, got " + brief(it));
             o.bad = true;
             return false;
         };
@@ -130,17 +132,19 @@ struct Parser {
             o.bad = true;
         }
 
-        for (auto& [key, v] : j.items()) {
+        for (size_t ki = 0; ki < j.size(); ++ki) {
+            const std::string& key = j.key(ki);
+            JVal v = j[ki];
             if (key == "name" || key == "parent" || key == "template") continue;
             if (key == "tag") {
-                if (v.is_string()) o.tag = v.get<std::string>();
+                if (v.is_string()) o.tag = v.str();
                 else problem(o.path, key, "expected a string, got " + brief(v));
             } else if (key == "layer") {
-                if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 31)
-                    o.layer = v.get<int>();
+                if (v.is_number_integer() && v.integer() >= 0 && v.integer() <= 31)
+                    o.layer = static_cast<int>(v.integer());
                 else problem(o.path, key, "expected a layer number 0..31, got " + brief(v));
             } else if (key == "active") {
-                if (v.is_boolean()) o.active = v.get<bool>();
+                if (v.is_boolean()) o.active = v.boolean();
                 else problem(o.path, key, "expected true or false, got " + brief(v));
             } else if (key == "pos" || key == "rot" || key == "scale") {
                 glm::vec3 x;
@@ -154,7 +158,7 @@ struct Parser {
             } else if (key == "set") {
                 if (o.templ.empty()) problem(o.path, key, "only a template placement has overrides");
                 else if (!v.is_object()) problem(o.path, key, "expected an object of overrides, got " + brief(v));
-                else o.set = &v;
+                else o.set = v;
             } else {
                 problem(o.path, key, "unknown key (keys: " + objectKeyList() + ")");
             }
@@ -164,20 +168,6 @@ struct Parser {
 };
 
 }  // namespace
-
-std::string brief(const Json& v) {
-    switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array of " + std::to_string(v.size());
-        case Json::value_t::string: {
-            std::string s = v.get<std::string>();
-            if (s.size() > 40) s = s.substr(0, 37) + "...";
-            return "\"" + s + "\"";
-        }
-        default: return v.dump();
-    }
-}
 
 std::string formatProblem(const Problem& p) {
     std::string s = p.file;
@@ -208,41 +198,28 @@ std::shared_ptr<Doc> parseDoc(std::string name, std::string file, bool isTemplat
         doc->report.add({doc->file, "", "", "no such file"});
         return doc;
     }
-    try {
-        // Comments are allowed: the files are written by hand.
-        doc->json = std::make_unique<Json>(Json::parse(*text, nullptr, true, true));
-    } catch (const Json::parse_error& e) {
-        // Line and column from the byte offset, counted here so they match any editor.
-        size_t at = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text->size());
-        size_t line = 1 + static_cast<size_t>(std::count(text->begin(), text->begin() + static_cast<long>(at), '\n'));
-        size_t lastNl = text->rfind('\n', at == 0 ? 0 : at - 1);
-        size_t column = (lastNl == std::string::npos || at == 0) ? at + 1 : at - lastNl;
-        std::string what = e.what();
-        // Drop the library's "[json.exception...] parse error at line L, column C: " prefix.
-        if (auto p = what.find("column"); p != std::string::npos)
-            if (auto q = what.find(": ", p); q != std::string::npos) what = what.substr(q + 2);
-        doc->report.add({doc->file, "line " + std::to_string(line) + ", column " + std::to_string(column), "",
-                         "malformed JSON: " + what});
+    if (auto err = parseJson(*text, doc->tree)) {
+        doc->report.add({doc->file, "line " + std::to_string(err->line) + ", column " + std::to_string(err->column), "",
+                         "malformed JSON: " + err->what});
         return doc;
     }
-    const Json& j = *doc->json;
+    doc->ok = true;
+    JVal j = doc->tree.root();
     Parser parser{*doc, registry};
     if (!j.is_object()) {
         doc->report.add({doc->file, "", "", "expected an object with \"objects\", got " + brief(j)});
         return doc;
     }
-    for (auto& [key, v] : j.items()) {
-        if (key != "objects") doc->report.add({doc->file, "", key, "unknown key (keys: objects)"});
-        (void)v;
-    }
-    auto it = j.find("objects");
-    if (it == j.end()) return doc;  // an empty scene
-    if (!it->is_array()) {
-        doc->report.add({doc->file, "", "objects", "expected an array of objects, got " + brief(*it)});
+    for (size_t i = 0; i < j.size(); ++i)
+        if (j.key(i) != "objects") doc->report.add({doc->file, "", j.key(i), "unknown key (keys: objects)"});
+    JVal list = j.find("objects");
+    if (!list.valid()) return doc;  // an empty scene
+    if (!list.is_array()) {
+        doc->report.add({doc->file, "", "objects", "expected an array of objects, got " + brief(list)});
         return doc;
     }
-    doc->objects.reserve(it->size());
-    for (size_t i = 0; i < it->size(); ++i) parser.parseObject((*it)[i], i);
+    doc->objects.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) parser.parseObject(list[i], i);
 
     if (isTemplate) {
         int roots = 0;

@@ -25,14 +25,24 @@ std::string captured(F&& f, int* rc) {
 
 std::filesystem::path here() { return std::filesystem::path(__FILE__).parent_path(); }
 
-TEST(Validate, RepositoryScenesAreSound) {
+TEST(Validate, DemoFilesAreSound) {
+    // Only the demo's own files: the game's files need the game's components, and CI checks
+    // them all through `korvane --validate`.
     ComponentRegistry registry;
     demo::registerSceneDemo(registry);
+    FileSceneSource source(repoScenes(), registry);
+    EXPECT_TRUE(source.listProblems().empty()) << source.listProblems().front();
+    EXPECT_EQ(source.buildList().at(0), "Demo");
+    EXPECT_EQ(source.check("Demo"), std::vector<std::string>{});
+    EXPECT_EQ(source.templates().check("DemoCrate"), std::vector<std::string>{});
+
+    auto folder = std::make_shared<MemoryFolder>();
+    folder->put("build.list", "Demo\n");
+    for (auto* f : {"Demo.json", "templates/DemoCrate.json"}) folder->put(f, *DiskFolder(repoScenes()).read(f));
     int rc = -1;
-    std::string out = captured([&](std::FILE* f) { return validateScenes(repoScenes(), registry, nullptr, f); }, &rc);
+    std::string out = captured([&](std::FILE* f) { return validateScenes(folder, registry, nullptr, f); }, &rc);
     EXPECT_EQ(rc, 0) << out;
-    EXPECT_EQ(out.rfind("scenes ok: ", 0), 0u) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+    EXPECT_EQ(out, "scenes ok: 1 scene(s), 1 template(s) in (memory), no problems\n");
 }
 
 TEST(Validate, PlantedFaultsGiveOneLineEach) {
