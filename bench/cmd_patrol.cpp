@@ -45,9 +45,12 @@ public:
         const float dist = glm::length(to);
         if (dist < 3) target = world().random().range(0, 8);
         else p += to * (1.5f * dt / dist);
-        glm::vec3 look = kPlayerPoint - p;
-        look.y = 0;
-        const glm::quat face = glm::quatLookAt(glm::normalize(look), glm::vec3(0, 1, 0));
+        // The yaw that turns forward (-Z) towards the player: the half-way quaternion between
+        // the two directions, (|d| - d.z, 0, -d.x, 0) normalised.
+        const glm::vec3 look = kPlayerPoint - p;
+        const float len = std::sqrt(look.x * look.x + look.z * look.z);
+        const glm::quat face = len - look.z > 1e-6f ? glm::normalize(glm::quat(len - look.z, 0, -look.x, 0))
+                                                    : glm::quat(0, 0, 1, 0);
         t.setLocalPosition(p);
         t.setLocalRotation(glm::slerp(t.localRotation(), face, std::min(1.f, 4 * dt)));
     }

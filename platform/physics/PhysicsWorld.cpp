@@ -52,6 +52,7 @@ struct Part {
     bool trigger = false;
     bool hasBody = false;  // some Rigidbody owns this part (its own or a parent's)
     bool kinematicMoving = false;   // a kinematic body given a velocity by its last move
+    glm::quat rotation{1, 0, 0, 0};  // kinematic: the rotation last pushed
     btDbvtNode* target = nullptr;   // loud parts: their leaf in Impl::targets
     // Quiet parts (kinematic bodies and static solid colliders) never pair with each other,
     // so their moves skip Bullet's pair search and look only among the loud parts.
@@ -335,6 +336,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             part->record_layer = rec->layer;
             part->object->setUserPointer(part.get());
             rb->body_ = part->body();
+            part->rotation = rot;
             dynamics.addRigidBody(part->body(), part->proxyGroup(), -1);
             if (part->dynamic) dynamicParts.push_back(part.get());
             if (!part->quiet()) updateTarget(*part);
@@ -396,7 +398,19 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     // --- Moving with the transforms ---------------------------------------------------------
 
     static void worldAabb(const btCollisionObject& co, btVector3& lo, btVector3& hi) {
-        co.getCollisionShape()->getAabb(co.getWorldTransform(), lo, hi);
+        const btCollisionShape* shape = co.getCollisionShape();
+        const btTransform& w = co.getWorldTransform();
+        if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            // Closed form: the segment's box grown by the radius (Bullet's general path is slower).
+            auto* cap = static_cast<const btCapsuleShape*>(shape);
+            const btVector3 axis = w.getBasis().getColumn(cap->getUpAxis()) * cap->getHalfHeight();
+            const btVector3 r(cap->getRadius(), cap->getRadius(), cap->getRadius());
+            const btVector3 e = axis.absolute() + r;
+            lo = w.getOrigin() - e;
+            hi = w.getOrigin() + e;
+        } else {
+            shape->getAabb(w, lo, hi);
+        }
         const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
         lo -= pad;
         hi += pad;
@@ -474,7 +488,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             for (auto& p : rec.parts) {
                 if (p->rigid) {
                     btRigidBody* body = p->body();
-                    const btTransform next(bt(rot), bt(pos + rot * p->bodyOffset));
+                    const glm::vec3 origin = p->bodyOffset == glm::vec3(0) ? pos : pos + rot * p->bodyOffset;
+                    const btTransform next(bt(rot), bt(origin));
                     if (p->dynamic) {
                         // A script moved a simulated body: a teleport.
                         body->setWorldTransform(next);
@@ -483,13 +498,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                         continue;
                     }
                     if (dt > 0) {
-                        const btTransform& prev = body->getWorldTransform();
-                        body->setLinearVelocity((next.getOrigin() - prev.getOrigin()) / dt);
-                        btQuaternion dq = next.getRotation() * prev.getRotation().inverse();
-                        if (dq.w() < 0) dq = -dq;
-                        body->setAngularVelocity(btVector3(dq.x(), dq.y(), dq.z()) * (2 / dt));
+                        body->setLinearVelocity((next.getOrigin() - body->getWorldTransform().getOrigin()) / dt);
+                        // Small-angle form of the turn since the last step: 2·vec(Δq)/dt.
+                        glm::quat dq = rot * glm::conjugate(p->rotation);
+                        if (dq.w < 0) dq = -dq;
+                        body->setAngularVelocity(btVector3(dq.x, dq.y, dq.z) * (2 / dt));
                         p->kinematicMoving = true;
                     }
+                    p->rotation = rot;
                     body->setWorldTransform(next);
                     body->setInterpolationWorldTransform(next);
                     moveQuiet(*p);
