@@ -360,3 +360,33 @@ TEST(PhysicsLifetime, ComponentsBeforeAndAfterThePhysicsWorldAreSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsFixture, KinematicBodiesMovedByScriptsMeetTriggersAndWakeSleepingBodies) {
+    auto& zone = box("Zone", {10, 1, 0}, {2, 2, 2});
+    zone.getComponent<BoxCollider>()->setIsTrigger(true);
+    auto& zr = zone.addComponent<Recorder>();
+    box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    auto& crate = ball("Crate", {20, 0.5f, 0}, 0.5f);
+    steps(200);  // the crate settles and falls asleep
+    ASSERT_TRUE(crate.getComponent<Rigidbody>()->isSleeping());
+
+    auto& mover = world.createObject("Mover");
+    mover.transform().setPosition({0, 1, 0});
+    mover.addComponent<Rigidbody>().setIsKinematic(true);
+    mover.addComponent<CapsuleCollider>().setRadius(0.5f);
+    auto* mrb = mover.getComponent<Rigidbody>();
+    for (int i = 0; i < 300; ++i) {  // walks +X at 5 m/s through the zone and into the crate
+        mover.transform().translate({0.1f, 0, 0});
+        world.frame(0.02);
+        if (i == 10) {
+            EXPECT_NEAR(mrb->velocity().x, 5, 1e-3);  // its move becomes its velocity
+        }
+    }
+    EXPECT_EQ(zr.triggerEnters, 1);
+    EXPECT_EQ(zr.triggerExits, 1);
+    EXPECT_GT(crate.transform().position().x, 25);  // pushed along, so it woke up
+}
+
+}  // namespace
