@@ -17,7 +17,7 @@ struct Rgba {
 
 // Paints `c` over the image with coverage from a signed distance (negative inside).
 template <class Sdf>
-void paint(Image& img, Rgba c, Sdf sdf) {
+void paint(Bitmap& img, Rgba c, Sdf sdf) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             float d = sdf(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
@@ -60,10 +60,10 @@ auto cut(A a, B b) {
 }
 
 // Reticle: black outside a circle, a fine cross with thick outer posts and mil dots.
-Image reticle() {
+Bitmap reticle() {
     const int n = 512;
     const float c = n / 2.0f, r = n / 2.0f - 4;
-    Image img(n, n);
+    Bitmap img(n, n);
     const Rgba black{0.02f, 0.02f, 0.02f, 1};
     paint(img, black, [=](float x, float y) { return r - std::hypot(x - c, y - c); });  // outside the lens
     paint(img, black, rect(c - 0.9f, c - r, c + 0.9f, c + r));
@@ -82,8 +82,8 @@ Image reticle() {
     return img;
 }
 
-Image panel(Rgba fill, Rgba border) {
-    Image img(64, 64);
+Bitmap panel(Rgba fill, Rgba border) {
+    Bitmap img(64, 64);
     paint(img, border, roundRect(0, 0, 64, 64, 10));
     paint(img, fill, roundRect(3, 3, 61, 61, 8));
     return img;
@@ -97,16 +97,16 @@ const Rgba kTier[5] = {{0.62f, 0.6f, 0.56f, 1},
 const Rgba kIconBack{0.12f, 0.13f, 0.15f, 0.92f};
 const Rgba kLight{0.92f, 0.92f, 0.88f, 1};
 
-Image iconBase(Rgba tier) {
-    Image img(128, 128);
+Bitmap iconBase(Rgba tier) {
+    Bitmap img(128, 128);
     paint(img, tier, roundRect(0, 0, 128, 128, 18));
     paint(img, kIconBack, roundRect(5, 5, 123, 123, 14));
     return img;
 }
 
 // A rifle silhouette; higher tiers get a longer barrel, a scope and a bipod.
-Image rifleIcon(int tier) {
-    Image img = iconBase(kTier[tier]);
+Bitmap rifleIcon(int tier) {
+    Bitmap img = iconBase(kTier[tier]);
     const float len = 26 + 6.0f * static_cast<float>(tier);
     paint(img, kLight, roundRect(14, 60, 44, 76, 4));                        // stock
     paint(img, kLight, rect(40, 58, 78, 70));                                // receiver
@@ -124,8 +124,8 @@ Image rifleIcon(int tier) {
 }
 
 // A vest; higher tiers add plates.
-Image armourIcon(int tier) {
-    Image img = iconBase(kTier[tier]);
+Bitmap armourIcon(int tier) {
+    Bitmap img = iconBase(kTier[tier]);
     auto vest = cut(roundRect(34, 26, 94, 106, 12), circle(64, 22, 16));
     paint(img, kLight, vest);
     paint(img, kIconBack, rect(62, 40, 66, 106));
@@ -137,16 +137,16 @@ Image armourIcon(int tier) {
     return img;
 }
 
-Image healthKitIcon() {
-    Image img = iconBase({0.85f, 0.2f, 0.18f, 1});
+Bitmap healthKitIcon() {
+    Bitmap img = iconBase({0.85f, 0.2f, 0.18f, 1});
     paint(img, kLight, roundRect(24, 38, 104, 100, 10));
     paint(img, kLight, cut(roundRect(48, 26, 80, 44, 5), rect(54, 31, 74, 44)));  // handle
     paint(img, {0.85f, 0.15f, 0.13f, 1}, unite(rect(57, 48, 71, 90), rect(43, 62, 85, 76)));
     return img;
 }
 
-Image bulletsIcon() {
-    Image img = iconBase({0.8f, 0.62f, 0.25f, 1});
+Bitmap bulletsIcon() {
+    Bitmap img = iconBase({0.8f, 0.62f, 0.25f, 1});
     const Rgba brass{0.86f, 0.68f, 0.3f, 1}, lead{0.7f, 0.7f, 0.72f, 1};
     for (int i = 0; i < 3; ++i) {
         float x = 36 + 22.0f * static_cast<float>(i);
@@ -160,7 +160,7 @@ Image bulletsIcon() {
 }  // namespace
 
 void addArtTextures(TextureLibrary& lib) {
-    Image white(1, 1);
+    Bitmap white(1, 1);
     std::fill(white.rgba.begin(), white.rgba.end(), 255);
     lib.add("white", std::move(white));
     lib.add("scope_reticle", reticle());

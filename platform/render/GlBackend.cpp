@@ -156,7 +156,7 @@ unsigned link(const std::string& defines, const char* vertex, const char* fragme
     return p;
 }
 
-std::uintptr_t uploadTexture(const Image& img) {
+std::uintptr_t uploadTexture(const Bitmap& img) {
     unsigned t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -418,8 +418,8 @@ void GlBackend::releaseGui() {
     guiContext_ = nullptr;
 }
 
-void GlBackend::readPixels(int width, int height, Image& out) {
-    out = Image(width, height);
+void GlBackend::readPixels(int width, int height, Bitmap& out) {
+    out = Bitmap(width, height);
     std::vector<std::uint8_t> rows(out.rgba.size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);

@@ -23,7 +23,7 @@ public:
     void drawGui();
     void releaseGui();
     // The back buffer as RGBA rows top to bottom, fully opaque.
-    void readPixels(int width, int height, Image& out);
+    void readPixels(int width, int height, Bitmap& out);
     void swap();
     std::string name() const;
 

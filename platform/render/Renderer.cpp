@@ -288,6 +288,10 @@ bool Renderer::screenshot(const std::string& path) {
     return false;
 }
 
+void Renderer::prepareGui() {
+    if (gl_) gl_->guiNewFrame();
+}
+
 void Renderer::releaseGui() {
     if (gl_) gl_->releaseGui();
 }

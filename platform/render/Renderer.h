@@ -112,10 +112,13 @@ public:
     void captureNextFrame() { captureNext_ = true; }
     void keepLastFrame(bool on) { keepLast_ = on; }
     bool screenshot(const std::string& path);
-    const Image& capturedFrame() const { return captured_; }
+    const Bitmap& capturedFrame() const { return captured_; }
 
     // Off: frameEnd neither draws the GUI nor swaps (a caller that wants to do both itself).
     void setPresent(bool on) { present_ = on; }
+    // Before the GUI starts its frame (ImGui::NewFrame) with its context current: binds the
+    // GUI backend to that context and makes sure the font texture exists.
+    void prepareGui();
     // The GUI backend is bound to the current GUI context; call before destroying that context.
     void releaseGui();
 
@@ -149,7 +152,7 @@ private:
     RenderFrame frame_;
 
     bool captureNext_ = false, keepLast_ = false, present_ = true;
-    Image captured_;
+    Bitmap captured_;
 };
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-bool loadImage(const std::string& path, Image& out, std::string& error) {
+bool loadImage(const std::string& path, Bitmap& out, std::string& error) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
@@ -17,13 +17,13 @@ bool loadImage(const std::string& path, Image& out, std::string& error) {
         error = "cannot read image " + path + ": " + (why ? why : "unknown error");
         return false;
     }
-    out = Image(w, h);
+    out = Bitmap(w, h);
     std::memcpy(out.rgba.data(), data, out.rgba.size());
     stbi_image_free(data);
     return true;
 }
 
-bool writePng(const std::string& path, const Image& image, std::string& error) {
+bool writePng(const std::string& path, const Bitmap& image, std::string& error) {
     if (image.width <= 0 || image.height <= 0) {
         error = "cannot write " + path + ": the image is empty";
         return false;
@@ -39,7 +39,7 @@ TextureLibrary::TextureLibrary(bool withGenerated) {
     if (withGenerated) addArtTextures(*this);
 }
 
-int TextureLibrary::add(std::string name, Image image) {
+int TextureLibrary::add(std::string name, Bitmap image) {
     auto it = byName_.find(name);
     if (it != byName_.end()) {
         auto& e = entries_[static_cast<size_t>(it->second)];
@@ -59,7 +59,7 @@ int TextureLibrary::addFolder(const std::string& dir, std::vector<std::string>* 
     int added = 0;
     for (auto& entry : fs::directory_iterator(dir, ec)) {
         if (entry.path().extension() != ".png") continue;
-        Image img;
+        Bitmap img;
         std::string err;
         if (loadImage(entry.path().string(), img, err)) {
             add(entry.path().stem().string(), std::move(img));
@@ -72,7 +72,7 @@ int TextureLibrary::addFolder(const std::string& dir, std::vector<std::string>* 
     return added;
 }
 
-const Image* TextureLibrary::find(std::string_view name) const {
+const Bitmap* TextureLibrary::find(std::string_view name) const {
     int id = idOf(name);
     return id < 0 ? nullptr : &entries_[static_cast<size_t>(id)].image;
 }

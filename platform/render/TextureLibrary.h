@@ -12,12 +12,12 @@
 
 namespace platform {
 
-struct Image {
+struct Bitmap {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel
 
-    Image() = default;
-    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+    Bitmap() = default;
+    Bitmap(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
     std::uint8_t* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
     const std::uint8_t* at(int x, int y) const {
         return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
@@ -25,24 +25,24 @@ struct Image {
 };
 
 // Reads a PNG (or any format stb reads) as RGBA; false with `error` set if it cannot.
-bool loadImage(const std::string& path, Image& out, std::string& error);
+bool loadImage(const std::string& path, Bitmap& out, std::string& error);
 // Writes RGBA rows top to bottom as PNG; false with `error` set if it cannot.
-bool writePng(const std::string& path, const Image& image, std::string& error);
+bool writePng(const std::string& path, const Bitmap& image, std::string& error);
 
 class TextureLibrary {
 public:
     // Returns a GPU handle for an image (0 on failure); frees one.
-    using Uploader = std::function<std::uintptr_t(const Image&)>;
+    using Uploader = std::function<std::uintptr_t(const Bitmap&)>;
     using Releaser = std::function<void(std::uintptr_t)>;
 
     explicit TextureLibrary(bool withGenerated = true);
 
-    int add(std::string name, Image image);  // adds or replaces; returns the id
+    int add(std::string name, Bitmap image);  // adds or replaces; returns the id
     // Loads every *.png of a folder under its file name without extension; returns how many.
     int addFolder(const std::string& dir, std::vector<std::string>* errors = nullptr);
-    const Image* find(std::string_view name) const;
+    const Bitmap* find(std::string_view name) const;
     int idOf(std::string_view name) const;  // -1 if unknown
-    const Image& byId(int id) const { return entries_[static_cast<size_t>(id)].image; }
+    const Bitmap& byId(int id) const { return entries_[static_cast<size_t>(id)].image; }
     int count() const { return static_cast<int>(entries_.size()); }
     std::vector<std::string> names() const;  // sorted
 
@@ -57,7 +57,7 @@ public:
 
 private:
     struct Entry {
-        Image image;
+        Bitmap image;
         std::uintptr_t gpu = 0;
     };
     std::unordered_map<std::string, int> byName_;
