@@ -443,7 +443,7 @@ void Input::apply(const Raw& e) {
             break;
         }
         case Raw::Kind::MouseMove: {
-            const glm::vec2 d = e.pos - mouse_;
+            const glm::vec2 d = e.hasRel ? e.rel : e.pos - mouse_;
             mouse_ = e.pos;
             mouseDelta_ += d;
             if (mouseBtn_[0].held) {
@@ -538,13 +538,14 @@ void Input::pollSdl(World& world) {
     const float dpi = screen_.dpiScale > 0 ? screen_.dpiScale : 1.0f;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        if (windowEventHandler) windowEventHandler(ev);
         Raw e;
         switch (ev.type) {
             case SDL_QUIT:
                 world.quit();
                 continue;
             case SDL_WINDOWEVENT:
-                if (windowEventHandler) windowEventHandler(ev);
+                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) world.quit();
                 continue;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -559,8 +560,11 @@ void Input::pollSdl(World& world) {
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) continue;  // fingers arrive as fingers
+                // The relative motion, which also holds while the pointer is held for aiming.
                 e.kind = Raw::Kind::MouseMove;
                 e.pos = glm::vec2(ev.motion.x, ev.motion.y) * dpi;
+                e.rel = glm::vec2(ev.motion.xrel, ev.motion.yrel) * dpi;
+                e.hasRel = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {

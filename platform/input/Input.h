@@ -133,7 +133,8 @@ public:
     bool scriptFinished() const;  // no lines or gestures left
 
     // --- Window runs -------------------------------------------------------------------------
-    // SDL window events go here (resize, focus); SDL_QUIT asks the world to quit.
+    // Every SDL event goes here first (the window takes resize, focus and its fullscreen
+    // key from it); SDL_QUIT and closing the window ask the world to quit.
     std::function<void(const SDL_Event&)> windowEventHandler;
 
     // --- Pointer targets and on-screen controls --------------------------------------------
@@ -167,6 +168,8 @@ private:
         std::string name;
         bool down = false;
         glm::vec2 pos{0};
+        glm::vec2 rel{0};  // mouse motion as the device reports it
+        bool hasRel = false;
         float value = 0;
         int button = 0;
         long long finger = 0;

@@ -43,7 +43,10 @@ UiSystem::~UiSystem() {
     if (world_.service<UiSystem>() == this) world_.setService<UiSystem>(nullptr);
     if (input_ && world_.service<Input>() == input_) input_->removePointerTarget(this);
     if (current_ == this) current_ = nullptr;
-    if (ImGui::GetCurrentContext() == ctx_) ImGui::SetCurrentContext(nullptr);
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(ctx_);
+    if (beforeDestroy) beforeDestroy();
+    ImGui::SetCurrentContext(previous == ctx_ ? nullptr : previous);
     ImGui::DestroyContext(ctx_);
 }
 

@@ -42,6 +42,9 @@ public:
     void setTextureResolver(TextureResolver r) { textures_ = std::move(r); }
     // Called right before ImGui::NewFrame each frame (the renderer's backend NewFrame).
     std::function<void()> beforeNewFrame;
+    // Called in the destructor with this context current, before it is destroyed (the
+    // renderer's backend lets go of it).
+    std::function<void()> beforeDestroy;
     ImGuiContext* imguiContext() const { return ctx_; }
     const FontSet& fonts() const { return fonts_; }
     GuiSkin& defaultSkin() { return defaultSkin_; }
