@@ -1,0 +1,118 @@
+// The shared mission templates: they check clean against the component classes, and a mission
+// built from them plays through its buttons, which reach the controller by name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "mission/GameController.h"
+#include "mission/HealthHandler.h"
+#include "mission/Hud.h"
+#include "mission/MissionComponents.h"
+#include "mission/ProfileKeys.h"
+#include "platform/anim/AnimComponents.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/core/World.h"
+#include "platform/input/Binding.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/scene/SceneFiles.h"
+#include "platform/ui/UiComponents.h"
+
+namespace mission::test {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+std::filesystem::path scenesDir() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "scenes";
+}
+
+struct MissionTemplates : ::testing::Test {
+    platform::ComponentRegistry registry;
+    std::unique_ptr<platform::Templates> templates;
+    platform::Log log;
+    std::shared_ptr<platform::CaptureSink> sink = std::make_shared<platform::CaptureSink>();
+    platform::World world{log};
+    std::unique_ptr<platform::Prefs> prefs = platform::Prefs::inMemory();
+
+    MissionTemplates() {
+        log.addSink(sink);
+        platform::registerUiComponents(registry);
+        platform::registerAudioComponents(registry);
+        platform::registerAnimComponents(registry);
+        platform::registerRenderComponents(registry);
+        registerMissionComponents(registry);
+        templates = std::make_unique<platform::Templates>(
+            std::make_shared<platform::DiskFolder>(scenesDir()), registry);
+        world.setService(prefs.get());
+        world.setService(templates.get());
+    }
+    Ref<GameObject> at(const char* path) { return Ref<GameObject>(platform::findObjectAnyState(world, path)); }
+};
+
+TEST_F(MissionTemplates, CheckClean) {
+    for (const char* name : {"Hud", "PlayerRig"}) {
+        ASSERT_TRUE(templates->has(name)) << name;
+        EXPECT_EQ(templates->check(name), std::vector<std::string>{}) << name;
+    }
+}
+
+TEST_F(MissionTemplates, AMissionBuiltFromThemIsWonAndLeftThroughItsButtons) {
+    struct Scenes : platform::SceneSource {
+        std::vector<std::string> buildList() const override { return {"MissionSelection", "Level1", "Level2"}; }
+        std::unique_ptr<platform::SceneLoadJob> begin(const std::string&) override {
+            struct Empty : platform::SceneLoadJob {
+                float advance() override { return 1; }
+                bool failed() const override { return false; }
+                std::string error() const override { return {}; }
+                bool activate(platform::World&) override { return true; }
+            };
+            return std::make_unique<Empty>();
+        }
+    } scenes;
+    world.setSceneSource(&scenes);
+    ASSERT_TRUE(world.loadSceneNow("Level1"));
+
+    world.beginBatch();
+    auto* hudRoot = templates->instantiate(world, "Hud");
+    auto* rig = templates->instantiate(world, "PlayerRig");
+    ASSERT_TRUE(hudRoot && rig);
+    hudRoot->setName("HUD");  // as a scene places them
+    rig->setName("Player");
+    world.createObject("Soldier").setTag("EnemyRoot");
+    auto& g = world.createObject("GameController").addComponent<GameController>();
+    g.GamePlayCanvas = at("HUD/Canvas");
+    g.DialogueCanvas = at("HUD/DialogueCanvas");
+    g.PauseMenu = at("HUD/DialogueCanvas/PauseMenu");
+    g.MissionCompleteMenu = at("HUD/DialogueCanvas/MissionCompleteMenu");
+    g.MissionFailedMenu = at("HUD/DialogueCanvas/MissionFailedMenu");
+    g.MC_totalCoinsText = at("HUD/DialogueCanvas/MissionCompleteMenu/TotalCoinsText");
+    g.LoadingCircle = at("HUD/DialogueCanvas/LoadingCircle");
+    g.healthHandlerGO = at("Player/HealthHandler");
+    world.endBatch();
+
+    world.frame(1.0 / 60);
+    ASSERT_TRUE(g.healthBar) << "the controller finds the HUD's health bar by name";
+    EXPECT_FLOAT_EQ(hud::barScale(g.healthBar), 1.0f);
+    ASSERT_TRUE(g.controlsScript) << "and the rig's controls";
+
+    world.destroy(*world.findWithTag("EnemyRoot"));
+    for (int i = 0; i < 180; ++i) world.frame(1.0 / 60);
+    ASSERT_TRUE(GameController::isMissionComplete);
+    EXPECT_TRUE(g.MissionCompleteMenu->activeInHierarchy());
+    EXPECT_EQ(hud::text(g.MC_totalCoinsText), "300");
+
+    // The success menu's next button, as a click would run it.
+    auto* next = at("HUD/DialogueCanvas/MissionCompleteMenu/NextButton").get();
+    ASSERT_NE(next, nullptr);
+    next->getComponent<platform::Button>()->click();
+    EXPECT_TRUE(g.LoadingCircle->activeSelf());
+    EXPECT_TRUE(g.asyncvar) << "one background load, to the next mission";
+    world.frame(1.0 / 60);
+    EXPECT_EQ(world.activeSceneName(), "Level2");
+    EXPECT_EQ(sink->errors(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace mission::test
