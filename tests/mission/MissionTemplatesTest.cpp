@@ -11,11 +11,13 @@
 #include "mission/ProfileKeys.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Binding.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/SceneFiles.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiComponents.h"
 
 namespace mission::test {
@@ -55,6 +57,47 @@ TEST_F(MissionTemplates, CheckClean) {
     for (const char* name : {"Hud", "PlayerRig"}) {
         ASSERT_TRUE(templates->has(name)) << name;
         EXPECT_EQ(templates->check(name), std::vector<std::string>{}) << name;
+    }
+}
+
+// Every element of the HUD stays on screen, menus keep their contents inside their panels,
+// and the top row's three blocks never overlap, from a tall phone to a 4:3 window.
+TEST_F(MissionTemplates, HudLayoutHoldsAtPhoneAndDesktopAspects) {
+    platform::Screen screen;
+    world.setService(&screen);
+    world.beginBatch();
+    auto* hudRoot = templates->instantiate(world, "Hud");
+    ASSERT_NE(hudRoot, nullptr);
+    world.endBatch();
+    auto inside = [](const platform::Rect& r, const platform::Rect& box) {
+        const float e = 1.0f;  // a pixel of rounding
+        return r.x >= box.x - e && r.y >= box.y - e && r.x + r.width <= box.x + box.width + e &&
+               r.y + r.height <= box.y + box.height + e;
+    };
+    auto overlap = [](const platform::Rect& a, const platform::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (glm::ivec2 size : {glm::ivec2{2340, 1080}, glm::ivec2{1920, 1080}, glm::ivec2{1280, 800},
+                            glm::ivec2{1024, 768}, glm::ivec2{1080, 1080}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        screen.width = size.x;
+        screen.height = size.y;
+        const platform::Rect whole{0, 0, float(size.x), float(size.y)};
+        for (auto* r : hudRoot->getComponentsInChildren<platform::RectTransform>(true))
+            EXPECT_TRUE(inside(r->screenRect(), whole)) << r->gameObject().path();
+        for (const char* menu : {"PauseMenu", "MissionCompleteMenu", "MissionFailedMenu"}) {
+            auto* m = hudRoot->findChild(std::string("DialogueCanvas/") + menu);
+            ASSERT_NE(m, nullptr);
+            const auto panel = m->getComponent<platform::RectTransform>()->screenRect();
+            for (auto* r : m->getComponentsInChildren<platform::RectTransform>(true))
+                EXPECT_TRUE(inside(r->screenRect(), panel)) << r->gameObject().path();
+        }
+        auto rectOf = [&](const char* p) { return hudRoot->findChild(p)->getComponent<platform::RectTransform>()->screenRect(); };
+        const auto status = rectOf("Canvas/Status"), enemies = rectOf("Canvas/Enemies"),
+                   bullets = rectOf("Canvas/Bullets"), pause = rectOf("Canvas/PauseButton");
+        EXPECT_FALSE(overlap(status, enemies));
+        EXPECT_FALSE(overlap(enemies, bullets));
+        EXPECT_FALSE(overlap(bullets, pause));
     }
 }
 
