@@ -172,10 +172,11 @@ void VirtualJoystick::describe(ClassBuilder<VirtualJoystick>& c) {
 // --- ZoomSlider ----------------------------------------------------------------------------
 
 ZoomSlider::ZoomSlider() {
+    // Along the left edge, above the joystick's corner.
     anchor = {0, 0.5f};
     pivot = {0, 0.5f};
-    position = {40, 0};
-    size = {110, 620};
+    position = {40, 60};
+    size = {110, 440};
 }
 
 float ZoomSlider::normalizedValue() const {
