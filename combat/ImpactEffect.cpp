@@ -1,0 +1,30 @@
+#include "combat/ImpactEffect.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/render/RenderComponents.h"
+
+namespace combat {
+
+void ImpactEffect::describe(platform::ClassBuilder<ImpactEffect>& c) {
+    c.field("seconds", &ImpactEffect::seconds).field("startScale", &ImpactEffect::startScale).field("endScale", &ImpactEffect::endScale);
+}
+
+void ImpactEffect::start() {
+    born_ = world().time().time;
+    if (auto* r = gameObject().getComponentInChildren<platform::MeshRenderer>()) alpha0_ = r->color.a;
+    transform().setLocalScale(glm::vec3(startScale));
+}
+
+void ImpactEffect::update() {
+    const float t = seconds > 0 ? static_cast<float>((world().time().time - born_) / seconds) : 1.0f;
+    const float k = std::clamp(t, 0.0f, 1.0f);
+    transform().setLocalScale(glm::vec3(startScale + (endScale - startScale) * k));
+    for (auto* r : gameObject().getComponentsInChildren<platform::MeshRenderer>()) {
+        r->color.a = alpha0_ * (1 - k);
+        r->visible = k < 1;
+    }
+}
+
+}  // namespace combat

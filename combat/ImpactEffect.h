@@ -1,0 +1,25 @@
+#pragma once
+// A short-lived puff for impacts and the muzzle: the object grows from `startScale` to
+// `endScale` over `seconds` while its renderers fade out, then hides. The spawner destroys it.
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace combat {
+
+class ImpactEffect : public platform::Component {
+    KV_COMPONENT(ImpactEffect)
+public:
+    float seconds = 0.6f;
+    float startScale = 0.15f, endScale = 0.9f;
+
+    static void describe(platform::ClassBuilder<ImpactEffect>& c);
+    void start() override;
+    void update() override;
+
+private:
+    double born_ = 0;
+    float alpha0_ = 1;
+};
+
+}  // namespace combat
