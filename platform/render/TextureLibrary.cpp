@@ -97,7 +97,11 @@ std::uintptr_t TextureLibrary::gpuHandle(int id) {
 }
 
 void* TextureLibrary::imTexture(std::string_view name) {
-    return reinterpret_cast<void*>(gpuHandle(idOf(name)));
+    const int id = idOf(name);
+    if (id < 0) return nullptr;
+    // Headless, a stand-in that is never drawn keeps the UI's "known texture" path the same.
+    if (!upload_) return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id) + 1);
+    return reinterpret_cast<void*>(gpuHandle(id));
 }
 
 void TextureLibrary::setGpu(Uploader upload, Releaser release) {

@@ -48,7 +48,8 @@ public:
 
     // The GPU handle of a texture, uploading it first if needed; 0 without a GPU backend.
     std::uintptr_t gpuHandle(int id);
-    // For the UI: the texture as an ImTextureID (a GPU handle), or null if unknown or headless.
+    // For the UI: the texture as an ImTextureID (its GPU handle), null if unknown. Headless it
+    // is a non-null stand-in, so UI code takes the same path with or without a GPU.
     void* imTexture(std::string_view name);
 
     // The GPU backend's side: install while a GL context exists, clear before it goes.

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "platform/render/RenderAssets.h"
+#include "platform/render/TextureLibrary.h"
+
+namespace platform {
+namespace {
+
+TEST(TextureLibrary, GeneratesTheUiAndStoreArt) {
+    TextureLibrary lib;
+    std::vector<std::string> wanted = {"scope_reticle", "ui_panel", "ui_button", "icon_health_kit", "icon_bullets"};
+    for (int t = 0; t < 5; ++t) {
+        wanted.push_back("icon_rifle_" + std::to_string(t));
+        wanted.push_back("icon_armour_" + std::to_string(t));
+    }
+    for (auto& n : wanted) {
+        const Bitmap* img = lib.find(n);
+        ASSERT_NE(img, nullptr) << n;
+        EXPECT_GT(img->width, 16) << n;
+        EXPECT_EQ(img->rgba.size(), static_cast<size_t>(img->width * img->height * 4)) << n;
+    }
+    // The reticle: opaque black outside the lens, clear glass between the cross hairs.
+    const Bitmap& r = *lib.find("scope_reticle");
+    EXPECT_EQ(r.at(1, 1)[3], 255);
+    EXPECT_LT(r.at(1, 1)[0], 16);
+    EXPECT_EQ(r.at(r.width / 2 + r.width / 8, r.height / 2 - r.height / 8)[3], 0);
+    EXPECT_GT(r.at(r.width / 2, r.height / 2 + r.height / 8)[3], 200);  // on the vertical hair
+    // Tiers look different.
+    EXPECT_NE(lib.find("icon_rifle_0")->rgba, lib.find("icon_rifle_4")->rgba);
+}
+
+TEST(TextureLibrary, HeadlessUiHandlesAreStandInsForKnownNamesOnly) {
+    TextureLibrary lib;
+    void* a = lib.imTexture("ui_panel");
+    void* b = lib.imTexture("ui_button");
+    EXPECT_NE(a, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(lib.imTexture("no_such_texture"), nullptr);
+    EXPECT_EQ(lib.gpuHandle(lib.idOf("ui_panel")), 0u);
+}
+
+TEST(TextureLibrary, PngRoundTripAndErrorsNameTheFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kv_tex_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    Bitmap img(3, 2);
+    for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = static_cast<std::uint8_t>(i * 11);
+    std::string err;
+    ASSERT_TRUE(writePng((dir / "pic.png").string(), img, err)) << err;
+    Bitmap back;
+    ASSERT_TRUE(loadImage((dir / "pic.png").string(), back, err)) << err;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.rgba, img.rgba);
+
+    TextureLibrary lib(false);
+    std::vector<std::string> errors;
+    std::FILE* junk = std::fopen((dir / "broken.png").string().c_str(), "w");
+    std::fputs("not a png", junk);
+    std::fclose(junk);
+    EXPECT_EQ(lib.addFolder(dir.string(), &errors), 1);
+    EXPECT_NE(lib.find("pic"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broken.png"), std::string::npos);
+
+    EXPECT_FALSE(loadImage((dir / "missing.png").string(), back, err));
+    EXPECT_NE(err.find("missing.png"), std::string::npos);
+    EXPECT_FALSE(writePng((dir / "no_dir" / "x.png").string(), img, err));
+    EXPECT_FALSE(writePng((dir / "empty.png").string(), Bitmap(), err));
+    fs::remove_all(dir);
+}
+
+TEST(RenderAssets, ListsMeshAndTextureNames) {
+    struct Names {
+        std::set<AssetKind> covered;
+        std::multimap<AssetKind, std::string> names;
+        void cover(AssetKind k) { covered.insert(k); }
+        void add(AssetKind k, std::string n) { names.emplace(k, std::move(n)); }
+    } names;
+    MeshLibrary meshes;
+    TextureLibrary textures;
+    addRenderAssetNames(names, meshes, textures);
+    EXPECT_TRUE(names.covered.count(AssetKind::Mesh) && names.covered.count(AssetKind::Texture));
+    EXPECT_EQ(names.names.count(AssetKind::Mesh), static_cast<size_t>(meshes.count()));
+    EXPECT_EQ(names.names.count(AssetKind::Texture), static_cast<size_t>(textures.count()));
+}
+
+}  // namespace
+}  // namespace platform
