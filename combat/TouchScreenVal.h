@@ -5,8 +5,11 @@
 // controls of the input module are what the mission scenes really use.
 #include <glm/glm.hpp>
 
-#include "platform/input/Input.h"
 #include "platform/input/Pointer.h"
+
+namespace platform {
+class Input;
+}
 
 namespace combat {
 
@@ -26,13 +29,7 @@ public:
         return {x, anchorY + area_.y * height / 100.0f, area_.width, area_.height};
     }
     // Whether a finger (or the mouse standing in for one) is on the pad this frame.
-    bool pressed(const platform::Input& input) const {
-        const auto& s = input.screen();
-        const auto r = screenRect(s.width, s.height);
-        for (const auto& t : input.touches())
-            if (r.contains({t.position.x, static_cast<float>(s.height) - t.position.y})) return true;
-        return false;
-    }
+    bool pressed(const platform::Input& input) const;
     const platform::Rect& area() const { return area_; }
     TouchScreenPosition position() const { return position_; }
     int param() const { return param_; }
