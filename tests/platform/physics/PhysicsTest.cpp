@@ -281,13 +281,14 @@ TEST_F(PhysicsFixture, AnObjectDestroyedInACallbackGetsNoFurtherCallsAndLeavesAt
     auto& gr = ground.addComponent<Recorder>();
     gr.destroyOtherOnEnter = true;  // the ground's call comes first (older collider)
     auto& b = ball("Ball", {0, 1, 0}, 0.5f);
-    auto& br = b.addComponent<Recorder>();
+    std::vector<std::string> journal;  // outlives the ball's recorder
+    b.addComponent<Recorder>().journal = &journal;
     Ref<GameObject> ballRef(&b);
     const size_t before = physics.bodyCount();
 
     for (int i = 0; i < 100 && gr.enters.empty(); ++i) world.frame(1.0 / 60);
     ASSERT_EQ(gr.enters.size(), 1u);
-    EXPECT_TRUE(br.enters.empty());
+    EXPECT_TRUE(journal.empty());
     EXPECT_FALSE(ballRef);  // destroyed at the end of that frame
     EXPECT_EQ(physics.bodyCount(), before - 1);
     steps(10);  // nothing dangles
