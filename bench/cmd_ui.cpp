@@ -163,8 +163,7 @@ int run(const std::vector<std::string>& args) {
     window->bindScreen(&screen);
     Input input(log, Input::Backend::Sdl);
     input.windowEventHandler = [&](const SDL_Event& e) { window->handleEvent(e); };
-    world.setService(&input);
-    world.addSystem(&input);
+    input.attach(world);
     if (!inputFile.empty()) {
         auto script = ScriptedInput::load(inputFile, &error);
         if (!script) {

@@ -31,10 +31,12 @@ Rect VirtualControl::screenRect(const Screen& s) const {
 }
 
 void VirtualControl::onEnable() {
-    if (auto* in = world().service<Input>()) {
-        in->addControl(this);
-        in->addPointerTarget(this, this);
-    }
+    if (auto* in = world().service<Input>()) connect(*in);
+}
+
+void VirtualControl::connect(Input& in) {
+    in.addControl(this);
+    in.addPointerTarget(this, this);
 }
 
 void VirtualControl::onDisable() {
@@ -68,12 +70,10 @@ TouchPad::TouchPad() {
     color = {1, 1, 1, 0.08f};
 }
 
-void TouchPad::onEnable() {
-    VirtualControl::onEnable();
-    if (auto* in = world().service<Input>()) {
-        in->declareAxis(axisX, true);
-        in->declareAxis(axisY, true);
-    }
+void TouchPad::connect(Input& in) {
+    VirtualControl::connect(in);
+    in.declareAxis(axisX, true);
+    in.declareAxis(axisY, true);
 }
 
 void TouchPad::pointerMove(const PointerEvent& e) {
@@ -134,10 +134,12 @@ VirtualJoystick::VirtualJoystick() {
 void VirtualJoystick::onEnable() {
     VirtualControl::onEnable();
     knob_ = {0, 0};
-    if (auto* in = world().service<Input>()) {
-        in->declareAxis(horizontalAxis);
-        in->declareAxis(verticalAxis);
-    }
+}
+
+void VirtualJoystick::connect(Input& in) {
+    VirtualControl::connect(in);
+    in.declareAxis(horizontalAxis);
+    in.declareAxis(verticalAxis);
 }
 
 void VirtualJoystick::moveKnob(glm::vec2 p) {
@@ -199,9 +201,9 @@ void ZoomSlider::valueAt(glm::vec2 p) {
     setValue(minValue + std::clamp(t, 0.0f, 1.0f) * (maxValue - minValue));
 }
 
-void ZoomSlider::onEnable() {
-    VirtualControl::onEnable();
-    if (auto* in = world().service<Input>()) in->declareAxis(axisName);
+void ZoomSlider::connect(Input& in) {
+    VirtualControl::connect(in);
+    in.declareAxis(axisName);
 }
 
 void ZoomSlider::pointerMove(const PointerEvent& e) {

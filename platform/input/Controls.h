@@ -19,7 +19,7 @@ namespace platform {
 
 class Input;
 
-class VirtualControl : public Component, public PointerTarget {
+class VirtualControl : public Component, public PointerTarget, public InputClient {
 public:
     glm::vec2 anchor{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
@@ -38,6 +38,9 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    // Joins the input service (onEnable does; the service does it for controls enabled
+    // before it existed).
+    void connect(Input& input) override;
     int pointerOrder() const override { return sortOrder * 4 + 2; }
     bool pointerDown(const PointerEvent& e) override;
     void pointerUp(const PointerEvent& e) override;
@@ -81,7 +84,7 @@ public:
     bool invertY = false;
 
     int pointerOrder() const override { return sortOrder * 4; }
-    void onEnable() override;
+    void connect(Input& input) override;
     void pointerMove(const PointerEvent& e) override;
     void feed(Input& input) override;
     static void describe(ClassBuilder<TouchPad>& c);
@@ -122,6 +125,7 @@ public:
 
     glm::vec2 knob() const { return knob_; }  // -1..1, y up
     void onEnable() override;
+    void connect(Input& input) override;
     void pointerMove(const PointerEvent& e) override;
     void feed(Input& input) override;
     static void describe(ClassBuilder<VirtualJoystick>& c);
@@ -150,7 +154,7 @@ public:
 
     float normalizedValue() const;
     void setValue(float v);  // clamps (and rounds); runs the bindings if it changed
-    void onEnable() override;
+    void connect(Input& input) override;
     void pointerMove(const PointerEvent& e) override;
     void feed(Input& input) override;
     static void describe(ClassBuilder<ZoomSlider>& c);

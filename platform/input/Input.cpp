@@ -60,7 +60,21 @@ Input::Input(Log& log, Backend backend) : log_(log), backend_(backend) {
     buttonConfigs_.push_back({"Cancel", {"escape"}, {}});
 }
 
-Input::~Input() = default;
+Input::~Input() { detach(); }
+
+void Input::attach(World& world) {
+    detach();
+    world_ = &world;
+    world.setService<Input>(this);
+    world.addSystem(this);
+}
+
+void Input::detach() {
+    if (!world_) return;
+    if (world_->service<Input>() == this) world_->setService<Input>(nullptr);
+    world_->removeSystem(this);
+    world_ = nullptr;
+}
 
 // --- Reading ---------------------------------------------------------------------------------
 
@@ -669,6 +683,11 @@ void Input::computeOutputs() {
 }
 
 void Input::frameBegin(World& world) {
+    if (frame_ == 0) {
+        // Controls and canvases enabled before this service joined the world have not met it.
+        for (auto* c : world.findObjectsOfType<Component>())
+            if (auto* client = dynamic_cast<InputClient*>(c); client && c->isActiveAndEnabled()) client->connect(*this);
+    }
     ++frame_;
     now_ = world.time().unscaledTime;
     dt_ = world.time().unscaledDeltaTime;

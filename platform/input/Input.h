@@ -72,7 +72,15 @@ class Input : public System {
 public:
     enum class Backend { Sdl, Headless };
     explicit Input(Log& log, Backend backend = Backend::Headless);
-    ~Input() override;
+    ~Input() override;  // detaches
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Become the world's input service and join its frame; attach it before the other
+    // systems so stage 1 reads input first. detach() undoes it; destroy it (or detach)
+    // before its world.
+    void attach(World& world);
+    void detach();
 
     // --- Reading, by name (game code) -------------------------------------------------------
     float getAxis(std::string_view name) const;     // smoothed for keys
@@ -212,6 +220,7 @@ private:
 
     Log& log_;
     Backend backend_;
+    World* world_ = nullptr;
     Screen screen_;
     double now_ = 0, dt_ = 0;
     std::uint64_t frame_ = 0;

@@ -44,4 +44,13 @@ public:
     virtual void pointerUp(const PointerEvent&) {}
 };
 
+// A component that registers with the input service while it is enabled. The service
+// also connects those enabled before it joined the world, at its first frame.
+class Input;
+class InputClient {
+public:
+    virtual ~InputClient() = default;
+    virtual void connect(Input& input) = 0;  // idempotent
+};
+
 }  // namespace platform

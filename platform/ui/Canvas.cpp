@@ -193,10 +193,20 @@ void Canvas::draw(UiPainter& p) const {
 }
 
 void Canvas::onEnable() {
+    if (auto* ui = world().service<UiSystem>()) connect(*ui);
+    if (auto* in = world().service<Input>()) connect(*in);
+}
+
+void Canvas::connect(UiSystem& ui) {
     if (isNested()) return;  // drawn as part of the canvas above
     registered_ = true;
-    if (auto* ui = world().service<UiSystem>()) ui->addCanvas(this);
-    if (auto* in = world().service<Input>()) in->addPointerTarget(this, this);
+    ui.addCanvas(this);
+}
+
+void Canvas::connect(Input& in) {
+    if (isNested()) return;
+    registered_ = true;
+    in.addPointerTarget(this, this);
 }
 
 void Canvas::onDisable() {

@@ -16,6 +16,7 @@
 namespace platform {
 
 class Selectable;
+class UiSystem;
 class UiPainter;
 struct Screen;
 
@@ -26,7 +27,7 @@ struct EnumNames<CanvasScaleMode> {
     static std::vector<std::string> get() { return {"ConstantPixelSize", "ScaleWithScreenSize"}; }
 };
 
-class Canvas : public Component, public PointerTarget {
+class Canvas : public Component, public PointerTarget, public InputClient {
     KV_COMPONENT(Canvas)
 public:
     glm::vec2 referenceResolution{1920, 1080};
@@ -51,6 +52,9 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    // Joins the services (onEnable does; they do it for canvases enabled before they existed).
+    void connect(Input& input) override;
+    void connect(UiSystem& ui);
     int pointerOrder() const override { return sortOrder * 4 + 1; }
     bool pointerDown(const PointerEvent& e) override;
     void pointerMove(const PointerEvent& e) override;

@@ -37,6 +37,9 @@ UiSystem::UiSystem(World& world, Input* input)
     if (previous) ImGui::SetCurrentContext(previous);
     world_.setService<UiSystem>(this);
     if (input_) input_->addPointerTarget(this);
+    // Canvases enabled before this service existed have not met it.
+    for (auto* c : world_.findObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled()) c->connect(*this);
 }
 
 UiSystem::~UiSystem() {

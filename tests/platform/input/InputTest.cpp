@@ -20,11 +20,7 @@ struct InputFixture : ::testing::Test {
     InputFixture() {
         log.addSink(sink);
         world.setService<Screen>(&screen);
-        world.setService<Input>(&input);
-        world.addSystem(&input);
-    }
-    ~InputFixture() override {
-        world.removeSystem(&input);
+        input.attach(world);
     }
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.frame(1.0 / 60);

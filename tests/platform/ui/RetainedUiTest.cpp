@@ -1,5 +1,6 @@
 // Retained UI: layout, hit order, clicks bound to named operations, sliders and toggles.
 #include "UiFixture.h"
+#include "platform/input/Controls.h"
 
 using namespace uitest;
 
@@ -265,4 +266,36 @@ TEST_F(UiFixture, AToggleFlipsOnClickAndShowsItsGraphicWhileOn) {
     EXPECT_TRUE(t.isOn);
     EXPECT_TRUE(r.flag);
     EXPECT_TRUE(check.enabled());
+}
+
+TEST(UiLateServices, CanvasesAndControlsEnabledBeforeTheServicesStillWork) {
+    Log log;
+    World world{log};
+    Screen screen{1280, 720};
+    world.setService<Screen>(&screen);
+    auto& target = world.createObject("R").addComponent<Receiver>();
+    auto& root = world.createObject("Canvas");
+    root.addComponent<Canvas>().referenceResolution = {1280, 720};
+    auto& b = world.createObject("B", &root);
+    auto& rt = b.addComponent<RectTransform>();
+    rt.sizeDelta = {200, 100};  // centred
+    b.addComponent<Button>().onClick = {"R:Click"};
+    auto& fire = world.createObject("Fire").addComponent<VirtualButton>();
+    world.frame(1.0 / 60);  // everything is awake and enabled, with no services yet
+
+    Input input{log};
+    world.setService<Input>(&input);
+    world.addSystem(&input);
+    UiSystem ui(world, &input);
+    world.addSystem(&ui);
+    input.click({640, 360});
+    world.frame(1.0 / 60);
+    world.frame(1.0 / 60);
+    EXPECT_EQ(target.clicks, 1);
+    ASSERT_EQ(input.controls().size(), 1u);
+    input.touch(0, TouchPhase::Began, fire.screenRect(screen).center());
+    world.frame(1.0 / 60);
+    EXPECT_TRUE(input.getButton("Fire1"));
+    world.removeSystem(&ui);
+    world.removeSystem(&input);
 }
