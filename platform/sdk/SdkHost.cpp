@@ -1,0 +1,49 @@
+#include "platform/sdk/SdkHost.h"
+
+#include "platform/core/Screen.h"
+#include "platform/sdk/SdkOverlay.h"
+
+namespace platform {
+
+SdkHost::SdkHost(World& world, SdkSettings settings)
+    : world_(world), core_(std::make_shared<SdkCore>(world.log(), std::move(settings))) {
+    core_->analytics.dataDir = [this] {
+        const auto* paths = world_.service<AppPaths>();
+        return paths ? paths->dataDir : std::filesystem::path();
+    };
+    core_->onScreenChanged = [this] { raiseOverlay(); };
+    world_.setService<SdkHost>(this);
+    world_.addSystem(this);
+}
+
+SdkHost::~SdkHost() {
+    world_.removeSystem(this);
+    if (world_.service<SdkHost>() == this) world_.setService<SdkHost>(nullptr);
+    core_->analytics.dataDir = nullptr;
+    core_->onScreenChanged = nullptr;
+    if (auto* o = overlay_.get()) world_.destroy(*o);
+}
+
+void SdkHost::frameBegin(World& world) {
+    if (const auto* screen = world.service<Screen>()) {
+        const int focus = screen->hasFocus ? 1 : 0;
+        if (focus_ >= 0 && focus != focus_) core_->raiseAppState(focus == 1);
+        focus_ = focus;
+    }
+    core_->frame(world.time().unscaledTime);
+}
+
+void SdkHost::sceneChanged(World&) {
+    // The new scene's GUI components draw after an older overlay: come back on top.
+    if (core_->showing() || !core_->banners().empty()) raiseOverlay();
+}
+
+void SdkHost::raiseOverlay() {
+    if (auto* old = overlay_.get()) world_.destroy(*old);
+    GameObject& o = world_.createObject("SdkOverlay");
+    world_.dontDestroyOnLoad(o);
+    o.addComponent<SdkOverlay>();
+    overlay_ = Ref<GameObject>(&o);
+}
+
+}  // namespace platform
