@@ -7,8 +7,9 @@
 #include <system_error>
 
 #include "ads/AdsAdopter.h"
+#include "app/Engine.h"
 #include "app/Stats.h"
-#include "platform/core/Screen.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 
@@ -17,21 +18,6 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Until scene files exist for a name, the game can still start in an empty world.
-class BuiltinScenes : public platform::SceneSource {
-public:
-    std::vector<std::string> buildList() const override { return {"Empty"}; }
-    std::unique_ptr<platform::SceneLoadJob> begin(const std::string&) override {
-        struct Job : platform::SceneLoadJob {
-            float advance() override { return 1.0f; }
-            bool failed() const override { return false; }
-            std::string error() const override { return {}; }
-            bool activate(platform::World&) override { return true; }
-        };
-        return std::make_unique<Job>();
-    }
-};
 
 std::string joinNames(const std::vector<std::string>& names) {
     std::string s;
@@ -53,6 +39,8 @@ int run(const Options& opt) {
         }
         log.addSink(std::make_shared<platform::StreamSink>(f, true));
     }
+
+    if (opt.validate) return Engine::validate(opt, log);
 
     // The profile store.
     std::error_code ec;
@@ -88,16 +76,25 @@ int run(const Options& opt) {
         }
     } hubReset;
 
-    platform::World world(log);
-    world.random().engine.seed(opt.seed);
-    platform::Screen screen{opt.width, opt.height, 1.0f, opt.fullscreen, true};
-    world.setService(&screen);
-    world.setService(prefs.get());
-    platform::PrefsSystem prefsSystem(*prefs);
-    world.addSystem(&prefsSystem);
+    std::string windowError;
+    Engine engine(opt, log, *prefs, windowError);
+    if (!engine.ok()) {
+        std::fprintf(stderr, "korvane: %s\n", windowError.c_str());
+        return 3;
+    }
+    platform::World& world = engine.world();
 
-    BuiltinScenes builtin;
-    world.setSceneSource(&builtin);
+    if (!opt.sceneDump.empty()) return platform::dumpScene(world, engine.scenes(), opt.sceneDump, stdout);
+
+    if (!opt.inputFile.empty()) {
+        std::string error;
+        auto script = platform::ScriptedInput::load(opt.inputFile, &error);
+        if (!script) {
+            std::fprintf(stderr, "korvane: --input %s: %s\n", opt.inputFile.c_str(), error.c_str());
+            return 2;
+        }
+        engine.input().play(*script);
+    }
 
     auto list = world.buildList();
     std::string first = opt.scene.empty() ? (list.empty() ? "" : list.front()) : opt.scene;
@@ -114,12 +111,26 @@ int run(const Options& opt) {
     FrameStats stats;
     const auto started = Clock::now();
     long frame = 0;
+    auto last = started;
+    platform::Window* window = engine.window();
     while ((opt.frames < 0 || frame < opt.frames) && !world.quitRequested()) {
         const auto t0 = Clock::now();
-        world.frame(1.0 / 60.0);
+        if (!opt.screenshot.empty() && frame + 1 == opt.frames) engine.renderer().captureNextFrame();
+        // Headless: a fixed 1/60 s, so a run is reproducible. Window: the real time since the
+        // last frame, capped so a stall does not turn into a jump.
+        double dt = 1.0 / 60.0;
+        if (!opt.headless) dt = std::min(0.1, std::chrono::duration<double>(t0 - last).count());
+        last = t0;
+        world.frame(dt > 0 ? dt : 1.0 / 60.0);
         const auto t1 = Clock::now();
         stats.add(std::chrono::duration<double, std::micro>(t1 - t0).count());
         ++frame;
+        if (window && !opt.headless) window->pace(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
+    }
+    if (!opt.screenshot.empty()) {
+        if (opt.frames < 0) engine.renderer().captureNextFrame(), world.frame(1.0 / 60.0);
+        if (!engine.renderer().screenshot(opt.screenshot))
+            log.error("could not write the screenshot " + opt.screenshot);
     }
     const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     prefs->save();

@@ -11,19 +11,26 @@ World::~World() {
     // sees service<T>() == nullptr from here on, and each service cleans up after itself.
     systems_.clear();
     services_.clear();
-    for (auto& r : routines_)
-        if (r.handle) r.handle.destroy();
-    routines_.clear();
-    scheduled_.clear();
     // Everything goes, persistent objects too, with the usual disable/destroy calls so
     // that components can unbind from statics.
-    for (auto& o : objects_)
-        if (!o->destroyRequested_) destroy(*o);
-    applyDestroys();
+    shutdown();
     objects_.clear();
 }
 
 void World::removeSystem(System* s) { std::erase(systems_, s); }
+
+void World::shutdown() {
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    scheduled_.clear();
+    pending_.reset();
+    asyncLoads_.clear();
+    pendingAsyncNames_.clear();
+    for (auto& o : objects_)
+        if (!o->destroyRequested_ && !o->parent_) destroy(*o);
+    applyDestroys();
+}
 
 // --- Objects ------------------------------------------------------------------------------
 

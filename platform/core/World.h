@@ -106,6 +106,9 @@ public:
     void destroy(GameObject& object, double delaySeconds = 0);
     void destroy(Component& component);
     void dontDestroyOnLoad(GameObject& object);
+    // Destroy every object now, persistent ones too, with services still in place (the app
+    // calls it before tearing its services down).
+    void shutdown();
     // Build several objects before any of them wakes: awake/onEnable of objects activated
     // inside a batch run at its end, in creation order (scene loads and template spawns).
     void beginBatch() { ++batchDepth_; }

@@ -1,0 +1,151 @@
+#include "app/Engine.h"
+
+#include <SDL.h>
+
+#include <unistd.h>
+
+#include "app/Registry.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path executableDir() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : self.parent_path();
+}
+}  // namespace
+
+DataPaths DataPaths::resolve(const Options& opt) {
+    DataPaths p;
+    p.scenes = opt.scenesDir.empty() ? platform::defaultScenesDir() : fs::path(opt.scenesDir);
+#ifdef KV_ASSETS_DIR
+    p.clips = fs::path(KV_ASSETS_DIR) / "clips";
+#else
+    p.clips = executableDir() / "assets" / "clips";
+#endif
+    p.sounds = executableDir() / "assets" / "sounds";
+    return p;
+}
+
+void fillAssetCatalog(platform::AssetNames& names, const platform::MeshLibrary& meshes,
+                      const platform::TextureLibrary& textures, const platform::ClipLibrary& clips,
+                      const platform::SoundBank& sounds) {
+    using K = platform::AssetKind;
+    for (K k : {K::Mesh, K::Texture, K::Clip, K::Sound}) names.cover(k);
+    for (auto& n : meshes.names()) names.add(K::Mesh, n);
+    for (auto& n : textures.names()) names.add(K::Texture, n);
+    for (auto& n : clips.names()) names.add(K::Clip, n);
+    for (auto& n : sounds.names()) names.add(K::Sound, n);
+}
+
+namespace {
+void loadClips(platform::ClipLibrary& clips, const DataPaths& paths, platform::Log& log) {
+    const auto& builtin = platform::ClipLibrary::builtin();
+    for (auto& n : builtin.names()) clips.add(*builtin.find(n));
+    std::vector<std::string> errors;
+    clips.loadDirectory(paths.clips.string(), errors);
+    for (auto& e : errors) log.error(e);
+}
+}  // namespace
+
+int Engine::validate(const Options& opt, platform::Log& log) {
+    const DataPaths paths = DataPaths::resolve(opt);
+    platform::ComponentRegistry registry;
+    registerAllComponents(registry);
+    platform::MeshLibrary meshes;
+    platform::TextureLibrary textures;
+    platform::ClipLibrary clips;
+    loadClips(clips, paths, log);
+    platform::SoundBank sounds;
+    sounds.loadDirectory(paths.sounds.string(), log);
+    platform::AssetNames assets;
+    fillAssetCatalog(assets, meshes, textures, clips, sounds);
+    return platform::validateScenes(paths.scenes, registry, &assets, stdout);
+}
+
+Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, std::string& error)
+    : log_(log), world_(log) {
+    const DataPaths paths = DataPaths::resolve(opt);
+    world_.random().engine.seed(opt.seed);
+    world_.time().targetFrameRate = 60;
+    screen_ = platform::Screen{opt.width, opt.height, 1.0f, opt.fullscreen, true};
+    world_.setService(&screen_);
+    world_.setService(&prefs);
+
+    // Assets: clips from files on top of the built-in ones, sounds made at build time.
+    loadClips(clips_, paths, log);
+    world_.setService(&clips_);
+    sounds_.loadDirectory(paths.sounds.string(), log);
+    world_.setService(&sounds_);
+    world_.setService(&meshes_);
+    world_.setService(&textures_);
+    fillAssetCatalog(assets_, meshes_, textures_, clips_, sounds_);
+
+    registerAllComponents(registry_);
+    scenes_ = std::make_unique<platform::FileSceneSource>(paths.scenes, registry_, &assets_);
+    for (auto& p : scenes_->listProblems()) log.error(p);
+    scenes_->install(world_);
+
+    // A window for players; an offscreen one when a headless run wants a screenshot.
+    const bool wantGl = !opt.headless || !opt.screenshot.empty();
+    if (wantGl) {
+        platform::WindowOptions wo;
+        wo.width = opt.width;
+        wo.height = opt.height;
+        wo.fullscreen = opt.fullscreen;
+        wo.offscreen = opt.headless;
+        wo.vsync = !opt.headless;
+        window_ = platform::Window::create(wo, error);
+        if (!window_) return;
+        window_->bindScreen(&screen_);
+    }
+
+    input_ = std::make_unique<platform::Input>(
+        log, opt.headless ? platform::Input::Backend::Headless : platform::Input::Backend::Sdl);
+    world_.setService(input_.get());
+    world_.addSystem(input_.get());
+
+    physics_ = std::make_unique<platform::PhysicsWorld>(world_);
+    nav_ = std::make_unique<platform::NavMesh>(world_);
+    anim_ = std::make_unique<platform::AnimationSystem>(world_);
+    tween_ = std::make_unique<platform::Tweener>(world_);
+    audio_ = std::make_unique<platform::Audio>(world_, sounds_, platform::openAudioBackend(opt.headless, log));
+
+    input_->windowEventHandler = [this](const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio_->setFocusPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio_->setFocusPaused(false);
+        }
+        if (window_) window_->handleEvent(e);
+    };
+
+    renderer_ = std::make_unique<platform::Renderer>(meshes_, textures_, window_.get());
+    renderer_->attach(world_);
+    ui_ = std::make_unique<platform::UiSystem>(world_, input_.get());
+    ui_->beforeNewFrame = [this] { renderer_->prepareGui(); };
+    ui_->beforeDestroy = [this] { renderer_->releaseGui(); };
+    ui_->setTextureResolver([this](std::string_view name, platform::UiTexture& out) {
+        const platform::Bitmap* img = textures_.find(name);
+        if (!img) return false;
+        out = {textures_.imTexture(name), img->width, img->height};
+        return true;
+    });
+    world_.addSystem(ui_.get());
+
+    prefsSystem_ = std::make_unique<platform::PrefsSystem>(prefs);
+    world_.addSystem(prefsSystem_.get());
+    ok_ = true;
+}
+
+Engine::~Engine() {
+    // Objects go first, while every service they may call on is still there.
+    world_.shutdown();
+    if (ui_) world_.removeSystem(ui_.get());
+    if (prefsSystem_) world_.removeSystem(prefsSystem_.get());
+    if (input_) world_.removeSystem(input_.get());
+}
+
+}  // namespace app

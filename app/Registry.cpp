@@ -1,0 +1,33 @@
+#include "app/Registry.h"
+
+#include "combat/CombatComponents.h"
+#include "mission/MissionComponents.h"
+#include "platform/anim/AnimComponents.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/input/Controls.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/scene/demo/DemoComponents.h"
+#include "platform/sdk/SdkComponents.h"
+#include "platform/ui/UiComponents.h"
+
+namespace app {
+
+void registerAllComponents(platform::ComponentRegistry& r) {
+    // Engine.
+    platform::registerPhysicsComponents(r);
+    platform::registerNavComponents(r);
+    platform::registerAnimComponents(r);
+    platform::registerAudioComponents(r);
+    platform::registerRenderComponents(r);
+    platform::registerInputComponents(r);
+    platform::registerUiComponents(r);
+    platform::registerSdkComponents(r);
+    platform::demo::registerSceneDemo(r);
+    // Game.
+    mission::registerMissionComponents(r);
+    combat::registerCombatComponents(r);
+}
+
+}  // namespace app
