@@ -51,9 +51,9 @@ public:
         if (auto* t = status.get()) t->setText(buf);
     }
     void onGUI() override {
-        Gui::textArea({20, 150, 330, 150},
+        Gui::textArea({400, 150, 330, 150},
                       "\n  How to play\n\n   - Shoot :Left Mouse\n   - Zoom :Right Mouse\n   - Zoom Scale:Scroll Mouse");
-        if (Gui::button({20, 310, 150, 44}, "Help")) ++pauses;
+        if (Gui::button({400, 310, 150, 44}, "Help")) ++pauses;
     }
     static void describe(ClassBuilder<UiDemo>& c) { c.op("Pause", &UiDemo::Pause); }
 };
