@@ -926,9 +926,12 @@ btRigidBody* PhysicsWorld::ensureBody_(Rigidbody& rb) {
 void PhysicsWorld::physicsStep(World&, float dt) {
     Impl& m = *impl_;
     m.sync(dt);
+    ++steps_;
+    // With no dynamic body and no trigger nothing can move or touch in the simulation: the
+    // kinematic and static moves are already in (sync), so the step itself can be skipped.
+    if (m.targets.m_leaves == 0 && m.pairs.empty()) return;
     m.prepareFastBodies();
     m.dynamics.stepSimulation(dt, 0, dt);
-    ++steps_;
 
     std::vector<Touch> touches;
     m.collectManifolds(touches);
