@@ -1,5 +1,6 @@
 #include "platform/sdk/SdkSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -74,34 +75,32 @@ std::optional<std::string> SdkSettings::apply(std::string_view text) {
             analyticsStatus = std::string(value);
             continue;
         }
+        static constexpr std::string_view kNumeric[] = {"close", "reward", "init", "memory", "seed"};
+        const bool known = key == "fill" || key.starts_with("fill.") || key == "delay" || key.starts_with("delay.") ||
+                           std::find(std::begin(kNumeric), std::end(kNumeric), key) != std::end(kNumeric);
+        if (!known) return where + "unknown key (fill, delay, close, reward, init, memory, seed, analytics, id.*)";
         auto v = number(value);
         if (!v) return where + "the value is not a number";
+        if (*v < 0) return where + "the value must not be negative";
         auto scoped = [&](std::string_view prefix, double& all, auto& map) {
             if (key == prefix) all = *v;
             else map[std::string(key.substr(prefix.size() + 1))] = *v;
         };
         if (key == "fill" || key.starts_with("fill.")) {
-            if (*v < 0 || *v > 1) return where + "a fill rate is from 0 to 1";
+            if (*v > 1) return where + "a fill rate is from 0 to 1";
             scoped("fill", fill, fills);
         } else if (key == "delay" || key.starts_with("delay.")) {
-            if (*v < 0) return where + "the value must not be negative";
             scoped("delay", delay, delays);
         } else if (key == "close") {
-            if (*v < 0) return where + "the value must not be negative";
             autoCloseSeconds = *v;
         } else if (key == "reward") {
-            if (*v < 0) return where + "the value must not be negative";
             rewardSeconds = *v;
         } else if (key == "init") {
-            if (*v < 0) return where + "the value must not be negative";
             initDelay = *v;
         } else if (key == "memory") {
-            if (*v < 0) return where + "the value must not be negative";
-            memoryMB = static_cast<int>(*v);
-        } else if (key == "seed") {
-            seed = static_cast<unsigned>(*v);
+            memoryMB = static_cast<int>(std::min(*v, 1e9));
         } else {
-            return where + "unknown key (fill, delay, close, reward, init, memory, seed, analytics, id.*)";
+            seed = static_cast<unsigned>(std::min(*v, 4e9));
         }
     }
     return std::nullopt;
