@@ -55,8 +55,14 @@ void World::endBatch() {
         if (auto* o = r.get(); o && o->activeInHierarchy_ && !o->destroyRequested_) runAwakeAndEnable(*o);
 }
 
+namespace {
+// Untagged objects are the bulk of a scene and nobody counts them; leaving them out of the
+// index keeps tagging a new object O(1).
+bool indexed(const std::string& tag) { return tag != "Untagged"; }
+}  // namespace
+
 void World::objectActivated_(GameObject& o) {
-    if (!o.destroyRequested_) activeByTag_[o.tag_].push_back(&o);
+    if (!o.destroyRequested_ && indexed(o.tag_)) activeByTag_[o.tag_].push_back(&o);
     if (batchDepth_ > 0) {
         batchWoken_.emplace_back(&o);
         return;
@@ -65,10 +71,7 @@ void World::objectActivated_(GameObject& o) {
 }
 
 void World::objectDeactivated_(GameObject& o) {
-    if (!o.destroyRequested_) {
-        auto& v = activeByTag_[o.tag_];
-        std::erase(v, &o);
-    }
+    if (!o.destroyRequested_ && indexed(o.tag_)) std::erase(activeByTag_[o.tag_], &o);
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         stopRoutines(c);
@@ -133,8 +136,8 @@ void World::componentEnabledChanged_(Component& c) {
 
 void World::tagChanged_(GameObject& o, const std::string& oldTag) {
     if (o.activeInHierarchy_ && !o.destroyRequested_) {
-        std::erase(activeByTag_[oldTag], &o);
-        activeByTag_[o.tag_].push_back(&o);
+        if (indexed(oldTag)) std::erase(activeByTag_[oldTag], &o);
+        if (indexed(o.tag_)) activeByTag_[o.tag_].push_back(&o);
     }
 }
 
@@ -159,7 +162,7 @@ void World::destroy(GameObject& o, double delay) {
         GameObject* g = stack.back();
         stack.pop_back();
         if (g->destroyRequested_) continue;
-        if (g->activeInHierarchy_) std::erase(activeByTag_[g->tag_], g);
+        if (g->activeInHierarchy_ && indexed(g->tag_)) std::erase(activeByTag_[g->tag_], g);
         g->destroyRequested_ = true;
         for (auto* c : g->children_) stack.push_back(c);
     }

@@ -119,6 +119,7 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     size_t countWithTag(std::string_view tag) const;  // O(1)
+    // (The default tag "Untagged" is not indexed: the tag look-ups find nothing for it.)
     template <class T> T* findObjectOfType() const;
     template <class T> std::vector<T*> findObjectsOfType() const;
     std::vector<GameObject*> roots() const;  // every root, active or not, in creation order
