@@ -27,7 +27,7 @@ std::string AndroidJavaObject::extra(std::string_view key) const {
     return it == extras_.end() ? std::string() : it->second;
 }
 
-AndroidValue AndroidJavaObject::call(std::string_view method, const std::vector<AndroidValue>& args) {
+AndroidValue AndroidJavaObject::callWith(std::string_view method, const std::vector<AndroidValue>& args) {
     auto arg = [&](size_t i) { return i < args.size() ? asString(args[i]) : std::string(); };
     if (className_ == AndroidJavaClass::kIntentClass) {
         if (method == "setAction") {

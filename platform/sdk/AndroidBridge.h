@@ -38,10 +38,10 @@ public:
 
     const std::string& className() const { return className_; }
     // Calls `method` with `args`; the stand-in's answer, or an empty value.
-    AndroidValue call(std::string_view method, const std::vector<AndroidValue>& args = {});
+    AndroidValue callWith(std::string_view method, const std::vector<AndroidValue>& args);
     template <class... A>
     AndroidValue call(std::string_view method, A&&... args) {
-        return call(method, std::vector<AndroidValue>{androidValue(std::forward<A>(args))...});
+        return callWith(method, std::vector<AndroidValue>{androidValue(std::forward<A>(args))...});
     }
 
     // An intent's state, as the calls above left it.
