@@ -171,6 +171,7 @@ struct CombatWorld : ::testing::Test {
         w.beginBatch();
         auto& p = w.createObject("Player");
         p.setTag("Player");
+        r.player = &p;
         p.addComponent<CharacterMotor>();
         r.motor = &p.addComponent<FPSController>();
         r.holder = &p.addComponent<GunHanddle>();

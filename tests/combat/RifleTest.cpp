@@ -221,7 +221,7 @@ TEST_F(RifleShot, AnEmptyMagazineCallsForAReload) {
     tapFire();
     seconds(0.9);
     EXPECT_EQ(gun.gunState, Gun::Reloading);
-    seconds(2.0);
+    seconds(2.8);  // the reload clip, then the bolt
     // A full magazine, then the bolt chambers a round from it.
     EXPECT_EQ(gun.gunState, Gun::Ready);
     EXPECT_EQ(gun.AmmoIn, 1);
