@@ -37,28 +37,36 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uUnlit;
 out vec4 vColor;
-out vec2 vUv;
 out float vDepth;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-    mat3 lin = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
-    // Inverse-transpose of a rotation-and-scale matrix: divide by the squared axis scales.
-    vec3 s2 = vec3(dot(lin[0], lin[0]), dot(lin[1], lin[1]), dot(lin[2], lin[2]));
-    vec3 n = normalize(lin * (aNormal / max(s2, vec3(1e-8))));
+    // Inverse-transpose of a rotation-and-scale matrix: divide by the squared axis scales
+    // (the columns' lengths), then rotate by the rows.
+    vec3 s2 = iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz;
+    vec3 m = aNormal / max(s2, vec3(1e-8));
+    vec3 n = normalize(vec3(dot(iRow0.xyz, m), dot(iRow1.xyz, m), dot(iRow2.xyz, m)));
     vec4 albedo = aColor * iColor;
     vec3 light = uAmbient + uSunColor * max(dot(n, uToSun), 0.0);
     vColor = vec4(albedo.rgb * mix(light, vec3(1.0), uUnlit), albedo.a);
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     vDepth = -dot(uViewZ, vec4(world, 1.0));
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
+// Few varyings: a software rasteriser sets up every one for every triangle.
 in vec4 vColor;
-in vec2 vUv;
 in float vDepth;
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, 1 / (end - start), on
 #ifdef TEXTURED

@@ -106,6 +106,14 @@ void revolve(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int sides
     for (size_t k = 0; k < profile.size(); ++k) {
         const auto& p = profile[k];
         std::vector<std::uint32_t> ring;
+        if (p.radius <= 0 && p.nr == 0) {
+            // A pole with a straight-up normal is one vertex shared by its whole fan: fewer
+            // vertices to shade (its texture coordinate is the seam's middle).
+            auto v = add(b, {0, p.y, 0}, {0, p.ny, 0}, {0.5f, static_cast<float>(k) / static_cast<float>(profile.size() - 1)});
+            ring.assign(static_cast<size_t>(sides) + 1, v);
+            rings.push_back(std::move(ring));
+            continue;
+        }
         for (int i = 0; i <= sides; ++i) {
             float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
             float c = std::cos(a), s = std::sin(a);
@@ -167,7 +175,8 @@ MeshBuilder& MeshBuilder::sphere(float radius, int sides, int rings) {
     for (int k = 0; k <= rings; ++k) {
         float phi = kPi * (1.0f - static_cast<float>(k) / static_cast<float>(rings));  // bottom pole first
         float s = std::sin(phi), c = std::cos(phi);
-        profile.push_back({k == 0 || k == rings ? 0.0f : radius * s, radius * c, s, c});
+        const bool pole = k == 0 || k == rings;
+        profile.push_back({pole ? 0.0f : radius * s, radius * c, pole ? 0.0f : s, pole ? (k == 0 ? -1.0f : 1.0f) : c});
     }
     auto add = [](MeshBuilder& mb, glm::vec3 p, glm::vec3 n, glm::vec2 uv) { return mb.addVertex(p, n, uv); };
     revolve(*this, profile, sides, add);
@@ -181,12 +190,12 @@ MeshBuilder& MeshBuilder::capsule(float radius, float height, int sides, int cap
     for (int k = 0; k <= capRings; ++k) {  // bottom cap, pole to equator
         float phi = kPi * 0.5f * static_cast<float>(k) / static_cast<float>(capRings);
         float s = std::sin(phi), c = std::cos(phi);
-        profile.push_back({k == 0 ? 0.0f : radius * s, -half - radius * c, s, -c});
+        profile.push_back({k == 0 ? 0.0f : radius * s, -half - radius * c, k == 0 ? 0.0f : s, k == 0 ? -1.0f : -c});
     }
     for (int k = capRings; k >= 0; --k) {  // top cap, equator to pole
         float phi = kPi * 0.5f * static_cast<float>(k) / static_cast<float>(capRings);
         float s = std::sin(phi), c = std::cos(phi);
-        profile.push_back({k == 0 ? 0.0f : radius * s, half + radius * c, s, c});
+        profile.push_back({k == 0 ? 0.0f : radius * s, half + radius * c, k == 0 ? 0.0f : s, k == 0 ? 1.0f : c});
     }
     auto add = [](MeshBuilder& mb, glm::vec3 p, glm::vec3 n, glm::vec2 uv) { return mb.addVertex(p, n, uv); };
     revolve(*this, profile, sides, add);

@@ -199,12 +199,22 @@ const RenderFrame& Renderer::prepare(World& world) {
         pass.blur = cam->useBlur;
         const Frustum frustum(pass.projection * pass.view);
         const auto mask = static_cast<std::uint32_t>(cam->cullingMask);
+        // Pixels of radius per metre at unit view depth (perspective) or anywhere (orthographic).
+        const float pixelsPerMetre = pass.projection[1][1] * static_cast<float>(pass.viewport.w) * 0.5f;
+        const glm::vec3 ahead = cam->transform().forward();
+        const bool ortho = cam->orthographic;
+        auto tooSmall = [&](const Item& it) {
+            if (minPixelRadius_ <= 0) return false;
+            if (ortho) return it.radius * pixelsPerMetre < minPixelRadius_;
+            const float depth = glm::dot(it.center - pass.eye, ahead);
+            return depth > it.radius && it.radius * pixelsPerMetre < minPixelRadius_ * depth;
+        };
 
         counts_.assign(keys_.size(), 0);
         for (Item& it : items_) {
             const bool inMask = it.layer >= 0 && it.layer < 32 && (mask >> it.layer & 1u);
             if (!inMask) continue;
-            if (!frustum.sees(it.center, it.radius)) {
+            if (!frustum.sees(it.center, it.radius) || tooSmall(it)) {
                 ++f.stats.culled;
                 it.key = -1 - it.key;  // marked for this pass, restored below
                 continue;

@@ -65,7 +65,7 @@ struct RenderStats {
     int cameras = 0;    // passes drawn
     int renderers = 0;  // active, enabled mesh renderers
     int drawn = 0;      // instances drawn, all passes
-    int culled = 0;     // outside a camera's view, all passes
+    int culled = 0;     // outside a camera's view or smaller than a pixel, all passes
     int batches = 0;    // draw calls for meshes, all passes
 };
 
@@ -114,6 +114,10 @@ public:
     bool screenshot(const std::string& path);
     const Bitmap& capturedFrame() const { return captured_; }
 
+    // Things whose bounding sphere covers less than this many pixels of radius are not
+    // drawn: at most a pixel, which a zoomed scope brings back. 0 draws everything.
+    void setMinimumPixelRadius(float px) { minPixelRadius_ = px; }
+
     // Off: frameEnd neither draws the GUI nor swaps (a caller that wants to do both itself).
     void setPresent(bool on) { present_ = on; }
     // Before the GUI starts its frame (ImGui::NewFrame) with its context current: binds the
@@ -152,6 +156,7 @@ private:
     RenderFrame frame_;
 
     bool captureNext_ = false, keepLast_ = false, present_ = true;
+    float minPixelRadius_ = 0.4f;
     Bitmap captured_;
 };
 

@@ -123,6 +123,7 @@ TEST_F(NullRenderer, CullsWhatTheCameraCannotSee) {
         {{0, -40, -10}, 1, false, "far below"},
         {{14, 0, -10}, 12, true, "centre outside but big enough to reach in"},
         {{0, 0, 0.4f}, 1, true, "around the camera"},
+        {{0, 0, -150}, 0.01f, false, "a pebble far off, smaller than a pixel"},
     };
     for (const Case& c : cases) {
         auto& r = thing("cube", c.at);
@@ -133,6 +134,9 @@ TEST_F(NullRenderer, CullsWhatTheCameraCannotSee) {
         world.destroy(r.gameObject());
         world.frame(1.0 / 60);  // the destroy takes effect at the end of this frame
     }
+    renderer.setMinimumPixelRadius(0);  // everything in view, however small
+    thing("cube", {0, 0, -150}).transform().setLocalScale(glm::vec3(0.01f));
+    EXPECT_EQ(frame().stats.drawn, 1);
 }
 
 TEST_F(NullRenderer, OnlyActiveEnabledVisibleKnownThingsInTheMaskAreDrawn) {
