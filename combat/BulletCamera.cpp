@@ -1,0 +1,294 @@
+#include "combat/BulletCamera.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <string>
+
+#include "combat/AS_Bullet.h"
+#include "combat/CombatMath.h"
+#include "mission/GameController.h"
+#include "platform/anim/Animation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderComponents.h"
+
+namespace combat {
+
+using platform::AudioListener;
+using platform::Camera;
+using platform::GameObject;
+using platform::Ref;
+
+namespace {
+constexpr float kFrozenScale = 0.01f, kFrozenStep = 0.001f;
+constexpr float kCloseUpDistance = 5.18f;
+constexpr float kCloseUpScale = 0.07f, kCloseUpStep = 0.005f;
+constexpr float kWatchStep = 0.015f;
+constexpr float kRestoreScale = 0.3f;
+constexpr double kCameraLinger = 1.5;  // game seconds the camera stays after the restore
+constexpr float kManualPush = 100;      // metres a second, while the bullet is shown
+
+bool isActionCameraTag(const GameObject& o) {
+    return o.compareTag("myActionCam") || o.compareTag("myActionCamBlur");
+}
+
+// Normal speed, unless the pause menu holds the game still (it restores speed itself).
+void normalSpeed(platform::World& w) {
+    if (!mission::GameController::isPause) w.time().timeScale = 1.0f;
+    w.time().fixedDeltaTime = kNormalPhysicsStep;
+}
+}  // namespace
+
+float flightTimeScale(float d) { return d / 50.0f * 0.1f + 0.1f; }
+float flightPhysicsStep(float d) { return d / 50.0f * 0.002f + 0.001f; }
+
+// --- myActionCam ----------------------------------------------------------------------------
+
+void myActionCam::describe(platform::ClassBuilder<myActionCam>& c) {
+    c.field("enemy", &myActionCam::enemy)
+        .field("allowSkip", &myActionCam::allowSkip)
+        .field("skipAfter", &myActionCam::skipAfter)
+        .field("handBackLimit", &myActionCam::handBackLimit)
+        .op("CameraRestore", &myActionCam::CameraRestore)
+        .op("CameraActive", &myActionCam::CameraActive)
+        .op("HandBack", &myActionCam::HandBack)
+        .op("bulletShow", &myActionCam::bulletShow)
+        .op("timescaleFunc", &myActionCam::timescaleFunc)
+        .op("timescaleFunc2", &myActionCam::timescaleFunc2)
+        .op("setTimeBack", &myActionCam::setTimeBack)
+        .op("normalGamePlay", &myActionCam::normalGamePlay);
+}
+
+void myActionCam::start() {
+    once = false;
+    startBool = false;
+    if (auto* root = gameObject().root(); root != &gameObject()) bullet_ = root->getComponent<AS_Bullet>();
+    CameraActive();
+    distance = 20;
+    setSpeed(kFrozenScale, kFrozenStep);
+    invoke("bulletShow", 0.01);
+    invoke("timescaleFunc", 0.01);
+}
+
+void myActionCam::setSpeed(float timeScale, float step) {
+    // A hand-back is final: a timer still due must not slow the game down again.
+    if (handedBack_) return;
+    world().time().timeScale = timeScale;
+    world().time().fixedDeltaTime = step;
+}
+
+void myActionCam::CameraActive() {
+    cams.clear();
+    cameraEnabledTemp.clear();
+    audiolistenerEnabledTemp.clear();
+    listeners_.clear();
+    otherListeners_.clear();
+    otherListenerEnabled_.clear();
+    for (Camera* cam : world().findObjectsOfType<Camera>()) {
+        cams.emplace_back(cam);
+        cameraEnabledTemp.push_back(cam->enabled());
+        AudioListener* l = cam->gameObject().getComponent<AudioListener>();
+        listeners_.emplace_back(l);
+        audiolistenerEnabledTemp.push_back(l && l->enabled());
+    }
+    for (AudioListener* l : world().findObjectsOfType<AudioListener>()) {
+        if (std::find(listeners_.begin(), listeners_.end(), Ref<AudioListener>(l)) != listeners_.end()) continue;
+        otherListeners_.emplace_back(l);
+        otherListenerEnabled_.push_back(l->enabled());
+    }
+
+    for (auto& cam : cams)
+        if (!isActionCameraTag(cam->gameObject())) cam->setEnabled(false);
+    for (auto& l : listeners_)
+        if (l) l->setEnabled(false);
+    for (auto& l : otherListeners_) l->setEnabled(false);
+    if (!listeners_.empty() && listeners_.front()) listeners_.front()->setEnabled(true);
+
+    takenOverAt_ = world().time().unscaledTime;
+    tookOver_ = true;
+}
+
+void myActionCam::bulletShow() { startBool = true; }
+
+void myActionCam::timescaleFunc() {
+    launchBullet();
+    const float d = enemy ? glm::length(transform().position() - enemy->transform().position()) : distance;
+    world().log().info("Distance from target: " + std::to_string(d));
+    startBool = false;
+    setSpeed(flightTimeScale(d), flightPhysicsStep(d));
+}
+
+void myActionCam::launchBullet() {
+    if (auto* b = bullet_.get(); b && !b->enabled()) b->setEnabled(true);
+}
+
+void myActionCam::update() {
+    if (handedBack_) return;
+    const double shown = world().time().unscaledTime - takenOverAt_;
+    // The ways out that do not wait for the shot: a lost mission shows its menu now, the
+    // player may cut the show short, and no shot keeps the game slow for long.
+    if (mission::GameController::isGameOver) {
+        HandBack();
+        return;
+    }
+    if (allowSkip && shown >= skipAfter && skipPressed()) {
+        world().log().info("bullet camera skipped");
+        HandBack();
+        return;
+    }
+    if (shown > handBackLimit) {
+        world().log().info("bullet camera over time, view handed back");
+        HandBack();
+        return;
+    }
+
+    if (startBool) {
+        auto& root = gameObject().root()->transform();
+        root.translate(root.forward() * (kManualPush * static_cast<float>(world().time().deltaTime)));
+    }
+    if (enemy) distance = glm::length(transform().position() - enemy->transform().position());
+    if (!once && distance <= kCloseUpDistance) {
+        if (auto* anim = getComponent<platform::Animation>()) anim->setEnabled(false);
+        gameObject().setParent(nullptr, true);
+        setSpeed(kCloseUpScale, kCloseUpStep);
+        invoke("timescaleFunc2", 0.03);
+        once = true;
+    }
+}
+
+bool myActionCam::skipPressed() const {
+    const auto* in = world().service<platform::Input>();
+    if (!in) return false;
+    if (in->getKeyDown("space") || in->getMouseButtonDown(platform::MouseButton::Left)) return true;
+    for (int i = 0; i < in->touchCount(); ++i)
+        if (in->getTouch(i).phase == platform::TouchPhase::Began) return true;
+    return false;
+}
+
+void myActionCam::timescaleFunc2() {
+    world().log().info("timescaleFunc2");
+    setSpeed(1.0f, kWatchStep);
+    invoke("setTimeBack", 1.0);
+}
+
+void myActionCam::setTimeBack() {
+    if (!handedBack_) world().time().fixedDeltaTime = kNormalPhysicsStep;
+    invoke("normalGamePlay", 2.0);
+}
+
+void myActionCam::normalGamePlay() { CameraRestore(); }
+
+void myActionCam::restoreViews() {
+    // Each camera and listener goes back to what it was at take-over. Handles, not list
+    // positions, say which is which, so a camera added or removed meanwhile changes nothing
+    // for the others: the player's own view always comes back.
+    for (size_t i = 0; i < cams.size(); ++i) {
+        if (Camera* cam = cams[i].get(); cam && !isActionCameraTag(cam->gameObject()) && cameraEnabledTemp[i])
+            cam->setEnabled(true);
+        if (AudioListener* l = listeners_[i].get()) l->setEnabled(audiolistenerEnabledTemp[i]);
+    }
+    for (size_t i = 0; i < otherListeners_.size(); ++i)
+        if (AudioListener* l = otherListeners_[i].get()) l->setEnabled(otherListenerEnabled_[i]);
+}
+
+void myActionCam::CameraRestore() {
+    world().log().info("camera Restore");
+    if (tookOver_) restoreViews();
+    world().destroy(gameObject(), kCameraLinger);
+    if (!handedBack_) setSpeed(kRestoreScale, kNormalPhysicsStep);
+}
+
+void myActionCam::HandBack() {
+    if (handedBack_) return;
+    launchBullet();  // a shot skipped while still frozen is still fired
+    if (gameObject().parent()) gameObject().setParent(nullptr, true);
+    if (tookOver_) restoreViews();
+    handedBack_ = true;
+    cancelInvoke();
+    normalSpeed(world());
+    world().destroy(gameObject());
+}
+
+void myActionCam::onDestroy() {
+    // However the show ends (its own timers, a scene change, the bullet's object going), the
+    // game is left at normal speed with the player's view.
+    if (!handedBack_ && tookOver_) restoreViews();
+    handedBack_ = true;
+    normalSpeed(world());
+}
+
+// --- smoothlookAtCS --------------------------------------------------------------------------
+
+void smoothlookAtCS::describe(platform::ClassBuilder<smoothlookAtCS>& c) {
+    c.field("target", &smoothlookAtCS::target)
+        .field("damping", &smoothlookAtCS::damping)
+        .field("smooth", &smoothlookAtCS::smooth)
+        .op("targetDestroy", &smoothlookAtCS::targetDestroy);
+}
+
+void smoothlookAtCS::start() { invoke("targetDestroy", 2.0); }
+
+void smoothlookAtCS::lateUpdate() {
+    GameObject* t = target.get();
+    if (!t) return;
+    const glm::vec3 to = t->transform().position() - transform().position();
+    if (glm::length(to) < 1e-4f) return;
+    if (smooth) {
+        const float f = std::clamp(static_cast<float>(world().time().deltaTime) * damping, 0.0f, 1.0f);
+        transform().setRotation(glm::slerp(transform().rotation(), lookAlong(to), f));
+    } else {
+        transform().setRotation(lookAlong(to));
+    }
+}
+
+// --- CameraAfterHitObject ----------------------------------------------------------------------
+
+void CameraAfterHitObject::describe(platform::ClassBuilder<CameraAfterHitObject>& c) {
+    c.op("CameraRestoreUrgently", &CameraAfterHitObject::CameraRestoreUrgently);
+}
+
+void CameraAfterHitObject::update() {
+    if (armed_ || gameObject().root()->name() == kCameraBulletClone) return;
+    armed_ = true;
+    if (auto* cam = getComponent<Camera>()) cam->useBlur = false;
+    invoke("CameraRestoreUrgently", 4.0);
+}
+
+void CameraAfterHitObject::CameraRestoreUrgently() {
+    auto* cam = gameObject().root()->getComponent<myActionCam>();
+    if (!cam) cam = getComponent<myActionCam>();
+    if (cam) cam->CameraRestore();
+}
+
+// --- CanvasHideOnAcCam -------------------------------------------------------------------------
+
+void CanvasHideOnAcCam::describe(platform::ClassBuilder<CanvasHideOnAcCam>&) {}
+
+void CanvasHideOnAcCam::onEnable() {
+    // Look-ups see active objects only: a second enable keeps what the first one hid.
+    if (auto* canvas = world().find("Canvas")) findGPCanvas = canvas;
+    if (auto* gc = world().find("GameController")) findGC = gc;
+    if (findGPCanvas) findGPCanvas->setActive(false);
+    if (findGC) findGC->setActive(false);
+}
+
+void CanvasHideOnAcCam::onDestroy() {
+    // Objects going with the same scene change are left alone.
+    for (auto* o : {findGPCanvas.get(), findGC.get()})
+        if (o && !o->destroyRequested()) o->setActive(true);
+    if (!mission::GameController::isPause) world().time().timeScale = 1.0f;
+}
+
+// --- OnlyForActionCameraNew --------------------------------------------------------------------
+
+void OnlyForActionCameraNew::describe(platform::ClassBuilder<OnlyForActionCameraNew>&) {}
+
+void OnlyForActionCameraNew::update() {
+    auto* listener = getComponent<AudioListener>();
+    auto* cam = getComponent<Camera>();
+    if (listener && cam && listener->enabled() != cam->enabled()) listener->setEnabled(cam->enabled());
+}
+
+}  // namespace combat
