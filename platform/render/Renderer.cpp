@@ -55,6 +55,9 @@ void Renderer::attach(World& world) {
     registry_.clear();
     world.setService(&registry_);
     world.setService(this);
+    // Physics builds mesh colliders from the same triangles; the UI draws the same textures.
+    world.setService(&meshes_);
+    world.setService(&textures_);
     world.addSystem(this);
     // Components enabled before the renderer came.
     for (auto* c : world.findObjectsOfType<Camera>())
@@ -72,6 +75,8 @@ void Renderer::detach() {
     if (world_->service<Renderer>() == this) {
         world_->setService<Renderer>(nullptr);
         world_->setService<RenderRegistry>(nullptr);
+        if (world_->service<MeshLibrary>() == &meshes_) world_->setService<MeshLibrary>(nullptr);
+        if (world_->service<TextureLibrary>() == &textures_) world_->setService<TextureLibrary>(nullptr);
     }
     world_->removeSystem(this);
     registry_.clear();

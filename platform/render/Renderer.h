@@ -87,7 +87,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Joins a world: sets the RenderRegistry and Renderer services, finds the render
+    // Joins a world: sets the RenderRegistry, Renderer, MeshLibrary and TextureLibrary
+    // services, finds the render
     // components already enabled, and adds itself as a system. detach() undoes it.
     void attach(World& world);
     void detach();
