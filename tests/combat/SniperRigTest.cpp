@@ -1,0 +1,97 @@
+// The player rig every mission shares, as the scene files have it: it checks clean, holds the
+// five rifles in order with their scope steps, and a shot and the zoom strip work through it.
+#include "mission/GameController.h"
+#include "mission/Hud.h"
+#include "mission/ImpFunctions.h"
+#include "mission/MissionComponents.h"
+#include "platform/input/Controls.h"
+#include "platform/ui/UiComponents.h"
+#include "tests/combat/CombatFixture.h"
+
+namespace combat::test {
+namespace {
+
+struct SniperRig : CombatWorld {
+    platform::ComponentRegistry full;
+    std::unique_ptr<platform::Templates> sceneTemplates;
+    Ref<GameObject> player;
+
+    SniperRig() {
+        platform::registerPhysicsComponents(full);
+        platform::registerRenderComponents(full);
+        platform::registerAudioComponents(full);
+        platform::registerAnimComponents(full);
+        platform::registerInputComponents(full);
+        platform::registerUiComponents(full);
+        registerCombatComponents(full);
+        mission::registerMissionComponents(full);
+        mission::registerScopeComponents(full);
+        sceneTemplates = std::make_unique<platform::Templates>(
+            std::make_shared<platform::DiskFolder>(repoDir() / "scenes"), full);
+        world.setService(sceneTemplates.get());
+    }
+    void enterRig(const char* scene) {
+        scenes.build = [this](platform::World& w, const std::string&) {
+            player = platform::instantiate(w, "PlayerRig", glm::vec3(0), glm::quat(1, 0, 0, 0));
+            if (player) player->setName("Player");  // as a mission scene places it
+        };
+        ASSERT_TRUE(world.loadSceneNow(scene));
+        ASSERT_TRUE(player);
+        frames(2);
+    }
+    GunHanddle& holder() { return *player->getComponent<GunHanddle>(); }
+};
+
+TEST_F(SniperRig, TemplatesCheckClean) {
+    for (const char* name : {"PlayerRig", "SniperControls", "AS_Bullet", "RifleShell", "ImpactDust", "ImpactWood",
+                             "ImpactSnow", "ImpactMetal", "ImpactConcrete", "ImpactRedRock", "ImpactBlood"}) {
+        ASSERT_TRUE(sceneTemplates->has(name)) << name;
+        EXPECT_EQ(sceneTemplates->check(name), std::vector<std::string>{}) << name;
+    }
+}
+
+TEST_F(SniperRig, HoldsTheFiveRiflesWithTheirScopeSteps) {
+    prefs->setInt(mission::ProfileKeys::GunEquipped, 4);
+    enterRig("Level2");
+    auto& h = holder();
+    ASSERT_EQ(h.Guns.size(), 5u);
+    EXPECT_EQ(h.Guns[0]->gameObject().name(), "M24_Gun");
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(h.Guns[i]->ZoomFOVLists.size(), i == 4 ? 13u : 12u) << "rifle 4 has the extra, narrowest step";
+        EXPECT_EQ(h.Guns[i]->gameObject().activeSelf(), i == 4);
+        EXPECT_EQ(h.Guns[i]->gameObject().tag(), "gun");
+    }
+    EXPECT_EQ(h.GunIndex, 4);
+    EXPECT_EQ(reserve(), 100);
+    EXPECT_TRUE(sink->errors().empty()) << sink->errors().front();
+}
+
+TEST_F(SniperRig, TheZoomStripStepsTheScopeThroughImpFunctions) {
+    prefs->setInt(mission::ProfileKeys::GunEquipped, 2);
+    enterRig("Level1");
+    auto* strip = world.find("Slider")->getComponent<platform::ZoomSlider>();
+    ASSERT_TRUE(strip);
+    strip->setValue(6);
+    Gun& gun = *holder().CurrentGun;
+    EXPECT_TRUE(gun.Zooming);
+    EXPECT_EQ(gun.IndexZoom, 6);
+    EXPECT_EQ(mission::hud::text(Ref<GameObject>(world.find("ZoomValueText"))), "1.5x");
+    frames(60);
+    EXPECT_NEAR(holder().FPScamera->fieldOfView, gun.ZoomFOVLists[6], 0.05f);
+}
+
+TEST_F(SniperRig, AShotFromTheRigReachesAMarkAfarOff) {
+    mission::GameController::FireActionCameraBullet = false;
+    enterRig("Level1");
+    auto& target = box("Soldier", {0, 1.6f, -300}, {0.6f, 1.8f, 0.4f}, "Enemy");
+    auto& hits = target.addComponent<RecordingHiter>();
+    frames(2);
+    tapFire();
+    seconds(0.5);
+    ASSERT_EQ(hits.points.size(), 1u);
+    EXPECT_EQ(reserve(), 99);
+}
+
+}  // namespace
+}  // namespace combat::test
