@@ -88,8 +88,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Joins a world: sets the RenderRegistry, Renderer, MeshLibrary and TextureLibrary
-    // services, finds the render
-    // components already enabled, and adds itself as a system. detach() undoes it.
+    // services, finds the render components already enabled, and adds itself as a system.
+    // detach() undoes it; detach (or destroy the renderer) before the world goes.
     void attach(World& world);
     void detach();
 
