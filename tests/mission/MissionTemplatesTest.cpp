@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/Registry.h"
 #include "mission/GameController.h"
 #include "mission/HealthHandler.h"
 #include "mission/Hud.h"
@@ -40,11 +41,8 @@ struct MissionTemplates : ::testing::Test {
 
     MissionTemplates() {
         log.addSink(sink);
-        platform::registerUiComponents(registry);
-        platform::registerAudioComponents(registry);
-        platform::registerAnimComponents(registry);
-        platform::registerRenderComponents(registry);
-        registerMissionComponents(registry);
+        // Every class the game's files may name, as the game itself registers them.
+        app::registerAllComponents(registry);
         templates = std::make_unique<platform::Templates>(
             std::make_shared<platform::DiskFolder>(scenesDir()), registry);
         world.setService(prefs.get());
