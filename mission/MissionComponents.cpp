@@ -3,6 +3,7 @@
 #include "mission/FPSInputController.h"
 #include "mission/GameController.h"
 #include "mission/HealthHandler.h"
+#include "mission/ImpFunctions.h"
 
 namespace mission {
 
@@ -11,6 +12,7 @@ void registerMissionComponents(platform::ComponentRegistry& registry) {
     registry.add<HealthHandler>();
     registry.add<startDecreasingHealth>();
     registry.add<FPSInputController>();
+    registerScopeComponents(registry);
 }
 
 }  // namespace mission
