@@ -97,7 +97,7 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
         wo.height = opt.height;
         wo.fullscreen = opt.fullscreen;
         wo.offscreen = opt.headless;
-        wo.vsync = !opt.headless;
+        wo.vsync = false;  // the frame cap paces the loop; vsync on top of it drops frames
         window_ = platform::Window::create(wo, error);
         if (!window_) return;
         window_->bindScreen(&screen_);
