@@ -13,7 +13,10 @@ constexpr float kDarkenStep = 0.5f;   // alpha per frame once due
 
 void BloodSpread::describe(platform::ClassBuilder<BloodSpread>& c) { c.field("myTimer", &BloodSpread::myTimer); }
 
-void BloodSpread::start() { myRenderer = getComponent<platform::MeshRenderer>(); }
+void BloodSpread::start() {
+    myRenderer = getComponent<platform::MeshRenderer>();
+    if (!myRenderer) myRenderer = gameObject().getComponentInChildren<platform::MeshRenderer>();
+}
 
 void BloodSpread::update() {
     const float dt = static_cast<float>(world().time().deltaTime);
