@@ -1,0 +1,87 @@
+#include "enemies/BulletDamage.h"
+
+#include "mission/HealthHandler.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneFiles.h"
+
+namespace enemies {
+
+using platform::GameObject;
+
+void BulletDamage::describe(platform::ClassBuilder<BulletDamage>& c) {
+    c.field("damageAmount", &BulletDamage::damageAmount)
+        .field("concreteHit", &BulletDamage::concreteHit)
+        .field("redRockHit", &BulletDamage::redRockHit)
+        .field("HHScript", &BulletDamage::HHScript)
+        .field("lifetime", &BulletDamage::lifetime)
+        .field("impactLifetime", &BulletDamage::impactLifetime);
+}
+
+void BulletDamage::awake() {
+    if (auto* o = world().find("HealthHandler")) HHScript = o->getComponent<mission::HealthHandler>();
+}
+
+void BulletDamage::start() {
+    if (auto* player = world().find("Player")) {
+        platform::Transform& t = transform();
+        t.setRotation(lookRotation(player->transform().position() - t.position(), t.rotation()));
+    }
+    world().destroy(gameObject(), lifetime);
+}
+
+void BulletDamage::lateUpdate() {
+    if (spent_) return;
+    auto* physics = world().service<platform::PhysicsWorld>();
+    auto* player = world().find("Player");
+    if (!physics || !player) return;
+    const glm::vec3 from = transform().position();
+    // The ray cannot reach a player this far off (no player collider is tens of metres
+    // across), and most bullets in flight are: skip the cast for them.
+    if (glm::distance(from, player->transform().position()) > kLookAhead + 10) return;
+    hit = {};
+    if (physics->raycast(from, glm::vec3(0, 0, -1), kLookAhead, platform::kAllLayers, hit) && hit.object &&
+        hit.object->name() == "Player") {
+        hurtPlayer();
+        spent_ = true;
+        world().destroy(gameObject());
+    }
+}
+
+void BulletDamage::onCollisionEnter(const platform::Collision& collision) {
+    if (spent_) return;
+    GameObject* other = collision.gameObject;
+    if (!other) return;
+    if (other->name() == "Player") hurtPlayer();
+    if (!collision.contacts.empty()) {
+        if (other->compareTag("Concrete")) mark(concreteHit, collision.contacts.front().point);
+        else if (other->compareTag("RedRock")) mark(redRockHit, collision.contacts.front().point);
+    }
+    if (other->name() == "Prisoner") other->sendMessage("ApplyDamage", damageAmount);
+    spent_ = true;
+    world().destroy(gameObject());
+}
+
+void BulletDamage::hurtPlayer() {
+    // The handler takes the hit 0.2 s after it is enabled and goes idle a second later;
+    // enabling it while it is busy adds nothing.
+    if (auto* h = HHScript.get()) {
+        h->setEnabled(true);
+        return;
+    }
+    // Every bullet would say the same: once per scene is enough.
+    static const platform::World* reportedWorld = nullptr;
+    static std::uint64_t reportedScene = 0;
+    if (reportedWorld == &world() && reportedScene == world().sceneLoadCount()) return;
+    reportedWorld = &world();
+    reportedScene = world().sceneLoadCount();
+    world().log().error("enemy bullet: no HealthHandler on \"HealthHandler\"; its hit on the player is lost");
+}
+
+void BulletDamage::mark(const platform::TemplateRef& effect, const glm::vec3& point) {
+    if (effect.empty()) return;
+    if (auto* copy = platform::instantiate(world(), effect, point, glm::quat(1, 0, 0, 0)))
+        world().destroy(*copy, impactLifetime);
+}
+
+}  // namespace enemies

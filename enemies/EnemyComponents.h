@@ -1,0 +1,28 @@
+#pragma once
+// Registers the enemy behaviours with a component registry (anything with add<T>()), under
+// the exact names the scene files use.
+#include "enemies/ActivateAI.h"
+#include "enemies/BeforeFireIdleAnims.h"
+#include "enemies/BulletDamage.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemypetrolAI.h"
+#include "enemies/FiringScript.h"
+#include "enemies/LeaderAddressing.h"
+#include "enemies/TargetIndicatorScript.h"
+
+namespace enemies {
+
+template <class Reg>
+void registerEnemyComponents(Reg& r) {
+    r.template add<EnemypetrolAI>();
+    r.template add<FiringScript>();
+    r.template add<BulletDamage>();
+    r.template add<BeforeFireIdleAnims>();
+    r.template add<LeaderAddressing>();
+    r.template add<LeaderAddressSwitcher>();
+    r.template add<ActivateAI>();
+    r.template add<Enemy>();
+    r.template add<TargetIndicatorScript>();
+}
+
+}  // namespace enemies

@@ -1,0 +1,145 @@
+#include "enemies/FiringScript.h"
+
+#include <exception>
+#include <string>
+
+#include "enemies/EnemypetrolAI.h"
+#include "platform/anim/Animation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneFiles.h"
+
+namespace enemies {
+
+using platform::Animation;
+using platform::GameObject;
+
+namespace {
+constexpr const char* kSittingLoop = "SittingFireLoop";
+constexpr const char* kStandingLoop = "StandingFireLoop";
+constexpr const char* kLookAround = "mp40LookingAroundSquat";
+constexpr const char* kFiringClips[] = {"sit_Fire", "Stand_Fire", "Standing_Fire_Gun", "Shoot_Sitting_new", kSittingLoop,
+                                        kStandingLoop};
+}  // namespace
+
+void FiringScript::describe(platform::ClassBuilder<FiringScript>& c) {
+    c.field("bulletFiredPos", &FiringScript::bulletFiredPos)
+        .field("BulletPrefab", &FiringScript::BulletPrefab)
+        .field("bulletCloneMade", &FiringScript::bulletCloneMade)
+        .field("PlayerPos", &FiringScript::PlayerPos)
+        .field("FireEffectPrefab", &FiringScript::FireEffectPrefab)
+        .field("fireEffectClone", &FiringScript::fireEffectClone)
+        .field("fireAnimation", &FiringScript::fireAnimation)
+        .field("AnimNormalizedTime", &FiringScript::AnimNormalizedTime)
+        .field("allowFire", &FiringScript::allowFire)
+        .field("fireSounds", &FiringScript::fireSounds)
+        .field("fireEffectLifetime", &FiringScript::fireEffectLifetime);
+}
+
+bool FiringScript::isFiringClip(std::string_view clip) {
+    for (const char* name : kFiringClips)
+        if (clip == name) return true;
+    return false;
+}
+
+// --- Lifecycle ------------------------------------------------------------------------------
+
+void FiringScript::start() {
+    PlayerPos = world().find("Player");
+    if (auto* ai = getComponent<EnemypetrolAI>()) fireAnimation = ai->fireAnim;
+    if (fireAnimation.name == kSittingLoop) AnimNormalizedTime = 0.1f;
+    else if (fireAnimation.name == kStandingLoop) AnimNormalizedTime = 0.02f;
+    else AnimNormalizedTime = 0;
+    allowFire = false;
+}
+
+void FiringScript::onEnable() {
+    if (auto* anim = animationOn(gameObject())) {
+        if (anim->isPlaying(kSittingLoop)) AnimNormalizedTime = 0.1f;
+        else if (anim->isPlaying(kStandingLoop)) AnimNormalizedTime = 0.02f;
+    }
+    PlayerPos = world().find("Player");
+}
+
+void FiringScript::onDisable() { allowFire = true; }
+
+// --- Firing ---------------------------------------------------------------------------------
+
+void FiringScript::update() {
+    Animation* anim = animationOn(gameObject());
+    if (!anim) {
+        reported_.error(world().log(), gameObject().path() + ": FiringScript finds no Animation; the gun holds fire");
+        return;
+    }
+    platform::AnimationState* cycle = anim->state(fireAnimation);
+    if (!cycle) return;  // an unknown clip: the player has already logged it
+    // One shot per cycle of the firing clip.
+    if (cycle->normalizedTime() > 1) {
+        cycle->setNormalizedTime(0);
+        allowFire = true;
+    }
+    if (cycle->normalizedTime() > AnimNormalizedTime && allowFire && !anim->isPlaying(kLookAround) &&
+        !anim->isPlaying(EnemypetrolAI::kHitReaction))
+        shoot(*anim);
+}
+
+void FiringScript::shoot(Animation& anim) {
+    GameObject* muzzle = bulletFiredPos.get();
+    if (!muzzle) {
+        reported_.error(world().log(), gameObject().path() + ": FiringScript has no muzzle (bulletFiredPos); the gun holds fire");
+        return;
+    }
+    world().log().info("mn coming here");
+    allowFire = false;
+
+    const platform::Transform& m = muzzle->transform();
+    if (firingClipPlaying(anim) && !BulletPrefab.empty())
+        bulletCloneMade = platform::instantiate(world(), BulletPrefab, m.position(), glm::quat(1, 0, 0, 0));
+    if (auto* bullet = bulletCloneMade.get())
+        if (auto* body = bullet->getComponent<platform::Rigidbody>())
+            body->addForce(m.forward() * pushFor(world().activeSceneName()));
+
+    if (!FireEffectPrefab.empty()) {
+        fireEffectClone = platform::instantiate(world(), FireEffectPrefab, m.position(), facingPlayer(m.position(), m.rotation()));
+        if (auto* flash = fireEffectClone.get()) world().destroy(*flash, fireEffectLifetime);
+    }
+
+    if (!fireSounds.empty() && soundOn(world()))
+        if (auto* source = getComponent<platform::AudioSource>()) {
+            const auto& clip = fireSounds[static_cast<size_t>(world().random().range(0, static_cast<int>(fireSounds.size())))];
+            source->playOneShot(clip, 2.0f);
+        }
+}
+
+bool FiringScript::firingClipPlaying(Animation& anim) const {
+    for (const char* name : kFiringClips)
+        if (anim.isPlaying(name)) return true;
+    return !fireAnimation.empty() && anim.isPlaying(fireAnimation);
+}
+
+glm::quat FiringScript::facingPlayer(const glm::vec3& from, const glm::quat& fallback) const {
+    GameObject* player = PlayerPos.get();
+    return player ? lookRotation(player->transform().position() - from, fallback) : fallback;
+}
+
+// --- Aim ------------------------------------------------------------------------------------
+
+void FiringScript::lateUpdate() {
+    try {
+        GameObject* muzzle = bulletFiredPos.get();
+        if (!muzzle) throw platform::EmptyReference(gameObject().path() + " has no muzzle (bulletFiredPos)");
+        GameObject* player = PlayerPos.get();
+        if (!player) throw platform::EmptyReference(gameObject().path() + " finds no \"Player\"");
+        glm::vec3 aim = player->transform().position();
+        // Outside Level2 the shots scatter by up to a unit left and down.
+        if (world().activeSceneName() != "Level2")
+            aim += glm::vec3(world().random().range(-1, 1), world().random().range(-1, 1), 0);
+        platform::Transform& m = muzzle->transform();
+        m.setRotation(lookRotation(aim - m.position(), m.rotation()));
+    } catch (const std::exception& e) {
+        reported_.error(world().log(), std::string("Exception Caught Safely: ") + e.what());
+    }
+}
+
+}  // namespace enemies
