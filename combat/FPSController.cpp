@@ -20,7 +20,8 @@ void FPSController::describe(platform::ClassBuilder<FPSController>& c) {
         .field("swaySpeed", &FPSController::swaySpeed)
         .field("breathRate", &FPSController::breathRate)
         .field("recoilReturn", &FPSController::recoilReturn)
-        .field("kickScale", &FPSController::kickScale);
+        .field("kickScale", &FPSController::kickScale)
+        .field("offsetScale", &FPSController::offsetScale);
 }
 
 void FPSController::awake() {
@@ -68,7 +69,7 @@ void FPSController::apply() {
 
 void FPSController::Kick(float power) { kick_ += power * kickScale; }
 
-void FPSController::CameraRotationOffset(const glm::vec3& degrees) { offset_ += degrees; }
+void FPSController::CameraRotationOffset(const glm::vec3& offset) { offset_ += offset * offsetScale; }
 
 void FPSController::ShowGunView(platform::GameObject& gun, bool visible) {
     for (auto* r : gun.getComponentsInChildren<platform::MeshRenderer>(true)) r->visible = visible;

@@ -31,11 +31,12 @@ public:
     float lookSpeed = 1.0f;    // degrees per unit of look axis at sensitivity 1
     float minPitch = -60, maxPitch = 60;
     float yawLimit = 0;        // degrees either side of the starting heading; 0 = all round
-    float swayAmount = 0.35f;  // degrees of aim noise at full breath
+    float swayAmount = 0.12f;  // degrees of aim noise at full breath (0.6 m at 300 m)
     float swaySpeed = 0.7f;    // sway cycles a second
     float breathRate = 1.5f;   // how fast the breath follows its target, per second
     float recoilReturn = 5.0f; // how fast recoil and roll offsets settle, per second
     float kickScale = 0.12f;   // degrees of pitch per unit of kick power
+    float offsetScale = 0.1f;  // degrees per unit of a camera rotation offset (the bolt's roll)
 
     // --- Written by the controls and the rifle ---------------------------------------------
     glm::vec2 mouseDirection{0};      // look input this frame (x right, y up)
@@ -50,7 +51,7 @@ public:
 
     // Recoil: the view kicks up by `power` × kickScale degrees and settles back.
     void Kick(float power);
-    // A roll/pitch/yaw offset laid over the camera that settles back (the bolt's roll).
+    // A pitch/yaw/roll offset (x offsetScale degrees) laid over the camera that settles back.
     void CameraRotationOffset(const glm::vec3& degrees);
     // Shows or hides every renderer under a rifle's object (the gun view while scoped).
     static void ShowGunView(platform::GameObject& gun, bool visible);
