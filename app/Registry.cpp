@@ -1,6 +1,10 @@
 #include "app/Registry.h"
 
+#include "ads/AdsComponents.h"
 #include "combat/CombatComponents.h"
+#include "combat/HitComponents.h"
+#include "enemies/EnemyComponents.h"
+#include "frontend/FrontendComponents.h"
 #include "mission/MissionComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
@@ -11,6 +15,7 @@
 #include "platform/scene/demo/DemoComponents.h"
 #include "platform/sdk/SdkComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "scripting/ScriptingComponents.h"
 
 namespace app {
 
@@ -28,6 +33,11 @@ void registerAllComponents(platform::ComponentRegistry& r) {
     // Game.
     mission::registerMissionComponents(r);
     combat::registerCombatComponents(r);
+    combat::registerHitComponents(r);
+    enemies::registerEnemyComponents(r);
+    scripting::registerScriptingComponents(r);
+    frontend::registerFrontendComponents(r);
+    ads::registerAdsComponents(r);
 }
 
 }  // namespace app
