@@ -7,6 +7,7 @@
 
 #include "AdsFixture.h"
 #include "platform/core/Screen.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/sdk/AudienceNetwork.h"
 
 using namespace adstest;
@@ -193,3 +194,25 @@ TEST(AdsDebugLog, ObserversSubscribeFromAnyThreadAndSeeEachMessage) {
 }
 
 }  // namespace
+
+// The scene template of the ads object builds the same object as createAdsObjects.
+TEST(AdsTemplate, TheTemplateIsSoundAndWiresEveryReference) {
+    platform::Log log;
+    AdsStatics statics(log);
+    platform::ComponentRegistry registry;
+    registerAdsComponents(registry);
+    platform::Templates templates(std::make_shared<platform::DiskFolder>(platform::defaultScenesDir()), registry);
+    EXPECT_EQ(templates.check("AdsManager"), std::vector<std::string>{});
+    platform::World world(log);
+    auto* root = templates.instantiate(world, "AdsManager");
+    ASSERT_NE(root, nullptr);
+    auto* m = root->getComponent<AdsManager1>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(AdsManager1::Instance.get(), m);
+    ASSERT_TRUE(m->admobAdsManager && m->vorrelAdsManager && m->fbInterstitial);
+    auto& a = *m->admobAdsManager;
+    EXPECT_TRUE(a.admobInterstitial && a.admobRewardedInterstitial && a.admobRewardedVideo && a.admobAppOpenAd &&
+                a.admobBanner);
+    EXPECT_TRUE(m->vorrelAdsManager->vorrelInterstitial && m->vorrelAdsManager->vorrelrewarded);
+    EXPECT_NE(root->getComponent<FirebaseManager>(), nullptr);
+}
