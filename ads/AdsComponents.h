@@ -6,6 +6,7 @@
 #include "ads/AdsManager1.h"
 #include "ads/AudienceInterstitial.h"
 #include "ads/FirebaseManager.h"
+#include "ads/LegacyAds.h"
 #include "ads/VorrelAds.h"
 
 namespace platform {
@@ -29,6 +30,8 @@ void registerAdsComponents(Reg& r) {
     r.template add<VorrelRewarded>();
     r.template add<AudienceInterstitial>();
     r.template add<FirebaseManager>();
+    r.template add<MediationADS>();
+    r.template add<HezapIncentivizedAD>();
 }
 
 // The object the first splash needs: "AdsManager" (orchestrator and analytics, surviving

@@ -1,0 +1,54 @@
+#pragma once
+// Components left from earlier ad integrations. Scenes may still carry them and buttons may
+// still name their operations, so they exist, and every operation does nothing.
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace ads {
+
+class MediationADS : public platform::Component {
+    KV_COMPONENT(MediationADS)
+public:
+    void MediationAD() {}
+    void InterstitialAD() {}
+    void Mediationbanner() {}
+    void HideMediationbanner() {}
+    void AdmobInterstital() {}
+    void HideAdmobInterstitial() {}
+    void Admobbanner() {}
+    void HideAdmobbanner() {}
+    void ChartboostInterstital() {}
+    void LeadboltInterstital() {}
+    void HeyzapInterstital() {}
+    void vorrelAd() {}
+
+    static void describe(platform::ClassBuilder<MediationADS>& c) {
+        c.op("MediationAD", &MediationADS::MediationAD)
+            .op("InterstitialAD", &MediationADS::InterstitialAD)
+            .op("Mediationbanner", &MediationADS::Mediationbanner)
+            .op("HideMediationbanner", &MediationADS::HideMediationbanner)
+            .op("AdmobInterstital", &MediationADS::AdmobInterstital)
+            .op("HideAdmobInterstitial", &MediationADS::HideAdmobInterstitial)
+            .op("Admobbanner", &MediationADS::Admobbanner)
+            .op("HideAdmobbanner", &MediationADS::HideAdmobbanner)
+            .op("ChartboostInterstital", &MediationADS::ChartboostInterstital)
+            .op("LeadboltInterstital", &MediationADS::LeadboltInterstital)
+            .op("HeyzapInterstital", &MediationADS::HeyzapInterstital)
+            .op("vorrelAd", &MediationADS::vorrelAd);
+    }
+};
+
+class HezapIncentivizedAD : public platform::Component {
+    KV_COMPONENT(HezapIncentivizedAD)
+public:
+    std::string temp;
+    void ShowMediationIncentivisedVideoAd(std::string) {}
+
+    static void describe(platform::ClassBuilder<HezapIncentivizedAD>& c) {
+        c.field("temp", &HezapIncentivizedAD::temp)
+            .op("ShowMediationIncentivisedVideoAd", &HezapIncentivizedAD::ShowMediationIncentivisedVideoAd);
+    }
+};
+
+}  // namespace ads
