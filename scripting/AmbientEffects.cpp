@@ -108,6 +108,10 @@ void DestroyMe::awake() {
 
 void DestroyMe::start() { world().destroy(gameObject(), destroyTimer); }
 
+void DecreaseMySound::describe(platform::ClassBuilder<DecreaseMySound>& c) {
+    c.op("RemoveMe", &DecreaseMySound::RemoveMe);
+}
+
 void DecreaseMySound::update() {
     if (!FPSInputController::firstFire) return;
     if (auto* s = sourceOf(*this)) {

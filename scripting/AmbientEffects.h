@@ -79,6 +79,7 @@ class DecreaseMySound : public platform::Component {
     KV_COMPONENT(DecreaseMySound)
 public:
     static constexpr float kTarget = 0.2f;
+    static void describe(platform::ClassBuilder<DecreaseMySound>& c);
     void update() override;
     void RemoveMe();
 
