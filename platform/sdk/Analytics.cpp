@@ -1,6 +1,7 @@
 #include "platform/sdk/Analytics.h"
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
