@@ -23,14 +23,18 @@ struct FormatText {
 
 constexpr FormatText kInterstitialText{
     "Loading the interstitial ad.", "interstitial ad failed to load an ad with error : ",
-    "Interstitial ad loaded with response : ", "Interstitial Ad full screen content closed.", nullptr};
+    "Interstitial ad loaded with response : ", "Interstitial Ad full screen content closed.",
+    nullptr};
 constexpr FormatText kRewardedInterstitialText{
-    "Loading the rewarded interstitial ad.", "rewarded interstitial ad failed to load an ad with error : ",
-    "Rewarded interstitial ad loaded with response : ", "Rewarded interstitial ad full screen content closed.",
+    "Loading the rewarded interstitial ad.",
+    "rewarded interstitial ad failed to load an ad with error : ",
+    "Rewarded interstitial ad loaded with response : ",
+    "Rewarded interstitial ad full screen content closed.",
     "Rewarded interstitial ad failed to open full screen content with error : "};
 constexpr FormatText kRewardedText{
-    "Loading the rewarded ad.", "Rewarded ad failed to load an ad with error : ", "Rewarded ad loaded with response : ",
-    "Rewarded Ad full screen content closed.", "Rewarded ad failed to open full screen content with error : "};
+    "Loading the rewarded ad.", "Rewarded ad failed to load an ad with error : ",
+    "Rewarded ad loaded with response : ", "Rewarded Ad full screen content closed.",
+    "Rewarded ad failed to open full screen content with error : "};
 
 std::string number(double v) {
     std::ostringstream s;
@@ -41,8 +45,8 @@ std::string number(double v) {
 // Loads a full-screen format into Self::*held: the held ad is destroyed first, and once the
 // new one has loaded, a close (or a failure to open) loads again through Self::*reload.
 template <class Self, class Ad>
-void loadFullScreen(Self& self, std::shared_ptr<Ad> Self::*held, void (Self::*reload)(), const std::string& unit,
-                    bool keyword, const FormatText& text) {
+void loadFullScreen(Self& self, std::shared_ptr<Ad> Self::*held, void (Self::*reload)(),
+                    const std::string& unit, bool keyword, const FormatText& text) {
     if (auto& ad = self.*held) {
         ad->destroy();
         ad.reset();
@@ -53,8 +57,9 @@ void loadFullScreen(Self& self, std::shared_ptr<Ad> Self::*held, void (Self::*re
     admob::AdRequest request;
     if (keyword) request.addKeyword("vorrel-admob-sample");
     Ad::load(*sdk, unit, request,
-             sdk->queue().bind(Ref<Self>(&self), [held, reload, text](Self& s, std::shared_ptr<Ad> ad,
-                                                                        std::optional<admob::LoadAdError> error) {
+             sdk->queue().bind(Ref<Self>(&self), [held, reload, text](
+                                                     Self& s, std::shared_ptr<Ad> ad,
+                                                     std::optional<admob::LoadAdError> error) {
                  auto& log = s.world().log();
                  if (error || !ad) {
                      log.error(std::string(text.failed) + (error ? error->toString() : ""));
@@ -70,10 +75,11 @@ void loadFullScreen(Self& self, std::shared_ptr<Ad> Self::*held, void (Self::*re
                      (t.*reload)();
                  });
                  if (text.failedToOpen)
-                     ad->onFailedToShow = sdk->queue().bind(me, [reload, text](Self& t, const admob::AdError& e) {
-                         t.world().log().error(std::string(text.failedToOpen) + e.toString());
-                         (t.*reload)();
-                     });
+                     ad->onFailedToShow =
+                         sdk->queue().bind(me, [reload, text](Self& t, const admob::AdError& e) {
+                             t.world().log().error(std::string(text.failedToOpen) + e.toString());
+                             (t.*reload)();
+                         });
              }));
 }
 
@@ -86,8 +92,8 @@ void grantReward(platform::Log& log, const char* what, const admob::Reward& rewa
     } else {
         log.info(std::string(what) + " reward with no mission running: nothing to skip");
     }
-    log.info(std::string(what) + " rewarded the user. Type: " + reward.type + ", amount: " + number(reward.amount) +
-             ".");
+    log.info(std::string(what) + " rewarded the user. Type: " + reward.type +
+             ", amount: " + number(reward.amount) + ".");
 }
 
 template <class Self, class Ad>
@@ -122,8 +128,9 @@ void AdmobInterstitial::onDestroy() {
 }
 
 void AdmobInterstitial::requestInsterstitial() {
-    loadFullScreen(*this, &AdmobInterstitial::interstitialAd, &AdmobInterstitial::requestInsterstitial,
-                   InterstitialAdId, false, kInterstitialText);
+    loadFullScreen(*this, &AdmobInterstitial::interstitialAd,
+                   &AdmobInterstitial::requestInsterstitial, InterstitialAdId, false,
+                   kInterstitialText);
 }
 
 void AdmobInterstitial::showInterstitialAd() {
@@ -160,7 +167,8 @@ void AdmobRewardedInterstitial::onDestroy() {
 
 void AdmobRewardedInterstitial::LoadRewardedInterstitialAd() {
     loadFullScreen(*this, &AdmobRewardedInterstitial::rewardedInterstitialAd,
-                   &AdmobRewardedInterstitial::LoadRewardedInterstitialAd, _adUnitId, true, kRewardedInterstitialText);
+                   &AdmobRewardedInterstitial::LoadRewardedInterstitialAd, _adUnitId, true,
+                   kRewardedInterstitialText);
 }
 
 bool AdmobRewardedInterstitial::ShowRewardedInterstitialAdAndAck() {
@@ -186,11 +194,13 @@ void AdmobRewardedVideo::onDestroy() {
 }
 
 void AdmobRewardedVideo::LoadRewardedAd() {
-    loadFullScreen(*this, &AdmobRewardedVideo::rewardedAd, &AdmobRewardedVideo::LoadRewardedAd, _adUnitId, true,
-                   kRewardedText);
+    loadFullScreen(*this, &AdmobRewardedVideo::rewardedAd, &AdmobRewardedVideo::LoadRewardedAd,
+                   _adUnitId, true, kRewardedText);
 }
 
-bool AdmobRewardedVideo::ShowRewardedAdAndAck() { return showRewarded(*this, rewardedAd, "Rewarded ad"); }
+bool AdmobRewardedVideo::ShowRewardedAdAndAck() {
+    return showRewarded(*this, rewardedAd, "Rewarded ad");
+}
 
 // --- App open ------------------------------------------------------------------------------------
 
@@ -205,8 +215,10 @@ void AdmobAppOpenAd::describe(platform::ClassBuilder<AdmobAppOpenAd>& c) {
 void AdmobAppOpenAd::awake() {
     if (auto* sdk = sdkOf(*this))
         appStateSubscription_ = admob::AppStateEventNotifier::subscribe(
-            *sdk, sdk->queue().bind(Ref<AdmobAppOpenAd>(this),
-                                    [](AdmobAppOpenAd& s, admob::AppState st) { s.onAppStateChanged(st); }));
+            *sdk,
+            sdk->queue().bind(Ref<AdmobAppOpenAd>(this), [](AdmobAppOpenAd& s, admob::AppState st) {
+                s.onAppStateChanged(st);
+            }));
 }
 
 void AdmobAppOpenAd::start() {
@@ -229,7 +241,8 @@ void AdmobAppOpenAd::LoadAd() {
     if (!sdk) return;
     admob::AppOpenAd::load(
         *sdk, _adUnitId, admob::ScreenOrientation::Portrait, admob::AdRequest{},
-        sdk->queue().bind(Ref<AdmobAppOpenAd>(this), [](AdmobAppOpenAd& s, std::shared_ptr<admob::AppOpenAd> ad,
+        sdk->queue().bind(Ref<AdmobAppOpenAd>(this), [](AdmobAppOpenAd& s,
+                                                        std::shared_ptr<admob::AppOpenAd> ad,
                                                         std::optional<admob::LoadAdError> error) {
             auto& log = s.world().log();
             if (error) {
@@ -237,7 +250,8 @@ void AdmobAppOpenAd::LoadAd() {
                 return;
             }
             if (!ad) {
-                log.error("Unexpected error: App open ad load event fired with  null ad and null error.");
+                log.error(
+                    "Unexpected error: App open ad load event fired with  null ad and null error.");
                 return;
             }
             log.info("App open ad loaded with response : " + ad->responseInfo().toString());
@@ -251,14 +265,16 @@ void AdmobAppOpenAd::LoadAd() {
                 return q.bind(me, [line](AdmobAppOpenAd& t) { t.world().log().info(line); });
             };
             ad->onPaid = q.bind(me, [](AdmobAppOpenAd& t, const admob::AdValue& v) {
-                t.world().log().info("App open ad paid " + std::to_string(v.valueMicros) + " " + v.currencyCode + ".");
+                t.world().log().info("App open ad paid " + std::to_string(v.valueMicros) + " " +
+                                     v.currencyCode + ".");
             });
             ad->onImpression = say("App open ad recorded an impression.");
             ad->onClicked = say("App open ad was clicked.");
             ad->onOpened = say("App open ad full screen content opened.");
             ad->onClosed = say("App open ad full screen content closed.");
             ad->onFailedToShow = q.bind(me, [](AdmobAppOpenAd& t, const admob::AdError& e) {
-                t.world().log().error("App open ad failed to open full screen content with error : " + e.toString());
+                t.world().log().error(
+                    "App open ad failed to open full screen content with error : " + e.toString());
             });
         }));
 }
@@ -307,11 +323,14 @@ void AdmobBanner::describe(platform::ClassBuilder<AdmobBanner>& c) {
 void AdmobBanner::start() {
     world().log().info("admobBanner");
     if (testMode || bannerAdId.empty()) bannerAdId = kAdmobTestInterstitial;
-    adSize = BannerOrMediumR == AdSizeEnum::MediumRect ? admob::AdSize::mediumRectangle() : admob::AdSize::banner();
+    adSize = BannerOrMediumR == AdSizeEnum::MediumRect ? admob::AdSize::mediumRectangle()
+                                                       : admob::AdSize::banner();
     requestBanner();
 }
 
-void AdmobBanner::onDestroy() { _bannerView.reset(); }
+void AdmobBanner::onDestroy() {
+    _bannerView.reset();
+}
 
 void AdmobBanner::requestBanner() {
     if (!_bannerView) CreateBannerView();
@@ -324,7 +343,8 @@ void AdmobBanner::CreateBannerView() {
     world().log().info("Creating banner view");
     if (_bannerView) DestroyAd();
     if (auto* sdk = sdkOf(*this))
-        _bannerView = std::make_unique<admob::BannerView>(*sdk, bannerAdId, adSize, admob::AdPosition::Top);
+        _bannerView =
+            std::make_unique<admob::BannerView>(*sdk, bannerAdId, adSize, admob::AdPosition::Top);
 }
 
 void AdmobBanner::ShowAd() {
@@ -360,10 +380,11 @@ void AdmobAdsManager::awake() {
     auto* sdk = sdkOf(*this);
     if (!sdk) return;
     // Whatever the status, the app-open ad loads now, and only now.
-    admob::MobileAds::initialize(*sdk, sdk->queue().bind(Ref<AdmobAdsManager>(this),
-                                                         [](AdmobAdsManager& s, const admob::InitializationStatus&) {
-                                                             if (auto* a = s.admobAppOpenAd.get()) a->LoadAd();
-                                                         }));
+    admob::MobileAds::initialize(
+        *sdk, sdk->queue().bind(Ref<AdmobAdsManager>(this),
+                                [](AdmobAdsManager& s, const admob::InitializationStatus&) {
+                                    if (auto* a = s.admobAppOpenAd.get()) a->LoadAd();
+                                }));
 }
 
 bool AdmobAdsManager::showInterstitialAndAck() {

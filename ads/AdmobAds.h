@@ -25,7 +25,7 @@ inline constexpr const char* kAdmobTestRewarded = "ca-app-pub-3940256099942544/5
 
 class AdmobInterstitial : public platform::Component {
     KV_COMPONENT(AdmobInterstitial)
-public:
+  public:
     std::string InterstitialAdId;  // production unit; empty or test mode: the test unit
     bool testMode = true;
 
@@ -38,13 +38,13 @@ public:
     bool showInsterstitialAndAck();  // true whether or not it showed
     bool isLoaded() const { return interstitialAd != nullptr; }
 
-private:
+  private:
     std::shared_ptr<platform::admob::InterstitialAd> interstitialAd;
 };
 
 class AdmobRewardedInterstitial : public platform::Component {
     KV_COMPONENT(AdmobRewardedInterstitial)
-public:
+  public:
     bool testMode = false;
 
     static void describe(platform::ClassBuilder<AdmobRewardedInterstitial>& c);
@@ -57,14 +57,15 @@ public:
     bool isLoaded() const { return rewardedInterstitialAd != nullptr; }
     const std::string& adUnitId() const { return _adUnitId; }
 
-private:
-    std::string _adUnitId;  // the production unit from the settings (id.admob.rewarded_interstitial)
+  private:
+    std::string
+        _adUnitId;  // the production unit from the settings (id.admob.rewarded_interstitial)
     std::shared_ptr<platform::admob::RewardedInterstitialAd> rewardedInterstitialAd;
 };
 
 class AdmobRewardedVideo : public platform::Component {
     KV_COMPONENT(AdmobRewardedVideo)
-public:
+  public:
     bool testMode = false;
 
     static void describe(platform::ClassBuilder<AdmobRewardedVideo>& c);
@@ -77,14 +78,14 @@ public:
     bool isLoaded() const { return rewardedAd != nullptr; }
     const std::string& adUnitId() const { return _adUnitId; }
 
-private:
+  private:
     std::string _adUnitId;  // the production unit from the settings (id.admob.rewarded)
     std::shared_ptr<platform::admob::RewardedAd> rewardedAd;
 };
 
 class AdmobAppOpenAd : public platform::Component {
     KV_COMPONENT(AdmobAppOpenAd)
-public:
+  public:
     using Clock = std::chrono::system_clock;
     bool testMode = false;
     static constexpr std::chrono::hours TIMEOUT{4};
@@ -103,7 +104,7 @@ public:
     void LogResponseInfo();
     const std::string& adUnitId() const { return _adUnitId; }
 
-private:
+  private:
     void onAppStateChanged(platform::admob::AppState state);
 
     std::string _adUnitId;  // the production unit from the settings (id.admob.app_open)
@@ -116,7 +117,7 @@ enum class AdSizeEnum { Banner = 0, MediumRect = 1 };
 
 class AdmobBanner : public platform::Component {
     KV_COMPONENT(AdmobBanner)
-public:
+  public:
     AdSizeEnum BannerOrMediumR = AdSizeEnum::Banner;
     platform::admob::AdPosition adPosition = platform::admob::AdPosition::Top;  // read by nothing
     std::string bannerAdId;
@@ -133,14 +134,14 @@ public:
     void DestroyAd();
     bool hasView() const { return _bannerView != nullptr; }
 
-private:
+  private:
     std::unique_ptr<platform::admob::BannerView> _bannerView;
     platform::admob::AdSize adSize;
 };
 
 class AdmobAdsManager : public platform::Component {
     KV_COMPONENT(AdmobAdsManager)
-public:
+  public:
     platform::Ref<AdmobInterstitial> admobInterstitial;
     platform::Ref<AdmobRewardedInterstitial> admobRewardedInterstitial;
     platform::Ref<AdmobRewardedVideo> admobRewardedVideo;

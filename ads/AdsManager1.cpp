@@ -27,7 +27,9 @@ void editObservers(Edit edit) {
     for (;;) {
         auto next = std::make_shared<Observers>(*current);
         edit(*next);
-        if (gObservers.compare_exchange_weak(current, std::shared_ptr<const Observers>(std::move(next)))) return;
+        if (gObservers.compare_exchange_weak(current,
+                                             std::shared_ptr<const Observers>(std::move(next))))
+            return;
     }
 }
 
@@ -61,8 +63,8 @@ void AdsManager1::awake() {
 
 void AdsManager1::start() {
     // Bindings are added, not assigned, and lapse with this component.
-    interstitialBinding_ =
-        AdsAdopter::showAdmobInterstitialDelElseSPriority.bind(*this, [this] { showInterstitialElseSPriority(); });
+    interstitialBinding_ = AdsAdopter::showAdmobInterstitialDelElseSPriority.bind(
+        *this, [this] { showInterstitialElseSPriority(); });
     AdsAdopter::showVorrelAdDel.bind(*this, [this] { showVorrel(); });
     AdsAdopter::showShufflingAdDel.bind(*this, [this] { showShufflingPriorityAd(); });
     AdsAdopter::rewardedAdmob.bind(*this, [this] { showRewardedAdmob(); });
@@ -70,13 +72,15 @@ void AdsManager1::start() {
         AdsAdopter::fbInterstitialReq.bind(*fb, [fb] { fb->LoadInterstitial(); });
         AdsAdopter::fbInterstitial.bind(*fb, [fb] { fb->ShowInterstitial(); });
     } else {
-        world().log().error("AdsManager1 on " + gameObject().name() +
-                            ": no Audience Network interstitial set; its load and show requests stay unbound");
+        world().log().error(
+            "AdsManager1 on " + gameObject().name() +
+            ": no Audience Network interstitial set; its load and show requests stay unbound");
     }
 }
 
 void AdsManager1::onDestroy() {
-    if (interstitialBinding_) AdsAdopter::showAdmobInterstitialDelElseSPriority.unbind(interstitialBinding_);
+    if (interstitialBinding_)
+        AdsAdopter::showAdmobInterstitialDelElseSPriority.unbind(interstitialBinding_);
     interstitialBinding_ = 0;
 }
 
@@ -90,8 +94,10 @@ bool AdsManager1::vorrelReady() const {
 
 void AdsManager1::showAdmobFallback() {
     auto* m = admobAdsManager.get();
-    if (auto* i = m ? m->admobInterstitial.get() : nullptr) i->showInterstitialAd();
-    else world().log().error("Interstitial ad is not ready yet.");
+    if (auto* i = m ? m->admobInterstitial.get() : nullptr)
+        i->showInterstitialAd();
+    else
+        world().log().error("Interstitial ad is not ready yet.");
 }
 
 void AdsManager1::showShufflingPriorityAd() {
@@ -122,9 +128,12 @@ void AdsManager1::showFbInterstitialThenVorrel() {
 }
 
 void AdsManager1::showVorrelAdThenFb() {
-    if (vorrelReady()) vorrelAdsManager->vorrelInterstitial->showInterstitialAd();
-    else if (auto* fb = fbInterstitial.get(); fb && fb->isLoaded) AdsAdopter::showFbInterstitial();
-    else showAdmobFallback();
+    if (vorrelReady())
+        vorrelAdsManager->vorrelInterstitial->showInterstitialAd();
+    else if (auto* fb = fbInterstitial.get(); fb && fb->isLoaded)
+        AdsAdopter::showFbInterstitial();
+    else
+        showAdmobFallback();
     if (auto* v = vorrelAdsManager.get())
         if (auto* i = v->vorrelInterstitial.get(); i && !i->isReady) i->LoadAd();
 }
@@ -177,7 +186,9 @@ std::uint64_t AdsManager1::subscribeDebugLog(DebugEvent observer) {
 }
 
 void AdsManager1::unsubscribeDebugLog(std::uint64_t id) {
-    editObservers([&](Observers& list) { std::erase_if(list, [&](const Observer& o) { return o.id == id; }); });
+    editObservers([&](Observers& list) {
+        std::erase_if(list, [&](const Observer& o) { return o.id == id; });
+    });
 }
 
 void AdsManager1::DebugLog(const std::string& msg) {

@@ -29,16 +29,16 @@ namespace ads {
 
 class AdsManager1 : public platform::Component {
     KV_COMPONENT(AdsManager1)
-public:
+  public:
     // The one live orchestrator; empty until one is created and again once it is destroyed.
     static inline constinit platform::Ref<AdsManager1> Instance;
     // Both alternations run for the whole process, across missions and scenes.
-    static inline bool fbPriority = true;             // next shuffled request: Audience Network first
+    static inline bool fbPriority = true;  // next shuffled request: Audience Network first
     static inline bool rewardedInterstitial = false;  // next rewarded request: video first
 
     // --- Scene fields ----------------------------------------------------------------------
-    bool vorrelTestAds = true;                  // read by nothing: the adapters have their settings
-    std::string vorrelPlacementId = "video";    // read by nothing
+    bool vorrelTestAds = true;                // read by nothing: the adapters have their settings
+    std::string vorrelPlacementId = "video";  // read by nothing
     platform::Ref<VorrelAdsManager> vorrelAdsManager;
     platform::Ref<AdmobAdsManager> admobAdsManager;
     platform::Ref<AudienceInterstitial> fbInterstitial;
@@ -82,7 +82,7 @@ public:
         rewardedInterstitial = false;
     }
 
-private:
+  private:
     void showAdmobFallback();
     bool vorrelReady() const;
 

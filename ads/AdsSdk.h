@@ -10,7 +10,9 @@
 
 namespace ads {
 
-inline platform::SdkHost* sdkOf(const platform::Component& c) { return c.world().service<platform::SdkHost>(); }
+inline platform::SdkHost* sdkOf(const platform::Component& c) {
+    return c.world().service<platform::SdkHost>();
+}
 
 inline std::string productionId(const platform::Component& c, std::string_view key) {
     auto* sdk = sdkOf(c);

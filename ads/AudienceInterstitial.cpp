@@ -21,7 +21,8 @@ void AudienceInterstitial::awake() {
     if (!sdk) return;
     audience::AudienceNetworkAds::initialize(*sdk);
     const auto* prefs = world().service<platform::Prefs>();
-    audience::AdSettings::setUrlPrefix(*sdk, prefs ? prefs->getString("URL_PREFIX", "") : std::string());
+    audience::AdSettings::setUrlPrefix(*sdk,
+                                       prefs ? prefs->getString("URL_PREFIX", "") : std::string());
 }
 
 void AudienceInterstitial::onDestroy() {
@@ -41,7 +42,8 @@ void AudienceInterstitial::LoadInterstitial() {
     auto* sdk = sdkOf(*this);
     if (!sdk) return;
     if (interstitialAd) interstitialAd->dispose();  // a failed one: its handlers are done with
-    interstitialAd = std::make_shared<audience::InterstitialAd>(*sdk, productionId(*this, "audience.placementId"));
+    interstitialAd = std::make_shared<audience::InterstitialAd>(
+        *sdk, productionId(*this, "audience.placementId"));
     interstitialAd->registerForImpression(gameObject());
 
     auto& q = sdk->queue();
@@ -54,7 +56,8 @@ void AudienceInterstitial::LoadInterstitial() {
         s.isLoaded = true;
         s.didClose = false;
         const bool valid = s.interstitialAd && s.interstitialAd->isValid();
-        s.setStatus(std::string("Ad loaded and is ") + (valid ? "valid" : "invalid") + ". Click show to present!");
+        s.setStatus(std::string("Ad loaded and is ") + (valid ? "valid" : "invalid") +
+                    ". Click show to present!");
     });
     interstitialAd->onFailed = q.bind(me, [](AudienceInterstitial& s, const std::string& error) {
         s.world().log().info("Interstitial ad failed to load with error: " + error);

@@ -20,10 +20,10 @@ namespace ads {
 
 class AudienceInterstitial : public platform::Component {
     KV_COMPONENT(AudienceInterstitial)
-public:
+  public:
     platform::Ref<platform::Text> statusLabel;  // optional
-    bool isLoaded = false;  // loaded and not yet shown
-    bool didClose = false;  // the last shown interstitial was closed normally
+    bool isLoaded = false;                      // loaded and not yet shown
+    bool didClose = false;                      // the last shown interstitial was closed normally
 
     static void describe(platform::ClassBuilder<AudienceInterstitial>& c);
     void awake() override;
@@ -33,7 +33,7 @@ public:
     void ShowInterstitial();
     const std::string& status() const { return status_; }
 
-private:
+  private:
     void setStatus(std::string text);
 
     std::shared_ptr<platform::audience::InterstitialAd> interstitialAd;

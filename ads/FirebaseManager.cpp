@@ -7,22 +7,26 @@ namespace ads {
 
 namespace analytics = platform::analytics;
 
-void FirebaseManager::awake() { Instance = this; }
+void FirebaseManager::awake() {
+    Instance = this;
+}
 
 void FirebaseManager::start() {
     if (auto* sdk = sdkOf(*this))
         analytics::Analytics::checkAndFixDependenciesAsync(
-            *sdk, sdk->queue().bind(platform::Ref<FirebaseManager>(this),
-                                    [](FirebaseManager& s, analytics::DependencyStatus status) {
-                                        if (status == analytics::DependencyStatus::Available)
-                                            s.firebaseApp = analytics::Analytics::defaultApp();
-                                        else
-                                            s.world().log().error(
-                                                std::string("Could not resolve all Firebase dependencies: ") +
-                                                analytics::name(status));
-                                    }));
+            *sdk, sdk->queue().bind(
+                      platform::Ref<FirebaseManager>(this),
+                      [](FirebaseManager& s, analytics::DependencyStatus status) {
+                          if (status == analytics::DependencyStatus::Available)
+                              s.firebaseApp = analytics::Analytics::defaultApp();
+                          else
+                              s.world().log().error(
+                                  std::string("Could not resolve all Firebase dependencies: ") +
+                                  analytics::name(status));
+                      }));
     // Without waiting for the check; the slot never holds two managers.
-    binding_ = AdsAdopter::firebaseDelegate.assign(*this, [this](const std::string& msg) { logEvent(msg); });
+    binding_ = AdsAdopter::firebaseDelegate.assign(
+        *this, [this](const std::string& msg) { logEvent(msg); });
 }
 
 void FirebaseManager::onDestroy() {

@@ -17,7 +17,7 @@ namespace ads {
 
 class FirebaseManager : public platform::Component {
     KV_COMPONENT(FirebaseManager)
-public:
+  public:
     static inline constinit platform::Ref<FirebaseManager> Instance;  // the latest one created
 
     void awake() override;
@@ -27,7 +27,7 @@ public:
     void logEvent(const std::string& msg);
     const platform::analytics::App* app() const { return firebaseApp; }
 
-private:
+  private:
     const platform::analytics::App* firebaseApp = nullptr;
     AdsAdopter::FirebaseDelegate::Id binding_ = 0;
 };

@@ -9,7 +9,7 @@ namespace ads {
 
 class MediationADS : public platform::Component {
     KV_COMPONENT(MediationADS)
-public:
+  public:
     void MediationAD() {}
     void InterstitialAD() {}
     void Mediationbanner() {}
@@ -41,13 +41,14 @@ public:
 
 class HezapIncentivizedAD : public platform::Component {
     KV_COMPONENT(HezapIncentivizedAD)
-public:
+  public:
     std::string temp;
     void ShowMediationIncentivisedVideoAd(std::string) {}
 
     static void describe(platform::ClassBuilder<HezapIncentivizedAD>& c) {
         c.field("temp", &HezapIncentivizedAD::temp)
-            .op("ShowMediationIncentivisedVideoAd", &HezapIncentivizedAD::ShowMediationIncentivisedVideoAd);
+            .op("ShowMediationIncentivisedVideoAd",
+                &HezapIncentivizedAD::ShowMediationIncentivisedVideoAd);
     }
 };
 

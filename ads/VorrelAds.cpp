@@ -17,7 +17,8 @@ namespace {
 
 // Load and show for a unit; `loadedLine` is what a success logs, `onLoaded` what it sets.
 template <class Self, class OnLoaded, class OnFailed>
-void loadUnit(Self& self, const std::string& unit, const char* loadedLine, OnLoaded onLoaded, OnFailed onFailed) {
+void loadUnit(Self& self, const std::string& unit, const char* loadedLine, OnLoaded onLoaded,
+              OnFailed onFailed) {
     self.world().log().info("Loading Ad: " + unit);
     auto* sdk = sdkOf(self);
     if (!sdk) return;
@@ -29,8 +30,10 @@ void loadUnit(Self& self, const std::string& unit, const char* loadedLine, OnLoa
                                   s.world().log().info(loadedLine);
                                   onLoaded(s, u);
                               }),
-                       q.bind(me, [onFailed](Self& s, const std::string& u, vorrel::LoadError e, const std::string& m) {
-                           s.world().log().info("Error loading Ad Unit: " + u + " - " + vorrel::name(e) + " - " + m);
+                       q.bind(me, [onFailed](Self& s, const std::string& u, vorrel::LoadError e,
+                                             const std::string& m) {
+                           s.world().log().info("Error loading Ad Unit: " + u + " - " +
+                                                vorrel::name(e) + " - " + m);
                            onFailed(s);
                        })});
 }
@@ -43,9 +46,10 @@ void showUnit(Self& self, const std::string& unit) {
     auto& q = sdk->queue();
     const Ref<Self> me(&self);
     vorrel::ShowListener l;
-    l.onFailure = q.bind(me, [](Self& s, const std::string& u, vorrel::ShowError e, const std::string& m) {
-        s.world().log().info("Error showing Ad Unit " + u + ": " + vorrel::name(e) + " - " + m);
-    });
+    l.onFailure =
+        q.bind(me, [](Self& s, const std::string& u, vorrel::ShowError e, const std::string& m) {
+            s.world().log().info("Error showing Ad Unit " + u + ": " + vorrel::name(e) + " - " + m);
+        });
     // The next ad loads while this one plays.
     l.onStart = q.bind(me, [](Self& s, const std::string&) { s.LoadAd(); });
     vorrel::Ads::show(*sdk, unit, l);
@@ -91,7 +95,9 @@ bool VorrelInterstitial::showInterstitial() {
     return isReady;
 }
 
-void VorrelInterstitial::show() { showUnit(*this, _androidAdUnitId); }
+void VorrelInterstitial::show() {
+    showUnit(*this, _androidAdUnitId);
+}
 
 // --- Rewarded ----------------------------------------------------------------------------------
 
@@ -101,14 +107,19 @@ void VorrelRewarded::describe(platform::ClassBuilder<VorrelRewarded>& c) {
         .op("ShowAd", &VorrelRewarded::ShowAd);
 }
 
-void VorrelRewarded::start() { LoadAd(); }
-
-void VorrelRewarded::LoadAd() {
-    loadUnit(*this, _androidAdUnitId, "Vorrel Rewarded Ad Loaded", [](VorrelRewarded&, const std::string&) {},
-             [](VorrelRewarded&) {});
+void VorrelRewarded::start() {
+    LoadAd();
 }
 
-void VorrelRewarded::ShowAd() { showUnit(*this, _androidAdUnitId); }
+void VorrelRewarded::LoadAd() {
+    loadUnit(
+        *this, _androidAdUnitId, "Vorrel Rewarded Ad Loaded",
+        [](VorrelRewarded&, const std::string&) {}, [](VorrelRewarded&) {});
+}
+
+void VorrelRewarded::ShowAd() {
+    showUnit(*this, _androidAdUnitId);
+}
 
 // --- Initialisation ----------------------------------------------------------------------------
 
@@ -125,9 +136,13 @@ void VorrelAdsManager::awake() {
     const Ref<VorrelAdsManager> me(this);
     vorrel::Ads::initialize(
         *sdk, gameId_, false,
-        {q.bind(me, [](VorrelAdsManager& s) { s.world().log().info("Vorrel Ads initialization complete."); }),
+        {q.bind(me,
+                [](VorrelAdsManager& s) {
+                    s.world().log().info("Vorrel Ads initialization complete.");
+                }),
          q.bind(me, [](VorrelAdsManager& s, vorrel::InitializationError e, const std::string& m) {
-             s.world().log().info(std::string("Vorrel Ads Initialization Failed: ") + vorrel::name(e) + " - " + m);
+             s.world().log().info(std::string("Vorrel Ads Initialization Failed: ") +
+                                  vorrel::name(e) + " - " + m);
          })});
 }
 

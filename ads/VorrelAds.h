@@ -17,9 +17,10 @@ inline constexpr int kVorrelMemoryGateMB = 1200;
 
 class VorrelInterstitial : public platform::Component {
     KV_COMPONENT(VorrelInterstitial)
-public:
+  public:
     std::string _androidAdUnitId = "Android_Interstitial";
-    bool isReady = false;  // a load of this unit succeeded; a failed load clears it, a show does not
+    bool isReady =
+        false;  // a load of this unit succeeded; a failed load clears it, a show does not
 
     static void describe(platform::ClassBuilder<VorrelInterstitial>& c);
     void start() override;
@@ -29,13 +30,13 @@ public:
     void showInterstitialAd();  // if ready
     bool showInterstitial();    // if ready; answers isReady after the show call
 
-private:
+  private:
     void show();
 };
 
 class VorrelRewarded : public platform::Component {
     KV_COMPONENT(VorrelRewarded)
-public:
+  public:
     std::string _androidAdUnitId = "Android_Rewarded";
 
     static void describe(platform::ClassBuilder<VorrelRewarded>& c);
@@ -49,7 +50,7 @@ public:
 
 class VorrelAdsManager : public platform::Component {
     KV_COMPONENT(VorrelAdsManager)
-public:
+  public:
     platform::Ref<VorrelInterstitial> vorrelInterstitial;
     platform::Ref<VorrelRewarded> vorrelrewarded;
 
@@ -59,7 +60,7 @@ public:
     // The game id is a setting ("id.vorrel.gameId").
     const std::string& gameId() const { return gameId_; }
 
-private:
+  private:
     std::string gameId_;
 };
 

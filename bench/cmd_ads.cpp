@@ -24,7 +24,8 @@ namespace {
 
 using namespace platform;
 
-GameObject& element(World& w, GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+GameObject& element(World& w, GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
+                    glm::vec2 size) {
     auto& o = w.createObject(name, &parent);
     auto& r = o.addComponent<RectTransform>();
     r.anchorMin = r.anchorMax = r.pivot = anchor;
@@ -120,10 +121,12 @@ int run(const std::vector<std::string>& args) {
     bool ok = frames(5, "");
     ads::AdsManager1::requestBannerShow();  // the main menu opens
     ok = ok && frames(60, bannerShot);
-    const bool banner = !sdk->core().banners().empty() && sdk->core().banners().begin()->second.loaded;
+    const bool banner =
+        !sdk->core().banners().empty() && sdk->core().banners().begin()->second.loaded;
     ads::AdsAdopter::showAdmobInterstitial();  // a mission chosen
     ok = ok && frames(30, adShot);
-    std::printf("korvane-ads banner=%s on_screen=\"%s\"\n", banner ? "shown" : "none", onScreen(*sdk).c_str());
+    std::printf("korvane-ads banner=%s on_screen=\"%s\"\n", banner ? "shown" : "none",
+                onScreen(*sdk).c_str());
 
     sdk.reset();
     world.removeSystem(ui.get());

@@ -16,7 +16,9 @@ const char* displayFormat(const std::string& f) {
     return "Ad";
 }
 
-bool isTestUnit(const std::string& unit) { return unit.starts_with(kTestUnitPrefix); }
+bool isTestUnit(const std::string& unit) {
+    return unit.starts_with(kTestUnitPrefix);
+}
 
 // Raises an event handler on the worker; an empty handler raises nothing.
 template <class F, class... A>
@@ -31,23 +33,31 @@ std::string AdError::toString() const {
 }
 
 std::string ResponseInfo::toString() const {
-    return "{ \"Response ID\": \"" + responseId + "\", \"Mediation Adapter Class Name\": \"" + adapter + "\" }";
+    return "{ \"Response ID\": \"" + responseId + "\", \"Mediation Adapter Class Name\": \"" +
+           adapter + "\" }";
 }
 
-const char* appStateName(AppState s) { return s == AppState::Foreground ? "Foreground" : "Background"; }
+const char* appStateName(AppState s) {
+    return s == AppState::Foreground ? "Foreground" : "Background";
+}
 
 void MobileAds::initialize(SdkHost& sdk, std::function<void(const InitializationStatus&)> done) {
     SdkCore& core = sdk.core();
-    if (done) core.after(core.settings().initDelay, {}, [done] { done(InitializationStatus{true}); });
+    if (done)
+        core.after(core.settings().initDelay, {}, [done] { done(InitializationStatus{true}); });
 }
 
-std::uint64_t AppStateEventNotifier::subscribe(SdkHost& sdk, std::function<void(AppState)> handler) {
+std::uint64_t AppStateEventNotifier::subscribe(SdkHost& sdk,
+                                               std::function<void(AppState)> handler) {
     if (!handler) return 0;
-    return sdk.core().subscribeAppState(
-        [handler](bool foreground) { handler(foreground ? AppState::Foreground : AppState::Background); });
+    return sdk.core().subscribeAppState([handler](bool foreground) {
+        handler(foreground ? AppState::Foreground : AppState::Background);
+    });
 }
 
-void AppStateEventNotifier::unsubscribe(SdkHost& sdk, std::uint64_t id) { sdk.core().unsubscribeAppState(id); }
+void AppStateEventNotifier::unsubscribe(SdkHost& sdk, std::uint64_t id) {
+    sdk.core().unsubscribeAppState(id);
+}
 
 // --- Full-screen ads ----------------------------------------------------------------------------
 
@@ -58,7 +68,9 @@ FullScreenAd::FullScreenAd(std::weak_ptr<SdkCore> core, std::string format, std:
     info_.adapter = "com.google.ads.mediation.admob.AdMobAdapter";
 }
 
-bool FullScreenAd::canShowAd() const { return !shown_ && !destroyed_ && !core_.expired(); }
+bool FullScreenAd::canShowAd() const {
+    return !shown_ && !destroyed_ && !core_.expired();
+}
 
 void FullScreenAd::destroy() {
     if (destroyed_) return;
@@ -70,9 +82,10 @@ void FullScreenAd::present(std::function<void(const Reward&)> onReward) {
     auto core = core_.lock();
     if (!core) return;
     if (!canShowAd()) {
-        raise(*core, onFailedToShow,
-              AdError{destroyed_ ? 1 : 3, "com.google.android.gms.ads",
-                      destroyed_ ? "The ad has been destroyed." : "The ad has already been shown."});
+        raise(
+            *core, onFailedToShow,
+            AdError{destroyed_ ? 1 : 3, "com.google.android.gms.ads",
+                    destroyed_ ? "The ad has been destroyed." : "The ad has already been shown."});
         return;
     }
     AdPresentation p;
@@ -89,7 +102,8 @@ void FullScreenAd::present(std::function<void(const Reward&)> onReward) {
     };
     showId_ = core->present(std::move(p));
     if (!showId_) {
-        raise(*core, onFailedToShow, AdError{4, "com.google.android.gms.ads", "Another ad is already showing."});
+        raise(*core, onFailedToShow,
+              AdError{4, "com.google.android.gms.ads", "Another ad is already showing."});
         return;
     }
     shown_ = true;
@@ -105,17 +119,23 @@ void FullScreenAd::load(SdkHost& sdk, const char* format, const std::string& uni
     if (!done) return;
     std::shared_ptr<T> ad;
     std::optional<LoadAdError> error;
-    if (unit.empty()) error = AdError{1, "com.google.android.gms.ads", "Invalid request: the ad unit ID is empty."};
-    else if (core.fills(kNetwork, format)) ad = std::make_shared<T>(sdk.shared(), format, unit);
-    else error = AdError{3, "com.google.android.gms.ads", "No fill."};
+    if (unit.empty())
+        error =
+            AdError{1, "com.google.android.gms.ads", "Invalid request: the ad unit ID is empty."};
+    else if (core.fills(kNetwork, format))
+        ad = std::make_shared<T>(sdk.shared(), format, unit);
+    else
+        error = AdError{3, "com.google.android.gms.ads", "No fill."};
     core.after(core.loadDelay(kNetwork, format), {}, [done, ad, error] { done(ad, error); });
 }
 
-void InterstitialAd::load(SdkHost& sdk, const std::string& unit, const AdRequest&, LoadCallback<InterstitialAd> done) {
+void InterstitialAd::load(SdkHost& sdk, const std::string& unit, const AdRequest&,
+                          LoadCallback<InterstitialAd> done) {
     FullScreenAd::load<InterstitialAd>(sdk, "interstitial", unit, std::move(done));
 }
 
-void RewardedAd::load(SdkHost& sdk, const std::string& unit, const AdRequest&, LoadCallback<RewardedAd> done) {
+void RewardedAd::load(SdkHost& sdk, const std::string& unit, const AdRequest&,
+                      LoadCallback<RewardedAd> done) {
     FullScreenAd::load<RewardedAd>(sdk, "rewarded", unit, std::move(done));
 }
 
@@ -131,7 +151,8 @@ void AppOpenAd::load(SdkHost& sdk, const std::string& unit, ScreenOrientation, c
 
 // --- Banner -------------------------------------------------------------------------------------
 
-BannerView::BannerView(SdkHost& sdk, std::string unit, AdSize size, AdPosition position) : core_(sdk.shared()) {
+BannerView::BannerView(SdkHost& sdk, std::string unit, AdSize size, AdPosition position)
+    : core_(sdk.shared()) {
     BannerState b;
     b.network = "AdMob";
     b.unitId = std::move(unit);

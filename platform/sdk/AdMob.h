@@ -18,7 +18,7 @@
 namespace platform {
 class SdkCore;
 class SdkHost;
-}
+}  // namespace platform
 
 namespace platform::admob {
 
@@ -73,14 +73,14 @@ struct InitializationStatus {
 };
 
 class MobileAds {
-public:
+  public:
     // Answers on the worker after the initialisation delay.
     static void initialize(SdkHost& sdk, std::function<void(const InitializationStatus&)> done);
 };
 
 // Foreground and background changes of the app (a window losing and regaining focus).
 class AppStateEventNotifier {
-public:
+  public:
     static std::uint64_t subscribe(SdkHost& sdk, std::function<void(AppState)> handler);
     static void unsubscribe(SdkHost& sdk, std::uint64_t id);
 };
@@ -88,7 +88,7 @@ public:
 // What the interstitial, rewarded, rewarded interstitial and app-open ads share. An ad is
 // shown at most once.
 class FullScreenAd {
-public:
+  public:
     virtual ~FullScreenAd() = default;
     FullScreenAd(const FullScreenAd&) = delete;
     FullScreenAd& operator=(const FullScreenAd&) = delete;
@@ -105,7 +105,7 @@ public:
     // Made by the load operations.
     FullScreenAd(std::weak_ptr<SdkCore> core, std::string format, std::string unit);
 
-protected:
+  protected:
     // Shows it; with a reward callback, the reward is granted once it was watched to the end.
     void present(std::function<void(const Reward&)> onReward);
 
@@ -113,7 +113,7 @@ protected:
     static void load(SdkHost& sdk, const char* format, const std::string& unit,
                      std::function<void(std::shared_ptr<T>, std::optional<LoadAdError>)> done);
 
-private:
+  private:
     std::weak_ptr<SdkCore> core_;
     std::string format_, unit_;
     ResponseInfo info_;
@@ -125,21 +125,23 @@ template <class T>
 using LoadCallback = std::function<void(std::shared_ptr<T>, std::optional<LoadAdError>)>;
 
 class InterstitialAd : public FullScreenAd {
-public:
-    static void load(SdkHost& sdk, const std::string& unit, const AdRequest& request, LoadCallback<InterstitialAd> done);
+  public:
+    static void load(SdkHost& sdk, const std::string& unit, const AdRequest& request,
+                     LoadCallback<InterstitialAd> done);
     void show() { present(nullptr); }
     using FullScreenAd::FullScreenAd;
 };
 
 class RewardedAd : public FullScreenAd {
-public:
-    static void load(SdkHost& sdk, const std::string& unit, const AdRequest& request, LoadCallback<RewardedAd> done);
+  public:
+    static void load(SdkHost& sdk, const std::string& unit, const AdRequest& request,
+                     LoadCallback<RewardedAd> done);
     void show(std::function<void(const Reward&)> onReward) { present(std::move(onReward)); }
     using FullScreenAd::FullScreenAd;
 };
 
 class RewardedInterstitialAd : public FullScreenAd {
-public:
+  public:
     static void load(SdkHost& sdk, const std::string& unit, const AdRequest& request,
                      LoadCallback<RewardedInterstitialAd> done);
     void show(std::function<void(const Reward&)> onReward) { present(std::move(onReward)); }
@@ -147,16 +149,16 @@ public:
 };
 
 class AppOpenAd : public FullScreenAd {
-public:
-    static void load(SdkHost& sdk, const std::string& unit, ScreenOrientation orientation, const AdRequest& request,
-                     LoadCallback<AppOpenAd> done);
+  public:
+    static void load(SdkHost& sdk, const std::string& unit, ScreenOrientation orientation,
+                     const AdRequest& request, LoadCallback<AppOpenAd> done);
     void show() { present(nullptr); }
     using FullScreenAd::FullScreenAd;
 };
 
 // A banner strip. It shows as soon as it has loaded, unless hidden.
 class BannerView {
-public:
+  public:
     BannerView(SdkHost& sdk, std::string unit, AdSize size, AdPosition position);
     ~BannerView() { destroy(); }
     BannerView(const BannerView&) = delete;
@@ -169,7 +171,7 @@ public:
     bool isLoaded() const;
     bool isVisible() const;
 
-private:
+  private:
     std::weak_ptr<SdkCore> core_;
     std::uint64_t id_ = 0;
 };

@@ -15,21 +15,24 @@ namespace platform::analytics {
 
 namespace {
 
-constexpr const char* kStatusNames[] = {"Available", "UnavailableDisabled", "UnavailableInvalid",
-                                        "UnavailableMissing", "UnavailablePermission", "UnavailableUpdateRequired",
-                                        "UnavailableUpdating", "UnavailableOther"};
+constexpr const char* kStatusNames[] = {
+    "Available",           "UnavailableDisabled",   "UnavailableInvalid",
+    "UnavailableMissing",  "UnavailablePermission", "UnavailableUpdateRequired",
+    "UnavailableUpdating", "UnavailableOther"};
 
 DependencyStatus statusNamed(const std::string& s) {
     for (int i = 0; i < 8; ++i) {
         std::string lower = kStatusNames[i];
         for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (s == kStatusNames[i] || s == lower || "unavailable" + s == lower) return static_cast<DependencyStatus>(i);
+        if (s == kStatusNames[i] || s == lower || "unavailable" + s == lower)
+            return static_cast<DependencyStatus>(i);
     }
     return DependencyStatus::UnavailableOther;
 }
 
 bool validName(std::string_view n) {
-    if (n.empty() || n.size() > 40 || !std::isalpha(static_cast<unsigned char>(n.front()))) return false;
+    if (n.empty() || n.size() > 40 || !std::isalpha(static_cast<unsigned char>(n.front())))
+        return false;
     for (char c : n)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
     return true;
@@ -59,7 +62,8 @@ std::string utcNow() {
 std::FILE* eventLog(SdkCore& core) {
     auto& a = core.analytics;
     const std::filesystem::path dir = a.dataDir ? a.dataDir() : std::filesystem::path();
-    if (dir.empty()) throw InitializationError("analytics has no data folder to write events.log in");
+    if (dir.empty())
+        throw InitializationError("analytics has no data folder to write events.log in");
     const auto path = dir / "events.log";
     if (a.file && a.openPath == path) return a.file;
     if (a.file) std::fclose(a.file);
@@ -68,7 +72,8 @@ std::FILE* eventLog(SdkCore& core) {
     std::filesystem::create_directories(dir, ec);
     a.session = lastSession(path) + 1;
     a.file = std::fopen(path.c_str(), "a");
-    if (!a.file) throw InitializationError("cannot write " + path.string() + ": " + std::strerror(errno));
+    if (!a.file)
+        throw InitializationError("cannot write " + path.string() + ": " + std::strerror(errno));
     a.openPath = path;
     std::fprintf(a.file, "# session %d started %s\n", a.session, utcNow().c_str());
     return a.file;
@@ -76,9 +81,12 @@ std::FILE* eventLog(SdkCore& core) {
 
 }  // namespace
 
-const char* name(DependencyStatus s) { return kStatusNames[static_cast<int>(s)]; }
+const char* name(DependencyStatus s) {
+    return kStatusNames[static_cast<int>(s)];
+}
 
-void Analytics::checkAndFixDependenciesAsync(SdkHost& sdk, std::function<void(DependencyStatus)> done) {
+void Analytics::checkAndFixDependenciesAsync(SdkHost& sdk,
+                                             std::function<void(DependencyStatus)> done) {
     SdkCore& core = sdk.core();
     const DependencyStatus status = statusNamed(core.settings().analyticsStatus);
     if (done) core.after(core.settings().initDelay, {}, [done, status] { done(status); });
@@ -92,16 +100,20 @@ const App* Analytics::defaultApp() {
 void Analytics::logEvent(SdkHost& sdk, std::string_view n) {
     SdkCore& core = sdk.core();
     if (!validName(n)) {
-        core.log().error("analytics: event name '" + std::string(n.substr(0, 64)) +
-                         "' refused (1 to 40 letters, digits or underscores, starting with a letter)");
+        core.log().error(
+            "analytics: event name '" + std::string(n.substr(0, 64)) +
+            "' refused (1 to 40 letters, digits or underscores, starting with a letter)");
         return;
     }
     std::FILE* f = eventLog(core);
-    std::fprintf(f, "%.3f\t%d\t%.*s\n", core.now(), core.analytics.session, static_cast<int>(n.size()), n.data());
+    std::fprintf(f, "%.3f\t%d\t%.*s\n", core.now(), core.analytics.session,
+                 static_cast<int>(n.size()), n.data());
     std::fflush(f);
     core.analytics.events.emplace_back(n);
 }
 
-const std::vector<std::string>& Analytics::events(SdkHost& sdk) { return sdk.core().analytics.events; }
+const std::vector<std::string>& Analytics::events(SdkHost& sdk) {
+    return sdk.core().analytics.events;
+}
 
 }  // namespace platform::analytics

@@ -20,9 +20,16 @@ class SdkHost;
 
 namespace platform::analytics {
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing,
-                              UnavailablePermission, UnavailableUpdateRequired, UnavailableUpdating,
-                              UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdateRequired,
+    UnavailableUpdating,
+    UnavailableOther
+};
 const char* name(DependencyStatus s);  // "Available", "UnavailableMissing", ...
 
 struct App {
@@ -31,14 +38,15 @@ struct App {
 
 // Raised by logEvent when the service cannot take events (here: no writable event log).
 class InitializationError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Analytics {
-public:
+  public:
     // Answers on the worker thread with the status the settings give ("analytics=...").
-    static void checkAndFixDependenciesAsync(SdkHost& sdk, std::function<void(DependencyStatus)> done);
+    static void checkAndFixDependenciesAsync(SdkHost& sdk,
+                                             std::function<void(DependencyStatus)> done);
     static const App* defaultApp();
     // Main thread. A name must be 1 to 40 letters, digits and underscores starting with a
     // letter, as the service requires; another is refused with an error line and not logged.

@@ -14,16 +14,26 @@ void raise(SdkCore& core, const F& handler, A... args) {
 }
 }  // namespace
 
-void AudienceNetworkAds::initialize(SdkHost& sdk) { sdk.core().audience.initialized = true; }
-bool AudienceNetworkAds::isInitialized(SdkHost& sdk) { return sdk.core().audience.initialized; }
+void AudienceNetworkAds::initialize(SdkHost& sdk) {
+    sdk.core().audience.initialized = true;
+}
+bool AudienceNetworkAds::isInitialized(SdkHost& sdk) {
+    return sdk.core().audience.initialized;
+}
 
-void AdSettings::setUrlPrefix(SdkHost& sdk, const std::string& prefix) { sdk.core().audience.urlPrefix = prefix; }
-std::string AdSettings::urlPrefix(SdkHost& sdk) { return sdk.core().audience.urlPrefix; }
+void AdSettings::setUrlPrefix(SdkHost& sdk, const std::string& prefix) {
+    sdk.core().audience.urlPrefix = prefix;
+}
+std::string AdSettings::urlPrefix(SdkHost& sdk) {
+    return sdk.core().audience.urlPrefix;
+}
 
 InterstitialAd::InterstitialAd(SdkHost& sdk, std::string placementId)
     : core_(sdk.shared()), placement_(std::move(placementId)) {}
 
-void InterstitialAd::registerForImpression(const GameObject& owner) { owner_ = owner.name(); }
+void InterstitialAd::registerForImpression(const GameObject& owner) {
+    owner_ = owner.name();
+}
 
 void InterstitialAd::loadAd() {
     auto core = core_.lock();
@@ -33,16 +43,17 @@ void InterstitialAd::loadAd() {
     const bool fill = error.empty() && core->fills(kNetwork, "interstitial");
     if (error.empty() && !fill) error = "No fill";
     // The handlers as they are now; a dispose before the answer drops it.
-    core->after(core->loadDelay(kNetwork, "interstitial"),
-                [this, alive = alive_, fill] {
-                    if (!*alive) return false;
-                    loaded_ = loaded_ || fill;
-                    return true;
-                },
-                [loaded = onLoaded, failed = onFailed, fill, error] {
-                    if (fill && loaded) loaded();
-                    if (!fill && failed) failed(error);
-                });
+    core->after(
+        core->loadDelay(kNetwork, "interstitial"),
+        [this, alive = alive_, fill] {
+            if (!*alive) return false;
+            loaded_ = loaded_ || fill;
+            return true;
+        },
+        [loaded = onLoaded, failed = onFailed, fill, error] {
+            if (fill && loaded) loaded();
+            if (!fill && failed) failed(error);
+        });
 }
 
 bool InterstitialAd::show() {
@@ -64,7 +75,9 @@ bool InterstitialAd::show() {
     return true;
 }
 
-bool InterstitialAd::isValid() const { return loaded_ && !disposed_ && !core_.expired(); }
+bool InterstitialAd::isValid() const {
+    return loaded_ && !disposed_ && !core_.expired();
+}
 
 void InterstitialAd::dispose() {
     if (disposed_) return;

@@ -12,25 +12,25 @@ namespace platform {
 class GameObject;
 class SdkCore;
 class SdkHost;
-}
+}  // namespace platform
 
 namespace platform::audience {
 
 class AudienceNetworkAds {
-public:
+  public:
     static void initialize(SdkHost& sdk);
     static bool isInitialized(SdkHost& sdk);
 };
 
 class AdSettings {
-public:
+  public:
     // The prefix the SDK puts before its service addresses (for test servers); empty: none.
     static void setUrlPrefix(SdkHost& sdk, const std::string& prefix);
     static std::string urlPrefix(SdkHost& sdk);
 };
 
 class InterstitialAd {
-public:
+  public:
     InterstitialAd(SdkHost& sdk, std::string placementId);
     ~InterstitialAd() { dispose(); }
     InterstitialAd(const InterstitialAd&) = delete;
@@ -42,15 +42,16 @@ public:
 
     void registerForImpression(const GameObject& owner);
     void loadAd();
-    bool show();     // false if nothing is loaded
+    bool show();           // false if nothing is loaded
     bool isValid() const;  // loaded, not shown, not disposed
     void dispose();
 
-private:
+  private:
     std::weak_ptr<SdkCore> core_;
     std::string placement_, owner_;
     bool loaded_ = false, disposed_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // main thread: false once disposed
+    std::shared_ptr<bool> alive_ =
+        std::make_shared<bool>(true);  // main thread: false once disposed
     std::uint64_t showId_ = 0;
 };
 

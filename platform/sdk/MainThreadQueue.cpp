@@ -17,9 +17,12 @@ size_t MainThreadQueue::drain() {
         try {
             fn();
         } catch (const std::exception& e) {
-            if (state_->log) state_->log->error(std::string("SDK callback failed on the main thread: ") + e.what());
+            if (state_->log)
+                state_->log->error(std::string("SDK callback failed on the main thread: ") +
+                                   e.what());
         } catch (...) {
-            if (state_->log) state_->log->error("SDK callback failed on the main thread: unknown error");
+            if (state_->log)
+                state_->log->error("SDK callback failed on the main thread: unknown error");
         }
     }
     return batch.size();

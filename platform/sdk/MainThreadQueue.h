@@ -21,8 +21,10 @@ namespace platform {
 class Log;
 
 class MainThreadQueue {
-public:
-    explicit MainThreadQueue(Log* log = nullptr) : state_(std::make_shared<State>()) { state_->log = log; }
+  public:
+    explicit MainThreadQueue(Log* log = nullptr) : state_(std::make_shared<State>()) {
+        state_->log = log;
+    }
 
     // Any thread.
     void post(std::function<void()> fn) { state_->post(std::move(fn)); }
@@ -45,7 +47,7 @@ public:
     size_t drain();
     size_t pending() const;
 
-private:
+  private:
     struct State {
         std::mutex mutex;
         std::vector<std::function<void()>> items;

@@ -14,7 +14,7 @@ namespace platform {
 
 // The SDK's own thread: runs batches of callbacks handed over by the main thread.
 class SdkCore::Worker {
-public:
+  public:
     explicit Worker(Log& log) : log_(log), thread_([this] { loop(); }) {}
     ~Worker() {
         {
@@ -40,7 +40,7 @@ public:
         idle_.wait(lock, [&] { return jobs_.empty() && !busy_; });
     }
 
-private:
+  private:
     void loop() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -74,7 +74,10 @@ private:
 };
 
 SdkCore::SdkCore(Log& log, SdkSettings settings)
-    : log_(log), settings_(std::move(settings)), queue_(&log), worker_(std::make_unique<Worker>(log)),
+    : log_(log),
+      settings_(std::move(settings)),
+      queue_(&log),
+      worker_(std::make_unique<Worker>(log)),
       rng_(settings_.seed) {}
 
 SdkCore::~SdkCore() {
@@ -89,9 +92,11 @@ int SdkCore::deviceMemoryMB() const {
     return static_cast<int>(static_cast<long long>(pages) * size / (1024 * 1024));
 }
 
-SdkCore::Ticket SdkCore::after(double seconds, std::function<bool()> onMain, std::function<void()> onWorker) {
+SdkCore::Ticket SdkCore::after(double seconds, std::function<bool()> onMain,
+                               std::function<void()> onWorker) {
     const Ticket t = nextTicket_++;
-    agenda_.emplace(std::make_pair(now_ + std::max(0.0, seconds), t), Job{std::move(onMain), std::move(onWorker), t});
+    agenda_.emplace(std::make_pair(now_ + std::max(0.0, seconds), t),
+                    Job{std::move(onMain), std::move(onWorker), t});
     return t;
 }
 
@@ -103,7 +108,8 @@ void SdkCore::frame(double now) {
     now_ = now;
     worker_->waitIdle();  // last frame's callbacks have all posted their effects
     queue_.drain();
-    if (showing_ && settings_.autoCloseSeconds > 0 && now_ - shownAt_ >= settings_.autoCloseSeconds) closeShowing();
+    if (showing_ && settings_.autoCloseSeconds > 0 && now_ - shownAt_ >= settings_.autoCloseSeconds)
+        closeShowing();
 
     // A job's main part may add jobs due at once; they go in this batch too.
     std::vector<std::function<void()>> batch;
@@ -177,14 +183,18 @@ BannerState* SdkCore::banner(std::uint64_t id) {
     return it == banners_.end() ? nullptr : &it->second;
 }
 
-void SdkCore::removeBanner(std::uint64_t id) { banners_.erase(id); }
+void SdkCore::removeBanner(std::uint64_t id) {
+    banners_.erase(id);
+}
 
 std::uint64_t SdkCore::subscribeAppState(std::function<void(bool)> fn) {
     appState_[nextAppState_] = std::move(fn);
     return nextAppState_++;
 }
 
-void SdkCore::unsubscribeAppState(std::uint64_t id) { appState_.erase(id); }
+void SdkCore::unsubscribeAppState(std::uint64_t id) {
+    appState_.erase(id);
+}
 
 void SdkCore::raiseAppState(bool foreground) {
     for (auto& [id, fn] : appState_)

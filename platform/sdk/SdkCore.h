@@ -12,9 +12,9 @@
 // a headless run gives the same answers at the same frames every time. The host (SdkHost)
 // advances the clock once a frame.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,7 +56,7 @@ struct BannerState {
 };
 
 class SdkCore {
-public:
+  public:
     using Ticket = std::uint64_t;
 
     SdkCore(Log& log, SdkSettings settings);
@@ -134,7 +134,7 @@ public:
         std::vector<std::string> events;  // every event of this run, for tests and tools
     } analytics;
 
-private:
+  private:
     class Worker;
     struct Job {
         std::function<bool()> onMain;

@@ -22,7 +22,7 @@
 namespace platform {
 
 class SdkHost : public System {
-public:
+  public:
     explicit SdkHost(World& world, SdkSettings settings = SdkSettings::fromEnvironment());
     ~SdkHost() override;
     SdkHost(const SdkHost&) = delete;
@@ -38,7 +38,7 @@ public:
     // Tests: deliver every callback due by now and run its effects, without a frame.
     void settle() { core_->settle(); }
 
-private:
+  private:
     void raiseOverlay();
 
     World& world_;

@@ -36,21 +36,24 @@ void drawBanner(const BannerState& b, float scale, int screenW, int screenH) {
 
 void drawAd(SdkCore& core, const AdPresentation& p, float scale, int screenW, int screenH) {
     const float W = static_cast<float>(screenW), H = static_cast<float>(screenH);
-    Gui::box({0, 0, W, H}, {}, style({0.06f, 0.07f, 0.1f, 0.97f}, {1, 1, 1, 1}, 16, TextAnchor::MiddleCenter));
+    Gui::box({0, 0, W, H}, {},
+             style({0.06f, 0.07f, 0.1f, 0.97f}, {1, 1, 1, 1}, 16, TextAnchor::MiddleCenter));
     const float card = std::min(W * 0.8f, 560 * scale);
     const Rect body{(W - card) / 2, H * 0.22f, card, H * 0.5f};
     Gui::box(body, {}, style({0.16f, 0.2f, 0.3f, 1}, {1, 1, 1, 1}, 16, TextAnchor::MiddleCenter));
     const auto text = [&](float y, float h, const std::string& s, int size, Color c) {
-        Gui::label({body.x, body.y + y * body.height, body.width, h * body.height}, s,
-                   style({0, 0, 0, 0}, c, static_cast<int>(size * scale), TextAnchor::MiddleCenter));
+        Gui::label(
+            {body.x, body.y + y * body.height, body.width, h * body.height}, s,
+            style({0, 0, 0, 0}, c, static_cast<int>(size * scale), TextAnchor::MiddleCenter));
     };
     text(0.08f, 0.25f, p.network, 40, {1, 1, 1, 1});
     text(0.36f, 0.18f, p.format, 26, {0.85f, 0.9f, 1, 1});
     text(0.56f, 0.14f, p.detail, 15, {0.65f, 0.7f, 0.8f, 1});
     if (p.rewarded) {
         const double left = core.settings().rewardSeconds - core.shownFor();
-        text(0.74f, 0.16f, left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
-                                    : std::string("Reward earned"),
+        text(0.74f, 0.16f,
+             left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
+                      : std::string("Reward earned"),
              20, left > 0 ? Color{1, 0.85f, 0.4f, 1} : Color{0.5f, 1, 0.6f, 1});
     }
     const float bw = 150 * scale, bh = 52 * scale, m = 16 * scale;

@@ -8,7 +8,7 @@ namespace platform {
 
 class SdkOverlay : public Component {
     KV_COMPONENT(SdkOverlay)
-public:
+  public:
     void onGUI() override;
 };
 

@@ -11,8 +11,10 @@ namespace platform {
 namespace {
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -24,8 +26,8 @@ std::optional<double> number(std::string_view s) {
 }
 
 // The value of the most specific key: "network.format", then "network", then the default.
-double lookup(const std::map<std::string, double, std::less<>>& m, std::string_view network, std::string_view format,
-              double def) {
+double lookup(const std::map<std::string, double, std::less<>>& m, std::string_view network,
+              std::string_view format, double def) {
     std::string key = std::string(network) + "." + std::string(format);
     if (auto it = m.find(key); it != m.end()) return it->second;
     if (auto it = m.find(network); it != m.end()) return it->second;
@@ -56,13 +58,26 @@ std::optional<std::string> SdkSettings::apply(std::string_view text) {
         start = end + 1;
         if (item.empty() || item.front() == '#') continue;
 
-        if (item == "allfill") { fill = 1; fills.clear(); continue; }
-        if (item == "nofill") { fill = 0; fills.clear(); continue; }
-        if (item == "slow") { delay = 8; delays.clear(); continue; }
+        if (item == "allfill") {
+            fill = 1;
+            fills.clear();
+            continue;
+        }
+        if (item == "nofill") {
+            fill = 0;
+            fills.clear();
+            continue;
+        }
+        if (item == "slow") {
+            delay = 8;
+            delays.clear();
+            continue;
+        }
 
         const size_t eq = item.find('=');
         if (eq == std::string_view::npos)
-            return "sdk setting '" + std::string(item) + "': expected key=value or allfill, nofill, slow";
+            return "sdk setting '" + std::string(item) +
+                   "': expected key=value or allfill, nofill, slow";
         const std::string_view key = trim(item.substr(0, eq));
         const std::string_view value = trim(item.substr(eq + 1));
         const std::string where = "sdk setting '" + std::string(item) + "': ";
@@ -75,16 +90,23 @@ std::optional<std::string> SdkSettings::apply(std::string_view text) {
             analyticsStatus = std::string(value);
             continue;
         }
-        static constexpr std::string_view kNumeric[] = {"close", "reward", "init", "memory", "seed"};
-        const bool known = key == "fill" || key.starts_with("fill.") || key == "delay" || key.starts_with("delay.") ||
-                           std::find(std::begin(kNumeric), std::end(kNumeric), key) != std::end(kNumeric);
-        if (!known) return where + "unknown key (fill, delay, close, reward, init, memory, seed, analytics, id.*)";
+        static constexpr std::string_view kNumeric[] = {"close", "reward", "init", "memory",
+                                                        "seed"};
+        const bool known =
+            key == "fill" || key.starts_with("fill.") || key == "delay" ||
+            key.starts_with("delay.") ||
+            std::find(std::begin(kNumeric), std::end(kNumeric), key) != std::end(kNumeric);
+        if (!known)
+            return where +
+                   "unknown key (fill, delay, close, reward, init, memory, seed, analytics, id.*)";
         auto v = number(value);
         if (!v) return where + "the value is not a number";
         if (*v < 0) return where + "the value must not be negative";
         auto scoped = [&](std::string_view prefix, double& all, auto& map) {
-            if (key == prefix) all = *v;
-            else map[std::string(key.substr(prefix.size() + 1))] = *v;
+            if (key == prefix)
+                all = *v;
+            else
+                map[std::string(key.substr(prefix.size() + 1))] = *v;
         };
         if (key == "fill" || key.starts_with("fill.")) {
             if (*v > 1) return where + "a fill rate is from 0 to 1";

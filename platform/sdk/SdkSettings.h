@@ -26,12 +26,12 @@
 namespace platform {
 
 struct SdkSettings {
-    double fill = 1.0;           // fill rate when no key is more specific, 0..1
-    double delay = 1.0;          // load delay in real seconds when no key is more specific
-    double initDelay = 0.25;     // SDK initialisation, real seconds
-    double autoCloseSeconds = 0; // 0: a shown ad waits for the player to close it
+    double fill = 1.0;            // fill rate when no key is more specific, 0..1
+    double delay = 1.0;           // load delay in real seconds when no key is more specific
+    double initDelay = 0.25;      // SDK initialisation, real seconds
+    double autoCloseSeconds = 0;  // 0: a shown ad waits for the player to close it
     double rewardSeconds = 5.0;
-    int memoryMB = 0;            // 0: the machine's
+    int memoryMB = 0;  // 0: the machine's
     unsigned seed = 1;
     std::string analyticsStatus = "available";
     std::map<std::string, double, std::less<>> fills, delays;  // "admob", "admob.rewarded"

@@ -16,8 +16,15 @@ namespace platform::vorrel {
 
 enum class InitializationError { Unknown, InternalError, InvalidArgument, AdBlockerDetected };
 enum class LoadError { Unknown, InitializeFailed, InternalError, InvalidArgument, NoFill, Timeout };
-enum class ShowError { NotInitialized, NotReady, VideoPlayerError, InvalidArgument, NoConnection, AlreadyShowing,
-                       InternalError };
+enum class ShowError {
+    NotInitialized,
+    NotReady,
+    VideoPlayerError,
+    InvalidArgument,
+    NoConnection,
+    AlreadyShowing,
+    InternalError
+};
 enum class ShowCompletionState { Skipped, Completed, Unknown };
 // The SDK's names for them, as its logs print them ("NO_FILL").
 const char* name(InitializationError e);
@@ -35,13 +42,14 @@ struct LoadListener {
 };
 struct ShowListener {
     std::function<void(const std::string& unit, ShowError, const std::string& message)> onFailure;
-    std::function<void(const std::string& unit)> onStart, onClick;
+    std::function<void(const std::string&unit)> onStart, onClick;
     std::function<void(const std::string& unit, ShowCompletionState)> onComplete;
 };
 
 class Ads {
-public:
-    static void initialize(SdkHost& sdk, const std::string& gameId, bool testMode, InitializationListener listener);
+  public:
+    static void initialize(SdkHost& sdk, const std::string& gameId, bool testMode,
+                           InitializationListener listener);
     static bool isInitialized(SdkHost& sdk);
     static void load(SdkHost& sdk, const std::string& unit, LoadListener listener);
     static void show(SdkHost& sdk, const std::string& unit, ShowListener listener);

@@ -11,8 +11,8 @@ namespace {
 
 using Seq = std::vector<std::string>;
 const std::string AN = "Audience Network / Interstitial", VO = "Vorrel / Interstitial",
-                  AI = "AdMob / Interstitial", RI = "AdMob / Rewarded interstitial", RV = "AdMob / Rewarded video",
-                  AO = "AdMob / App open", NONE = "none";
+                  AI = "AdMob / Interstitial", RI = "AdMob / Rewarded interstitial",
+                  RV = "AdMob / Rewarded video", AO = "AdMob / App open", NONE = "none";
 
 struct MomentsCase {
     const char* name;
@@ -28,7 +28,12 @@ struct MomentsCase {
 // app-open ad loads once and is not reloaded after it is shown.
 const MomentsCase kMoments[] = {
     {"AllFill", "allfill", {AI, AI}, {AO, AI}, {AN, VO, AN, VO}, {RI, RV, RI, RV}},
-    {"NoFill", "nofill", {NONE, NONE}, {NONE, NONE}, {NONE, NONE, NONE, NONE}, {NONE, NONE, NONE, NONE}},
+    {"NoFill",
+     "nofill",
+     {NONE, NONE},
+     {NONE, NONE},
+     {NONE, NONE, NONE, NONE},
+     {NONE, NONE, NONE, NONE}},
     {"NoAudience", "fill.audience=0", {AI, AI}, {AO, AI}, {VO, VO, VO, VO}, {RI, RV, RI, RV}},
     {"AdmobOnlyNoRewardedInterstitialNoAppOpen",
      "fill.audience=0, fill.vorrel=0, fill.admob.rewarded_interstitial=0, fill.admob.app_open=0",
@@ -52,8 +57,10 @@ TEST_P(AdMoments, EachMomentShowsTheExpectedNetworkAndFormatInOrder) {
     }
     for (size_t i = 0; i < c.loadingSplash.size(); ++i) {
         loading.push_back(shownBy([] {
-            if (AdsManager1::isAppOpenAdReady()) AdsManager1::requestAppOpenAd();
-            else AdsAdopter::showAdmobInterstitial();
+            if (AdsManager1::isAppOpenAdReady())
+                AdsManager1::requestAppOpenAd();
+            else
+                AdsAdopter::showAdmobInterstitial();
         }));
         seconds(2);
     }
@@ -125,9 +132,10 @@ TEST_F(AdsFixture, ASecondOrchestratorRemovesItselfAndEverySlotKeepsOneHandler) 
     EXPECT_EQ(AdsManager1::Instance.get(), &first);
     EXPECT_EQ(reloaded.getComponent<AdsManager1>(), nullptr);
     EXPECT_EQ(&createAdsObjects(world), &first);  // builds nothing more
-    for (auto* slot : {&AdsAdopter::showAdmobInterstitialDelElseSPriority, &AdsAdopter::showVorrelAdDel,
-                       &AdsAdopter::showShufflingAdDel, &AdsAdopter::rewardedAdmob, &AdsAdopter::fbInterstitialReq,
-                       &AdsAdopter::fbInterstitial})
+    for (auto* slot :
+         {&AdsAdopter::showAdmobInterstitialDelElseSPriority, &AdsAdopter::showVorrelAdDel,
+          &AdsAdopter::showShufflingAdDel, &AdsAdopter::rewardedAdmob,
+          &AdsAdopter::fbInterstitialReq, &AdsAdopter::fbInterstitial})
         EXPECT_EQ(slot->size(), 1u);
     EXPECT_EQ(AdsAdopter::firebaseDelegate.size(), 1u);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AdsFixture.h"
@@ -14,9 +14,15 @@ using namespace adstest;
 
 namespace {
 
-AdmobAdsManager& admob() { return *AdsManager1::Instance->admobAdsManager; }
-VorrelInterstitial& vorrelInterstitial() { return *AdsManager1::Instance->vorrelAdsManager->vorrelInterstitial; }
-AudienceInterstitial& audienceInterstitial() { return *AdsManager1::Instance->fbInterstitial; }
+AdmobAdsManager& admob() {
+    return *AdsManager1::Instance->admobAdsManager;
+}
+VorrelInterstitial& vorrelInterstitial() {
+    return *AdsManager1::Instance->vorrelAdsManager->vorrelInterstitial;
+}
+AudienceInterstitial& audienceInterstitial() {
+    return *AdsManager1::Instance->fbInterstitial;
+}
 
 // The lines of `sink` from the first one equal to `from`, for order checks.
 std::vector<std::string> linesFrom(const platform::CaptureSink& sink, const std::string& from) {
@@ -29,10 +35,11 @@ std::vector<std::string> linesFrom(const platform::CaptureSink& sink, const std:
 TEST_F(AdsFixture, EachAdmobFormatLoadsGooglesTestUnitInTestModeOrWithoutAnId) {
     settings.apply("id.admob.rewarded=ca-app-pub-1/2, id.admob.app_open=ca-app-pub-1/3");
     auto& m = start();
-    EXPECT_EQ(admob().admobInterstitial->InterstitialAdId, kAdmobTestInterstitial);       // test mode on
-    EXPECT_EQ(admob().admobBanner->bannerAdId, kAdmobTestInterstitial);                   // test mode on
-    EXPECT_EQ(admob().admobRewardedInterstitial->adUnitId(), kAdmobTestInterstitial);     // no production id
-    EXPECT_EQ(admob().admobRewardedVideo->adUnitId(), "ca-app-pub-1/2");                  // the setting
+    EXPECT_EQ(admob().admobInterstitial->InterstitialAdId, kAdmobTestInterstitial);  // test mode on
+    EXPECT_EQ(admob().admobBanner->bannerAdId, kAdmobTestInterstitial);              // test mode on
+    EXPECT_EQ(admob().admobRewardedInterstitial->adUnitId(),
+              kAdmobTestInterstitial);                                    // no production id
+    EXPECT_EQ(admob().admobRewardedVideo->adUnitId(), "ca-app-pub-1/2");  // the setting
     EXPECT_EQ(admob().admobAppOpenAd->adUnitId(), "ca-app-pub-1/3");
     m.admobAdsManager->admobRewardedVideo->testMode = true;
     m.admobAdsManager->admobRewardedVideo->start();
@@ -68,8 +75,9 @@ TEST_F(AdsFixture, AMediumRectangleIsHiddenRightAfterItsRequestAndABannerIsNot) 
     auto& rect = world.createObject("RectBanner").addComponent<AdmobBanner>();
     rect.BannerOrMediumR = AdSizeEnum::MediumRect;
     frames(1);
-    EXPECT_EQ(sink->infos(), (std::vector<std::string>{"admobBanner", "Creating banner view", "Loading banner ad.",
-                                                       "Hiding banner view."}));
+    EXPECT_EQ(sink->infos(),
+              (std::vector<std::string>{"admobBanner", "Creating banner view", "Loading banner ad.",
+                                        "Hiding banner view."}));
     seconds(1.1);
     std::vector<std::pair<int, bool>> views;  // height, visible
     for (auto& [id, b] : sdk->core().banners()) views.emplace_back(b.height, b.visible);
@@ -108,8 +116,9 @@ TEST_F(AdsFixture, BelowTheMemoryGateTheSecondNetworkNeverInitialisesNorBecomesR
     seconds(2);
     EXPECT_FALSE(sink->contains("Vorrel Ads initialization complete."));
     EXPECT_FALSE(vorrelInterstitial().isReady);
-    EXPECT_TRUE(sink->contains(
-        "Error loading Ad Unit: Android_Interstitial - INITIALIZE_FAILED - the SDK is not initialized"));
+    EXPECT_TRUE(
+        sink->contains("Error loading Ad Unit: Android_Interstitial - INITIALIZE_FAILED - the SDK "
+                       "is not initialized"));
 }
 
 TEST_F(AdsFixture, ASecondNetworkShowStartsTheNextLoadAtOnceAndStaysReady) {
@@ -163,14 +172,16 @@ TEST_F(AdsFixture, ASecondAnalyticsManagerTakesTheSlotAndTheFirstOnesRemovalLeav
     ASSERT_EQ(AdsAdopter::firebaseDelegate.size(), 1u);
     AdsAdopter::logEvent("game_started");
     // No data folder in this world: the service refuses and says so; the event is lost.
-    EXPECT_TRUE(sink->contains(
-        "Firebase initialization exception caught: analytics has no data folder to write events.log in"));
+    EXPECT_TRUE(
+        sink->contains("Firebase initialization exception caught: analytics has no data folder to "
+                       "write events.log in"));
 }
 
 TEST_F(AdsFixture, ADependencyCheckThatFailsIsLoggedOnce) {
     start("analytics=updaterequired");
     seconds(1);
-    EXPECT_EQ(sink->count("Could not resolve all Firebase dependencies: UnavailableUpdateRequired"), 1u);
+    EXPECT_EQ(sink->count("Could not resolve all Firebase dependencies: UnavailableUpdateRequired"),
+              1u);
 }
 
 TEST(AdsDebugLog, ObserversSubscribeFromAnyThreadAndSeeEachMessage) {
@@ -179,11 +190,13 @@ TEST(AdsDebugLog, ObserversSubscribeFromAnyThreadAndSeeEachMessage) {
     log.addSink(sink);
     AdsStatics statics(log);
     std::vector<std::string> seen;
-    const auto mine = AdsManager1::subscribeDebugLog([&](const std::string& m) { seen.push_back(m); });
+    const auto mine =
+        AdsManager1::subscribeDebugLog([&](const std::string& m) { seen.push_back(m); });
     std::vector<std::thread> threads;
     std::vector<std::uint64_t> ids(8);
     for (int i = 0; i < 8; ++i)
-        threads.emplace_back([&ids, i] { ids[i] = AdsManager1::subscribeDebugLog([](const std::string&) {}); });
+        threads.emplace_back(
+            [&ids, i] { ids[i] = AdsManager1::subscribeDebugLog([](const std::string&) {}); });
     for (auto& t : threads) t.join();
     AdsManager1::DebugLog("hello");
     for (auto id : ids) AdsManager1::unsubscribeDebugLog(id);
@@ -201,7 +214,8 @@ TEST(AdsTemplate, TheTemplateIsSoundAndWiresEveryReference) {
     AdsStatics statics(log);
     platform::ComponentRegistry registry;
     registerAdsComponents(registry);
-    platform::Templates templates(std::make_shared<platform::DiskFolder>(platform::defaultScenesDir()), registry);
+    platform::Templates templates(
+        std::make_shared<platform::DiskFolder>(platform::defaultScenesDir()), registry);
     EXPECT_EQ(templates.check("AdsManager"), std::vector<std::string>{});
     platform::World world(log);
     auto* root = templates.instantiate(world, "AdsManager");
@@ -211,8 +225,8 @@ TEST(AdsTemplate, TheTemplateIsSoundAndWiresEveryReference) {
     EXPECT_EQ(AdsManager1::Instance.get(), m);
     ASSERT_TRUE(m->admobAdsManager && m->vorrelAdsManager && m->fbInterstitial);
     auto& a = *m->admobAdsManager;
-    EXPECT_TRUE(a.admobInterstitial && a.admobRewardedInterstitial && a.admobRewardedVideo && a.admobAppOpenAd &&
-                a.admobBanner);
+    EXPECT_TRUE(a.admobInterstitial && a.admobRewardedInterstitial && a.admobRewardedVideo &&
+                a.admobAppOpenAd && a.admobBanner);
     EXPECT_TRUE(m->vorrelAdsManager->vorrelInterstitial && m->vorrelAdsManager->vorrelrewarded);
     EXPECT_NE(root->getComponent<FirebaseManager>(), nullptr);
 }

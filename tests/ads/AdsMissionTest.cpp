@@ -16,10 +16,10 @@ namespace {
 using namespace ads;
 
 struct AdsMission : mission::test::MissionFixture {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("korvane-ads-mission-" + std::string(::testing::UnitTest::GetInstance()
-                                                                          ->current_test_info()
-                                                                          ->name()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("korvane-ads-mission-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     platform::AppPaths paths{dir};
     std::unique_ptr<platform::SdkHost> sdk;
 
@@ -65,7 +65,8 @@ TEST_F(AdsMission, ARewardedAdWatchedToTheEndSkipsTheMissionOnceWithoutCoins) {
     EXPECT_FALSE(mission::isLevelCleared(*prefs, 4));
     EXPECT_EQ(cash(), before);
     EXPECT_EQ(world.activeSceneName(), "Level4");
-    EXPECT_EQ(sink->count("Rewarded interstitial ad rewarded the user. Type: Reward, amount: 10."), 1u);
+    EXPECT_EQ(sink->count("Rewarded interstitial ad rewarded the user. Type: Reward, amount: 10."),
+              1u);
     seconds(3);
     EXPECT_EQ(world.activeSceneName(), "Level4");  // once: nothing more follows
     EXPECT_TRUE(AdsManager1::Instance);            // the ads object survived the load
@@ -82,7 +83,8 @@ TEST_F(AdsMission, ARewardedAdClosedEarlyGrantsNothing) {
     EXPECT_FALSE(mission::isLevelCleared(*prefs, 2));
     EXPECT_EQ(world.activeSceneName(), "Level2");
     EXPECT_EQ(sink->count("Rewarded interstitial ad full screen content closed."), 1u);
-    EXPECT_EQ(sink->count("Loading the rewarded interstitial ad."), 2u);  // reloaded after the close
+    EXPECT_EQ(sink->count("Loading the rewarded interstitial ad."),
+              2u);  // reloaded after the close
 }
 
 TEST_F(AdsMission, AWonMissionWritesItsStartAndCompletionToTheEventLogOnce) {

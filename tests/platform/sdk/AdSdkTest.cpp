@@ -82,8 +82,9 @@ TEST_F(AdSdk, AShownAdIsAPanelNamingNetworkAndFormatAndShowsOnce) {
     EXPECT_EQ(showing(), "AdMob / Interstitial");
     seconds(0.2);
     EXPECT_EQ(showing(), "");
-    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opened", "failed to show: The ad has already been shown.",
-                                              "closed"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{
+                  "loaded", "opened", "failed to show: The ad has already been shown.", "closed"}));
 }
 
 struct RewardCase {
@@ -101,7 +102,9 @@ TEST_P(AdSdkReward, TheRewardComesOnlyWhenWatchedToTheEnd) {
     ASSERT_TRUE(ad);
     watch(*ad);
     ad->show([this](const admob::Reward& r) {
-        host().queue().post([this, r] { seen.push_back("reward " + r.type + " " + std::to_string(int(r.amount))); });
+        host().queue().post([this, r] {
+            seen.push_back("reward " + r.type + " " + std::to_string(int(r.amount)));
+        });
     });
     EXPECT_EQ(showing(), "AdMob / Rewarded video");
     seconds(GetParam().closeAt);
@@ -114,8 +117,8 @@ TEST_P(AdSdkReward, TheRewardComesOnlyWhenWatchedToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CloseTimes, AdSdkReward,
-                         ::testing::Values(RewardCase{0.5, false}, RewardCase{4.9, false}, RewardCase{5.1, true},
-                                           RewardCase{30, true}));
+                         ::testing::Values(RewardCase{0.5, false}, RewardCase{4.9, false},
+                                           RewardCase{5.1, true}, RewardCase{30, true}));
 
 TEST_F(AdSdk, OneAdOnScreenAtATimeAndADestroyedAdLeavesWithoutClosing) {
     std::shared_ptr<admob::InterstitialAd> a, b;
@@ -131,7 +134,8 @@ TEST_F(AdSdk, OneAdOnScreenAtATimeAndADestroyedAdLeavesWithoutClosing) {
     a->destroy();
     EXPECT_EQ(showing(), "");
     seconds(0.1);
-    EXPECT_EQ(seen, (std::vector<std::string>{"opened", "failed to show: Another ad is already showing."}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"opened",
+                                              "failed to show: Another ad is already showing."}));
 }
 
 TEST_F(AdSdk, AnEmptyUnitFailsAndTheServicesGoneMeansNothingShows) {
@@ -149,7 +153,8 @@ TEST_F(AdSdk, AnEmptyUnitFailsAndTheServicesGoneMeansNothingShows) {
 }
 
 TEST_F(AdSdk, BannerDrawsOnceLoadedUnlessHidden) {
-    admob::BannerView banner(host(), kTestInterstitial, admob::AdSize::mediumRectangle(), admob::AdPosition::Top);
+    admob::BannerView banner(host(), kTestInterstitial, admob::AdSize::mediumRectangle(),
+                             admob::AdPosition::Top);
     banner.loadAd({});
     banner.hide();
     EXPECT_FALSE(banner.isLoaded());
@@ -257,15 +262,17 @@ TEST_F(AdSdk, AudienceInterstitialLoadsShowsOnceAndADisposeDropsAPendingAnswer) 
         gone.loadAd();
     }  // disposed while its load is pending
     seconds(1.5);
-    EXPECT_EQ(seen, (std::vector<std::string>{"failed SDK not initialized", "loaded", "impression", "closed"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"failed SDK not initialized", "loaded", "impression",
+                                              "closed"}));
 }
 
 // --- Analytics ------------------------------------------------------------------------------
 
 struct AnalyticsSdk : SdkFixture {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("korvane-analytics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("korvane-analytics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     AppPaths paths{dir};
     AnalyticsSdk() {
         std::filesystem::remove_all(dir);
@@ -299,12 +306,14 @@ TEST_F(AnalyticsSdk, EventsGoToTheLogWithTimeAndSessionAndSessionsCount) {
 }
 
 TEST_F(AnalyticsSdk, BadNamesAreRefusedAndNoFolderIsAnInitialisationError) {
-    for (const char* bad : {"", "level 1", "1_level", "two\nlines", "x_123456789_123456789_123456789_123456789"})
+    for (const char* bad :
+         {"", "level 1", "1_level", "two\nlines", "x_123456789_123456789_123456789_123456789"})
         analytics::Analytics::logEvent(host(), bad);
     EXPECT_EQ(sink->errors().size(), 5u);
     EXPECT_FALSE(std::filesystem::exists(dir / "events.log"));
     world.setService<AppPaths>(nullptr);
-    EXPECT_THROW(analytics::Analytics::logEvent(host(), "game_started"), analytics::InitializationError);
+    EXPECT_THROW(analytics::Analytics::logEvent(host(), "game_started"),
+                 analytics::InitializationError);
 }
 
 TEST_F(AnalyticsSdk, DependencyCheckAnswersTheConfiguredStatusOnTheWorker) {

@@ -14,9 +14,9 @@ namespace {
 
 class Counter : public Component {
     KV_COMPONENT(Counter)
-public:
+  public:
     int value = 0;
-    std::vector<std::uint64_t> frames;  // the frame each effect ran in
+    std::vector<std::uint64_t> frames;                // the frame each effect ran in
     void update() override { seenInUpdate = value; }  // read by the frame while the worker posts
     int seenInUpdate = 0;
 };
@@ -82,9 +82,9 @@ TEST_F(SdkJobs, AJobDueAtATimeTakesEffectAtTheStartOfTheNextFrame) {
     const auto mainId = std::this_thread::get_id();
     frames(1);
     host().core().after(0.51, {}, [&, post = host().queue().bind(ref, [this](Counter& self) {
-                                          ++self.value;
-                                          self.frames.push_back(world.time().frameCount);
-                                      })] {
+                            ++self.value;
+                            self.frames.push_back(world.time().frameCount);
+                        })] {
         onWorker = std::this_thread::get_id() != mainId;
         post();
     });
@@ -100,10 +100,28 @@ TEST_F(SdkJobs, AJobDueAtATimeTakesEffectAtTheStartOfTheNextFrame) {
 TEST_F(SdkJobs, MainPartCanDropTheWorkerPartAndCancelStopsBoth) {
     int main = 0;
     std::atomic<int> worker{0};
-    host().core().after(0.1, [&] { ++main; return false; }, [&] { ++worker; });
-    auto t = host().core().after(0.1, [&] { ++main; return true; }, [&] { ++worker; });
+    host().core().after(
+        0.1,
+        [&] {
+            ++main;
+            return false;
+        },
+        [&] { ++worker; });
+    auto t = host().core().after(
+        0.1,
+        [&] {
+            ++main;
+            return true;
+        },
+        [&] { ++worker; });
     host().core().cancel(t);
-    host().core().after(0.1, [&] { ++main; return true; }, [&] { ++worker; });
+    host().core().after(
+        0.1,
+        [&] {
+            ++main;
+            return true;
+        },
+        [&] { ++worker; });
     seconds(0.5);
     host().settle();
     EXPECT_EQ(main, 2);

@@ -24,7 +24,8 @@ const FillCase kFills[] = {
     {"fill=0.25,slow", "audience", "interstitial", 0.25, 8.0},
     {"fill=0, fill.admob=1", "admob", "banner", 1.0, 1.0},
     {"fill=0, fill.admob=1", "vorrel", "interstitial", 0.0, 1.0},
-    {"fill.admob=0.5\nfill.admob.rewarded=0\ndelay.admob.rewarded=3", "admob", "rewarded", 0.0, 3.0},
+    {"fill.admob=0.5\nfill.admob.rewarded=0\ndelay.admob.rewarded=3", "admob", "rewarded", 0.0,
+     3.0},
     {"fill.admob=0.5\nfill.admob.rewarded=0", "admob", "rewarded_interstitial", 0.5, 1.0},
     {"fill.admob=0, allfill", "admob", "app_open", 1.0, 1.0},
 };
@@ -43,8 +44,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SdkFillSettings, ::testing::ValuesIn(kFills));
 
 TEST(SdkSettings, OtherKeysAndIdentifiers) {
     SdkSettings s;
-    ASSERT_EQ(s.apply("close=3, reward=4.5, memory=1024, seed=9, analytics=missing, id.vorrel.gameId=12 34"),
-              std::nullopt);
+    ASSERT_EQ(
+        s.apply(
+            "close=3, reward=4.5, memory=1024, seed=9, analytics=missing, id.vorrel.gameId=12 34"),
+        std::nullopt);
     EXPECT_DOUBLE_EQ(s.autoCloseSeconds, 3);
     EXPECT_DOUBLE_EQ(s.rewardSeconds, 4.5);
     EXPECT_EQ(s.memoryMB, 1024);
@@ -56,8 +59,9 @@ TEST(SdkSettings, OtherKeysAndIdentifiers) {
 
 TEST(SdkSettings, BadItemsAreNamedAndEarlierOnesKept) {
     const std::pair<const char*, const char*> bad[] = {
-        {"fill=2", "from 0 to 1"},      {"fill=x", "not a number"},     {"delay=-1", "not be negative"},
-        {"colour=red", "unknown key"},  {"fillall", "expected key=value"},
+        {"fill=2", "from 0 to 1"},         {"fill=x", "not a number"},
+        {"delay=-1", "not be negative"},   {"colour=red", "unknown key"},
+        {"fillall", "expected key=value"},
     };
     for (auto [text, says] : bad) {
         SdkSettings s;
