@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/AS_Bullet.h"
+#include "combat/HitDispatch.h"
 #include "mission/Hud.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -18,7 +19,10 @@ void AS_BulletHiter::describe(platform::ClassBuilder<AS_BulletHiter>& c) {
         .field("Sounds", &AS_BulletHiter::Sounds);
 }
 
-void AS_BulletHiter::OnHit(const platform::RaycastHit&, AS_Bullet&) { ++hits_; }
+void AS_BulletHiter::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
+    ++hits_;
+    dispatchHitByTag(*this, hit, bullet);
+}
 
 void AS_BulletHiter::AddAudio(const glm::vec3& point) {
     if (Sounds.empty() || !mission::hud::soundOn(world())) return;

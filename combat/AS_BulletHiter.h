@@ -29,7 +29,8 @@ public:
     static void describe(platform::ClassBuilder<AS_BulletHiter>& c);
 
     // A player bullet struck this component's collider. `hit` (point, normal, collider) and
-    // the bullet are valid for the call only. The kit's own version does nothing.
+    // the bullet are valid for the call only. This version is the tag dispatch every hit
+    // component shares (combat/HitDispatch.h); overrides call it.
     virtual void OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet);
 
     // One of `Sounds`, picked at random, plays at `point` for 3 s, only while the sound

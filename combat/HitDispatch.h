@@ -1,7 +1,7 @@
 #pragma once
 // The tag dispatch every hit component shares: what a player bullet striking a collider of
-// that tag does to the enemy it belongs to, then the surface mark. Hit_Body and Hit_Head
-// run it from their OnHit.
+// that tag does to the enemy it belongs to, then the surface mark. It is the kit base's
+// AS_BulletHiter::OnHit, which Hit_Body and Hit_Head call from theirs.
 #include "platform/physics/Physics.h"
 
 namespace combat {

@@ -2,7 +2,6 @@
 
 #include "combat/AS_Bullet.h"
 #include "combat/BulletCamera.h"
-#include "combat/HitDispatch.h"
 #include "combat/RandomDeathAnims.h"
 #include "combat/Status.h"
 #include "mission/GameController.h"
@@ -76,7 +75,6 @@ void Hit_Body::start() {
 bool Hit_Body::gone() const { return root().destroyRequested(); }
 
 void Hit_Body::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
-    AS_BulletHiter::OnHit(hit, bullet);
     GameObject& struck = hit.object ? *hit.object : gameObject();
 
     if (auto* cam = world().findWithTag("myActionCam"))
@@ -85,7 +83,7 @@ void Hit_Body::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
         status->ApplyDamage(bullet.Damage, bullet.forward() * static_cast<float>(bullet.HitForce),
                             world().random().range(0, 2));
     AddAudio(hit.point);
-    dispatchHitByTag(*this, hit, bullet);
+    AS_BulletHiter::OnHit(hit, bullet);  // the tag dispatch
 
     const std::string tag = struck.tag();  // a copy: the dispatch may have destroyed things
     world().log().info(tag);

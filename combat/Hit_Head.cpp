@@ -1,7 +1,6 @@
 #include "combat/Hit_Head.h"
 
 #include "combat/AS_Bullet.h"
-#include "combat/HitDispatch.h"
 #include "combat/Status.h"
 
 namespace combat {
@@ -12,12 +11,11 @@ constexpr int kHeadRagdoll = 2;
 }  // namespace
 
 void Hit_Head::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
-    AS_BulletHiter::OnHit(hit, bullet);
     if (auto* status = RootObject ? RootObject->getComponent<Status>() : nullptr)
         status->ApplyDamage(kHeadDamageFactor * bullet.Damage,
                             bullet.forward() * static_cast<float>(bullet.HitForce), kHeadRagdoll);
     AddAudio(hit.point);
-    dispatchHitByTag(*this, hit, bullet);
+    AS_BulletHiter::OnHit(hit, bullet);  // the tag dispatch
 }
 
 }  // namespace combat
