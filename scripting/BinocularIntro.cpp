@@ -230,43 +230,62 @@ BinocularMask::Lenses BinocularMask::lenses(const platform::Rect& r) const {
     return {{c.x - dx, c.y}, {c.x + dx, c.y}, radius};
 }
 
+namespace {
+// The open part of a row at height y through two lenses of radius r: up to two intervals
+// [lo, hi] in x, merged where the lenses overlap. Returns how many.
+int openSpans(const BinocularMask::Lenses& l, float r, float y, float (&lo)[2], float (&hi)[2]) {
+    const float dy = std::abs(y - l.left.y);
+    if (r <= 0 || dy >= r) return 0;
+    const float w = std::sqrt(r * r - dy * dy);
+    lo[0] = l.left.x - w, hi[0] = l.left.x + w, lo[1] = l.right.x - w, hi[1] = l.right.x + w;
+    if (lo[1] <= hi[0]) {
+        hi[0] = hi[1];
+        return 1;
+    }
+    return 2;
+}
+}  // namespace
+
 void BinocularMask::draw(platform::UiPainter& p, const platform::Rect& r, float, platform::Color tint) const {
     const platform::Color dark = platform::multiply(color, tint);
+    const platform::Color rim = platform::multiply(rimColor, tint);
     const Lenses l = lenses(r);
-    // The frame: every row outside both lenses, in bands of two pixels. Where a band cuts a
-    // lens, the lens's chord there leaves it open.
+    const float thick = std::max(2.0f, l.radius * 0.03f);
+    // Row by row, in bands of two pixels: dark outside both lenses, the rim along the edge of
+    // what they show together (so no rim crosses the view where the lenses overlap).
     const float band = 2.0f;
-    auto halfChord = [&](float y) {
-        const float dy = std::abs(y - l.left.y);
-        return dy < l.radius ? std::sqrt(l.radius * l.radius - dy * dy) : -1.0f;
-    };
     for (float y = r.y; y < r.y + r.height; y += band) {
         const float h = std::min(band, r.y + r.height - y);
-        const float w = halfChord(y + h * 0.5f);
-        if (w < 0) {
-            p.rect({r.x, y, r.width, h}, dark);
-            continue;
+        const float mid = y + h * 0.5f;
+        float lo[2], hi[2], ilo[2], ihi[2];
+        const int n = openSpans(l, l.radius, mid, lo, hi);
+        const int inner = openSpans(l, l.radius - thick, mid, ilo, ihi);
+        float x = r.x;
+        for (int i = 0; i < n; ++i) {
+            if (lo[i] > x) p.rect({x, y, lo[i] - x, h}, dark);
+            x = std::max(x, hi[i]);
         }
-        // The two chords overlap (or touch) near the middle rows, so the open part is one
-        // interval or two.
-        const float a0 = l.left.x - w, a1 = l.left.x + w, b0 = l.right.x - w, b1 = l.right.x + w;
-        p.rect({r.x, y, std::max(0.0f, a0 - r.x), h}, dark);
-        if (b0 > a1) p.rect({a1, y, b0 - a1, h}, dark);
-        p.rect({b1, y, std::max(0.0f, r.x + r.width - b1), h}, dark);
+        if (x < r.x + r.width) p.rect({x, y, r.x + r.width - x, h}, dark);
+        // The rim: the open spans minus the inner spans.
+        for (int i = 0; i < n; ++i) {
+            float from = lo[i];
+            for (int j = 0; j < inner; ++j) {
+                if (ihi[j] <= lo[i] || ilo[j] >= hi[i]) continue;
+                if (ilo[j] > from) p.rect({from, y, ilo[j] - from, h}, rim);
+                from = std::max(from, ihi[j]);
+            }
+            if (from < hi[i]) p.rect({from, y, hi[i] - from, h}, rim);
+        }
     }
-    const platform::Color rim = platform::multiply(rimColor, tint);
-    const float thick = std::max(2.0f, l.radius * 0.035f);
-    p.ring(l.left, l.radius - thick * 0.5f, rim, thick);
-    p.ring(l.right, l.radius - thick * 0.5f, rim, thick);
     // A range scale across the middle of the view, as the glasses' reticle has.
     const platform::Color marks = platform::multiply(scaleColor, tint);
-    const glm::vec2 mid = r.center();
-    const float step = l.radius * 0.12f, tick = std::max(1.5f, l.radius * 0.008f);
-    p.rect({mid.x - step * 5, mid.y - tick * 0.5f, step * 10, tick}, marks);
+    const glm::vec2 c = r.center();
+    const float step = l.radius * 0.1f, tick = std::max(1.5f, l.radius * 0.006f);
     for (int i = -5; i <= 5; ++i) {
-        const float len = (i % 5 == 0) ? step * 0.9f : step * 0.45f;
-        p.rect({mid.x + static_cast<float>(i) * step - tick * 0.5f, mid.y - len, tick, len}, marks);
+        const float len = (i % 5 == 0) ? step * 0.7f : step * 0.35f;
+        p.rect({c.x + static_cast<float>(i) * step - tick * 0.5f, c.y - len * 0.5f, tick, len}, marks);
     }
+    p.rect({c.x - step * 5, c.y - tick * 0.5f, step * 10, tick}, marks);
 }
 
 }  // namespace scripting

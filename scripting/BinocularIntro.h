@@ -127,7 +127,7 @@ public:
     float lensScale = 0.47f;  // lens radius over the rectangle's height (shrunk to fit its width)
     float overlap = 0.22f;    // how far the two lenses overlap, as a share of the radius
     platform::Color rimColor{0.12f, 0.13f, 0.12f, 1};
-    platform::Color scaleColor{0.05f, 0.06f, 0.05f, 0.8f};
+    platform::Color scaleColor{0.05f, 0.06f, 0.05f, 0.45f};
 
     static void describe(platform::ClassBuilder<BinocularMask>& c);
 

@@ -149,7 +149,9 @@ void GamePlayHelp::zoomLesson() {
     const glm::vec2 s = screenSize();
     const float w = s.x * 0.12f;
     if (!zoomDone && !GameController::isPause) drawPicture(helpHandZoom, {zoomHand.x, zoomHand.y, w * 0.85f, w}, kHand);
-    zoomHand.y += goUp ? 0.01f * s.y : -0.01f * s.y;
+    // Up the screen while goUp holds (GUI y grows downwards), so the hand sweeps the zoom strip
+    // between 0.2 H and 0.72 H.
+    zoomHand.y += goUp ? -0.01f * s.y : 0.01f * s.y;
     if (zoomHand.y < 0.2f * s.y) goUp = false;
     if (zoomHand.y > 0.72f * s.y) goUp = true;
     if (touchedIn(zoomRect)) {
