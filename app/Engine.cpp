@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/Registry.h"
+#include "frontend/FrontendArt.h"
 
 namespace app {
 
@@ -57,6 +58,7 @@ int Engine::validate(const Options& opt, platform::Log& log) {
     registerAllComponents(registry);
     platform::MeshLibrary meshes;
     platform::TextureLibrary textures;
+    frontend::addFrontendTextures(textures);
     platform::ClipLibrary clips;
     loadClips(clips, paths, log);
     platform::SoundBank sounds;
@@ -81,6 +83,7 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     sounds_.loadDirectory(paths.sounds.string(), log);
     world_.setService(&sounds_);
     world_.setService(&meshes_);
+    frontend::addFrontendTextures(textures_);
     world_.setService(&textures_);
     fillAssetCatalog(assets_, meshes_, textures_, clips_, sounds_);
 

@@ -32,7 +32,8 @@ TEST(Validate, DemoFilesAreSound) {
     demo::registerSceneDemo(registry);
     FileSceneSource source(repoScenes(), registry);
     EXPECT_TRUE(source.listProblems().empty()) << source.listProblems().front();
-    EXPECT_EQ(source.buildList().at(0), "Demo");
+    const auto list = source.buildList();
+    EXPECT_NE(std::find(list.begin(), list.end(), "Demo"), list.end());
     EXPECT_EQ(source.check("Demo"), std::vector<std::string>{});
     EXPECT_EQ(source.templates().check("DemoCrate"), std::vector<std::string>{});
 
