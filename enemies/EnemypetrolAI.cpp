@@ -175,6 +175,8 @@ void EnemypetrolAI::alertedMobile(Animation* anim, float dt) {
 }
 
 void EnemypetrolAI::randomPatrol(Animation* anim) {
+    // The first choice is scheduled when he wakes and runs after this frame's update.
+    if (!currentDest && !currentDest.lapsed() && isInvoking("SelectFirstDest")) return;
     GameObject& point = need(currentDest, "has no patrol point (missing or destroyed)");
     if (within(point)) {
         if (!getInDestSelection) return;

@@ -34,7 +34,8 @@ void FiringScript::describe(platform::ClassBuilder<FiringScript>& c) {
         .field("AnimNormalizedTime", &FiringScript::AnimNormalizedTime)
         .field("allowFire", &FiringScript::allowFire)
         .field("fireSounds", &FiringScript::fireSounds)
-        .field("fireEffectLifetime", &FiringScript::fireEffectLifetime);
+        .field("fireEffectLifetime", &FiringScript::fireEffectLifetime)
+        .field("aimHeight", &FiringScript::aimHeight);
 }
 
 bool FiringScript::isFiringClip(std::string_view clip) {
@@ -119,9 +120,10 @@ bool FiringScript::firingClipPlaying(Animation& anim) const {
 }
 
 glm::quat FiringScript::facingPlayer(const glm::vec3& from, const glm::quat& fallback) const {
-    GameObject* player = PlayerPos.get();
-    return player ? lookRotation(player->transform().position() - from, fallback) : fallback;
+    return PlayerPos ? lookRotation(aimPoint() - from, fallback) : fallback;
 }
+
+glm::vec3 FiringScript::aimPoint() const { return PlayerPos->transform().position() + glm::vec3(0, aimHeight, 0); }
 
 // --- Aim ------------------------------------------------------------------------------------
 
@@ -129,9 +131,8 @@ void FiringScript::lateUpdate() {
     try {
         GameObject* muzzle = bulletFiredPos.get();
         if (!muzzle) throw platform::EmptyReference(gameObject().path() + " has no muzzle (bulletFiredPos)");
-        GameObject* player = PlayerPos.get();
-        if (!player) throw platform::EmptyReference(gameObject().path() + " finds no \"Player\"");
-        glm::vec3 aim = player->transform().position();
+        if (!PlayerPos) throw platform::EmptyReference(gameObject().path() + " finds no \"Player\"");
+        glm::vec3 aim = aimPoint();
         // Outside Level2 the shots scatter by up to a unit left and down.
         if (world().activeSceneName() != "Level2")
             aim += glm::vec3(world().random().range(-1, 1), world().random().range(-1, 1), 0);

@@ -6,8 +6,8 @@
 // No shot while the crouched look-around or the hit reaction plays. It fires only while
 // enabled; the soldier's EnemypetrolAI enables it to fire and disables it to hold fire.
 //
-// After the per-frame calls the muzzle turns to look at "Player", a unit off at random
-// outside Level2 so that the shots scatter. A fault there is logged once per cause as
+// After the per-frame calls the muzzle turns to look at "Player" (`aimHeight` above his
+// feet), a unit left or down at random outside Level2 so that the shots scatter. A fault there is logged once per cause as
 // "Exception Caught Safely: <message>".
 #include <vector>
 
@@ -35,6 +35,9 @@ public:
     bool allowFire = false;                               // runtime: this cycle's shot is still to come
     std::vector<platform::SoundRef> fireSounds;
     float fireEffectLifetime = 0.15f;  // seconds a flash stays before the gun removes it
+    // How far above "Player"'s position the guns aim. The player rig stands on its feet, so
+    // aiming at the position itself would put every shot into the floor of his hide-out.
+    float aimHeight = 1.0f;
 
     static void describe(platform::ClassBuilder<FiringScript>& c);
 
@@ -52,6 +55,7 @@ public:
 private:
     void shoot(platform::Animation& anim);
     bool firingClipPlaying(platform::Animation& anim) const;
+    glm::vec3 aimPoint() const;  // "Player"'s position raised by aimHeight; PlayerPos must be set
     glm::quat facingPlayer(const glm::vec3& from, const glm::quat& fallback) const;
 
     OnceLog reported_;

@@ -1,0 +1,110 @@
+// Enemy guns and bullets: the gun holds fire while disabled; bullets reach the player only
+// through the health handler's once-a-second rule, mark concrete where they land, tell the
+// prisoner, and never outlive their flight.
+#include "EnemyFixture.h"
+
+namespace enemies::test {
+namespace {
+
+using GunfireTest = EnemyFixture;
+
+// The prisoner's side of a hit: records the message the bullet sends.
+class PrisonerProbe : public platform::Component {
+    KV_COMPONENT(PrisonerProbe)
+public:
+    std::vector<float> damage;
+    static void describe(platform::ClassBuilder<PrisonerProbe>& c) { c.op("ApplyDamage", &PrisonerProbe::ApplyDamage); }
+    void ApplyDamage(float amount) { damage.push_back(amount); }
+};
+
+// A bullet from the template at `from`, pushed towards `to` as a gun would.
+GameObject& bullet(EnemyFixture& f, const glm::vec3& from, const glm::vec3& to) {
+    auto* b = platform::instantiate(f.world, "SoldierBullet", from, glm::quat(1, 0, 0, 0));
+    if (!b) throw std::runtime_error("no SoldierBullet template");
+    b->getComponent<platform::Rigidbody>()->addForce(glm::normalize(to - from) * FiringScript::pushFor(""));
+    return *b;
+}
+
+TEST_F(GunfireTest, ADisabledGunNeverFiresWhateverTheSoldierPlays) {
+    auto& s = soldier({0, 0, 10}, [](EnemypetrolAI& a) { a.isStaticEnemy = true; });
+    frames(1);
+    anim(s).play("StandingFireLoop");
+    for (int i = 0; i < 5 * 60; ++i) {
+        anim(s).play("StandingFireLoop");  // as if someone else drove the clip
+        frames(1);
+    }
+    EXPECT_FALSE(gun(s).enabled());
+    EXPECT_EQ(shots(), 0u);
+    EXPECT_EQ(world.find("SoldierBullet(Clone)"), nullptr);
+}
+
+TEST_F(GunfireTest, TwoBulletsWithinASecondCostOneHit) {
+    frames(1);
+    const glm::vec3 aim = kPlayerAt + glm::vec3(0, 1, 0);
+    bullet(*this, aim + glm::vec3(0, 0, -40), aim);
+    frames(6);
+    bullet(*this, aim + glm::vec3(2, 0, -40), aim);
+    seconds(1.5);
+    EXPECT_NEAR(health(), 1.0f - handler->HealthSubtractFactor, 1e-5f);
+    EXPECT_EQ(world.find("SoldierBullet(Clone)"), nullptr) << "both bullets ended on the player";
+    bullet(*this, aim + glm::vec3(0, 0, -40), aim);  // the handler is idle again
+    seconds(1.5);
+    EXPECT_NEAR(health(), 1.0f - 2 * handler->HealthSubtractFactor, 1e-5f);
+}
+
+TEST_F(GunfireTest, BulletsMarkConcreteTellThePrisonerAndVanish) {
+    block("Wall", "Concrete", {10, 1, 0}, {1, 2, 4});
+    auto& prisoner = block("Prisoner", "Untagged", {-10, 1, 0}, {1, 2, 1});
+    auto& probe = prisoner.addComponent<PrisonerProbe>();
+    frames(1);
+    bullet(*this, {0, 1, 0}, {10, 1, 0});
+    bullet(*this, {0, 1.2f, 0}, {-10, 1.2f, 0});
+    frames(10);
+    auto* mark = world.find("ImpactConcrete(Clone)");
+    ASSERT_NE(mark, nullptr) << "the concrete wall shows where the bullet struck";
+    EXPECT_NEAR(mark->transform().position().x, 9.5f, 0.2f);
+    EXPECT_EQ(probe.damage, std::vector<float>{10.0f});
+    EXPECT_EQ(world.find("SoldierBullet(Clone)"), nullptr);
+    seconds(2.5);
+    EXPECT_EQ(world.find("ImpactConcrete(Clone)"), nullptr) << "marks are removed after a while";
+    EXPECT_FLOAT_EQ(health(), 1.0f);
+}
+
+TEST_F(GunfireTest, ABulletThatMeetsNothingIsRemoved) {
+    frames(1);
+    bullet(*this, {0, 5, 0}, {0, 50, -10});  // up into the sky
+    seconds(1);
+    EXPECT_NE(world.find("SoldierBullet(Clone)"), nullptr);
+    seconds(4);
+    EXPECT_EQ(world.find("SoldierBullet(Clone)"), nullptr);
+}
+
+TEST_F(GunfireTest, AShotIsAFlashABulletAndASoundFromTheSoldier) {
+    auto& s = soldier({0, 0, 10}, [](EnemypetrolAI& a) { a.isStaticEnemy = true; });
+    fireFirstShot();
+    ASSERT_TRUE(until([&] { return shots() > 0; }, 3));
+    frames(1);
+    EXPECT_NE(world.find("SoldierMuzzleFlash(Clone)"), nullptr);
+    EXPECT_NE(world.find("SoldierBullet(Clone)"), nullptr);
+    // Heard from the soldier: a one-shot on his own spatial source, at his position.
+    auto fired = audioRecord->playsOf("enemy_fire");
+    auto far = audioRecord->playsOf("enemy_fire_far");
+    fired.insert(fired.end(), far.begin(), far.end());
+    ASSERT_FALSE(fired.empty());
+    EXPECT_TRUE(fired.front().oneShot);
+    EXPECT_TRUE(fired.front().spatial);
+    EXPECT_LT(glm::distance(fired.front().position, s.transform().position()), 0.01f);
+    seconds(0.3);
+    EXPECT_EQ(world.find("SoldierMuzzleFlash(Clone)"), nullptr) << "the gun removes its flashes";
+}
+
+TEST_F(GunfireTest, NoSoundWithTheSoundSwitchOff) {
+    prefs->setString(mission::ProfileKeys::SoundOn.name, "False");
+    soldier({0, 0, 10}, [](EnemypetrolAI& a) { a.isStaticEnemy = true; });
+    fireFirstShot();
+    ASSERT_TRUE(until([&] { return shots() > 2; }, 4));
+    EXPECT_EQ(audioRecord->totalPlays(), 0u);
+}
+
+}  // namespace
+}  // namespace enemies::test
