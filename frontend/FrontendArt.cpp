@@ -78,19 +78,24 @@ Sdf ring(float cx, float cy, float r, float w) {
 Sdf cut(Sdf a, Sdf b) {
     return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
 }
-// A convex polygon, points clockwise on screen (y down).
+// A convex polygon, its points in either winding.
 Sdf polygon(std::vector<std::pair<float, float>> pts) {
-    return [pts](float x, float y) {
+    float area = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        auto [ax, ay] = pts[i];
+        auto [bx, by] = pts[(i + 1) % pts.size()];
+        area += ax * by - bx * ay;
+    }
+    const float outward = area > 0 ? -1.0f : 1.0f;  // (-ey, ex) points inwards when area > 0 (y down)
+    return [pts, outward](float x, float y) {
         float d = -1e9f;
         for (size_t i = 0; i < pts.size(); ++i) {
             auto [ax, ay] = pts[i];
             auto [bx, by] = pts[(i + 1) % pts.size()];
-            float ex = bx - ax, ey = by - ay, len = std::hypot(ex, ey);
-            // Outward normal of a clockwise (screen) polygon.
-            float nx = -ey / len, ny = ex / len;
-            d = std::max(d, (x - ax) * nx + (y - ay) * ny);
+            float ex = bx - ax, ey = by - ay, len = std::max(std::hypot(ex, ey), 1e-6f);
+            d = std::max(d, ((x - ax) * -ey + (y - ay) * ex) / len * outward);
         }
-        return -d;
+        return d;
     };
 }
 
@@ -119,19 +124,25 @@ void stars(Image& img, int count, int seed, float maxY) {
     }
 }
 
-// A five-pointed star.
+// A five-pointed star, one point up.
 Sdf starShape(float cx, float cy, float R) {
     return [=](float x, float y) {
-        const float k = 3.14159265f / 5;
-        float a = std::atan2(x - cx, -(y - cy));
-        float r = std::hypot(x - cx, y - cy);
-        a = std::fmod(a + 2 * 3.14159265f, 2 * k) - k;
-        float px = r * std::cos(a), py = r * std::abs(std::sin(a));
-        // Edge from the outer point (R, 0) to the inner point (R*0.45 at angle k).
-        float ix = R * 0.45f * std::cos(k), iy = R * 0.45f * std::sin(k);
-        float ex = ix - R, ey = iy, len = std::hypot(ex, ey);
-        float nx = ey / len, ny = -ex / len;
-        return -((px - R) * nx + py * ny) * (nx < 0 ? -1.0f : 1.0f) - 0.0f;
+        const float k1x = 0.809016994f, k1y = -0.587785252f, k2x = -k1x, k2y = k1y;
+        float px = std::abs(x - cx), py = -(y - cy);  // y up from here
+        float d1 = std::max(k1x * px + k1y * py, 0.0f);
+        px -= 2 * d1 * k1x;
+        py -= 2 * d1 * k1y;
+        float d2 = std::max(k2x * px + k2y * py, 0.0f);
+        px -= 2 * d2 * k2x;
+        py -= 2 * d2 * k2y;
+        px = std::abs(px);
+        py -= R;
+        const float rf = 0.45f;
+        const float bax = rf * -k1y, bay = rf * k1x - 1;
+        const float h = std::clamp((px * bax + py * bay) / (bax * bax + bay * bay), 0.0f, R);
+        const float dx = px - bax * h, dy = py - bay * h;
+        const float side = py * bax - px * bay;
+        return std::hypot(dx, dy) * (side > 0 ? 1.0f : -1.0f);
     };
 }
 
@@ -331,7 +342,8 @@ Image missionPicture(int n) {
     }
     hills(img, p.near, H * 0.96f, H * 0.1f, 6.0f, n * 23 + 9);
     // A thin frame, so the picture reads as a photograph on the board.
-    paint(img, {0.95f, 0.92f, 0.85f}, [=](float x, float y) { return -std::max(rect(6, 6, W - 6.0f, H - 6.0f)(x, y), -rect(0, 0, W, H)(x, y)); });
+    const Sdf outer = rect(0, 0, W, H), inner = rect(6, 6, W - 6.0f, H - 6.0f);
+    paint(img, {0.95f, 0.92f, 0.85f}, [=](float x, float y) { return std::max(outer(x, y), -inner(x, y)); });
     return img;
 }
 
@@ -390,7 +402,7 @@ Image publisherLogo() {
 
 // Square like every store picture (the plane is a unit quad); the rifle lies across the middle.
 Image rifle(int tier) {
-    const int W = 512, H = 512;
+    const int W = 576, H = 576;
     Image img(W, H);
     const C body[5] = {{0.28f, 0.22f, 0.16f}, {0.3f, 0.33f, 0.24f}, {0.22f, 0.24f, 0.28f}, {0.16f, 0.16f, 0.17f}, {0.62f, 0.5f, 0.3f}};
     const C metal{0.1f, 0.1f, 0.11f}, glint{0.55f, 0.6f, 0.65f};
@@ -462,30 +474,49 @@ Image ammoPack(int size) {
     return img;
 }
 
+// Pictures shown on quads in the scene are stored bottom row first: the renderer samples a
+// quad's texture with v running up from the bottom row. Pictures for the UI keep the usual
+// top-down rows.
+Image forQuad(Image img) {
+    const size_t row = static_cast<size_t>(img.width) * 4;
+    for (int y = 0; y < img.height / 2; ++y)
+        std::swap_ranges(img.rgba.begin() + static_cast<long>(row * static_cast<size_t>(y)),
+                         img.rgba.begin() + static_cast<long>(row * static_cast<size_t>(y + 1)),
+                         img.rgba.begin() + static_cast<long>(row * static_cast<size_t>(img.height - 1 - y)));
+    return img;
+}
+
 }  // namespace
 
 void addFrontendTextures(platform::TextureLibrary& lib) {
     lib.add("fe_publisher_logo", publisherLogo());
     lib.add("fe_splash_art", splashArt());
     lib.add("fe_menu_bg", menuBackground());
-    for (int n = 1; n <= 9; ++n) lib.add("fe_mission_" + std::to_string(n), missionPicture(n));
+    lib.add("fe_menu_bg_quad", forQuad(menuBackground()));
+    for (int n = 1; n <= 9; ++n) lib.add("fe_mission_" + std::to_string(n), forQuad(missionPicture(n)));
     for (int t = 0; t < 5; ++t) {
-        lib.add("fe_rifle_" + std::to_string(t), rifle(t));
-        lib.add("fe_armour_" + std::to_string(t), armour(t));
+        lib.add("fe_rifle_" + std::to_string(t), forQuad(rifle(t)));
+        lib.add("fe_armour_" + std::to_string(t), forQuad(armour(t)));
     }
     for (int s = 0; s < 3; ++s) {
-        lib.add("fe_kit_" + std::to_string(s), kitPack(s));
-        lib.add("fe_ammo_" + std::to_string(s), ammoPack(s));
+        lib.add("fe_kit_" + std::to_string(s), forQuad(kitPack(s)));
+        lib.add("fe_ammo_" + std::to_string(s), forQuad(ammoPack(s)));
     }
+    lib.add("fe_icon_kit", kitPack(0));
+    lib.add("fe_icon_ammo", ammoPack(1));
 
-    lib.add("fe_lock", icon(256, [](Image& img, float s) {
+    auto lock = [] {
+        return icon(256, [](Image& img, float s) {
                 paint(img, {0, 0, 0, 0.55f}, circle(s / 2, s / 2, s * 0.48f));
                 paint(img, {0.85f, 0.85f, 0.88f}, cut(roundRect(s * 0.32f, s * 0.18f, s * 0.68f, s * 0.6f, s * 0.18f),
                                                       roundRect(s * 0.39f, s * 0.25f, s * 0.61f, s * 0.6f, s * 0.11f)));
                 paint(img, {0.95f, 0.75f, 0.2f}, roundRect(s * 0.26f, s * 0.44f, s * 0.74f, s * 0.8f, s * 0.05f));
                 paint(img, {0.3f, 0.22f, 0.05f}, circle(s / 2, s * 0.58f, s * 0.05f));
                 paint(img, {0.3f, 0.22f, 0.05f}, rect(s * 0.485f, s * 0.58f, s * 0.515f, s * 0.7f));
-            }));
+            });
+    };
+    lib.add("fe_lock", lock());
+    lib.add("fe_lock_quad", forQuad(lock()));
     lib.add("fe_star_on", icon(128, [](Image& img, float s) {
                 paint(img, {0.55f, 0.35f, 0.05f}, starShape(s / 2, s * 0.54f, s * 0.47f));
                 paint(img, {1.0f, 0.8f, 0.2f}, starShape(s / 2, s * 0.54f, s * 0.4f));

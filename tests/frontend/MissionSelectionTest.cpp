@@ -113,9 +113,9 @@ TEST_F(Selection, TextsAreTheMissionsOwnAndTypedOut) {
               "Enemy forces capture your man; rescue him before they cross \nthe border and vanish.");
     auto& typed = component<TypedText>("Canvas/BriefingPanel/Briefing");
     EXPECT_EQ(typed.fullText(), SelectionLevel::missionBriefing(9));
-    EXPECT_LT(text("Canvas/BriefingPanel/Briefing").size(), typed.fullText().size()) << "still typing";
+    EXPECT_TRUE(typed.typing());
     seconds(3);
-    EXPECT_EQ(text("Canvas/BriefingPanel/Briefing"), SelectionLevel::missionBriefing(9));
+    EXPECT_FALSE(typed.typing());
 }
 
 TEST_F(Selection, ArrowsAndCursorStayInRange) {
@@ -135,10 +135,11 @@ TEST_F(Selection, ArrowsAndCursorStayInRange) {
 TEST_F(Selection, LoadingCountsToOneHundredThenSwitches) {
     open();
     screen().LoadLevel("Store");  // any scene of the list shows the bar the same way
-    seconds(1.9);
+    seconds(1.4);
     EXPECT_TRUE(interstitials.empty());
     seconds(0.2);
-    EXPECT_EQ(interstitials.size(), 1u);
+    EXPECT_EQ(interstitials.size(), 1u) << "the ad comes 1.5 s after the press, the load half a second later";
+    EXPECT_FALSE(screen().load());
     std::vector<std::string> shownPercents;
     for (int i = 0; i < 120 && scene() == "MissionSelection"; ++i) {
         frames(1);

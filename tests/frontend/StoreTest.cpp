@@ -192,3 +192,44 @@ TEST_F(Store, PlayAndBackLeaveTheStore) {
 
 }  // namespace
 }  // namespace frontend::test
+
+namespace frontend::test {
+namespace {
+
+// The input scripts handed to `korvane --input` play the same here.
+struct StoreScripts : FrontendFixture {
+    void play(const char* file, int cash, double seconds) {
+        prefs->setInt(mission::ProfileKeys::TotalCash, cash);
+        std::string error;
+        auto script = platform::ScriptedInput::load((repoRoot() / "tests/frontend/scripts" / file).string(), &error);
+        ASSERT_TRUE(script) << error;
+        load("Store");
+        input.play(*script);
+        this->seconds(seconds);
+    }
+};
+
+TEST_F(StoreScripts, BuyAndEquip) {
+    play("store-buy-and-equip.input", 5000, 11);
+    namespace keys = mission::ProfileKeys;
+    EXPECT_EQ(prefInt(keys::TotalCash), 5000 - 1500 - 1400 - 200 - 150);
+    EXPECT_EQ(prefInt(keys::GunEquipped), 1);
+    EXPECT_EQ(prefInt(keys::ArmourEquipped), 2);
+    EXPECT_EQ(prefString("Gun1Bought"), "True");
+    EXPECT_EQ(prefString("Armour2Bought"), "True");
+    EXPECT_EQ(prefInt(keys::TotalHealthKits), 13);
+    EXPECT_EQ(prefInt(keys::TotalBullets), 50);
+}
+
+TEST_F(StoreScripts, ShortOfCoins) {
+    play("store-short-of-coins.input", 100, 3.5);
+    EXPECT_TRUE(shown("Canvas/BuyDialogue"));
+    seconds(1);
+    EXPECT_FALSE(shown("Canvas/BuyDialogue"));
+    EXPECT_EQ(prefInt(mission::ProfileKeys::TotalCash), 100);
+    EXPECT_EQ(prefString("Gun1Bought"), "");
+    EXPECT_EQ(prefInt(mission::ProfileKeys::GunEquipped), 0);
+}
+
+}  // namespace
+}  // namespace frontend::test
