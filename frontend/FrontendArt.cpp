@@ -358,7 +358,7 @@ Image splashArt() {
     hills(img, {0.07f, 0.05f, 0.06f}, H * 0.97f, H * 0.12f, 6.0f, 5);
     // The sniper on the ridge, prone behind his rifle.
     const C s{0.04f, 0.03f, 0.04f};
-    const float bx = W * 0.2f, by = H * 0.86f;
+    const float bx = W * 0.2f, by = H * 0.8f;
     paint(img, s, roundRect(bx, by - 26, bx + 150, by, 12));
     paint(img, s, circle(bx + 160, by - 24, 16));
     paint(img, s, rect(bx + 150, by - 36, bx + 330, by - 30));
