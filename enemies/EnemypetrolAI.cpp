@@ -1,5 +1,6 @@
 #include "enemies/EnemypetrolAI.h"
 
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -240,6 +241,10 @@ void EnemypetrolAI::turnTowardsTarget(float dt) {
     const glm::vec3 to = need(target, "finds no \"Player\"").transform().position() - t.position();
     const glm::quat current = t.rotation();
     const glm::quat look = lookRotation(to, current);
+    // Once he faces the target, leave the transform alone: a moved transform makes the
+    // navigation agent place itself and plan its path again.
+    const glm::quat level = lookRotation({to.x, 0, to.z}, current);
+    if (std::abs(glm::dot(current, level)) > 1 - 1e-7f) return;
     setYawOnly(t, glm::slerp(current, look, std::min(1.0f, dt * 6)));
 }
 

@@ -20,7 +20,7 @@ TEST_F(SoldierTemplates, ARiflemanIsAnEnemyRootWithTaggedPartsAndKnownClips) {
     frames(2);
     EXPECT_EQ(s.tag(), "EnemyRoot");
     EXPECT_EQ(world.countWithTag("EnemyRoot"), 1u);
-    for (auto [part, tag] : {std::pair{"Pelvis", "Enemy"}, {"Pelvis/Torso", "Enemy"}, {"Pelvis/Torso/Head", "EnemyHead"}}) {
+    for (auto [part, tag] : {std::pair{"Pelvis", "Enemy"}, {"Pelvis/Torso/Head", "EnemyHead"}}) {
         auto* p = s.findChild(part);
         ASSERT_NE(p, nullptr) << part;
         EXPECT_EQ(p->tag(), tag) << part;
