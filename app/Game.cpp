@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "ads/AdsAdopter.h"
+#include "app/Autoplay.h"
 #include "app/Engine.h"
 #include "app/Stats.h"
 #include "platform/input/ScriptedInput.h"
@@ -95,6 +96,10 @@ int run(const Options& opt) {
         }
         engine.input().play(*script);
     }
+
+    // The bot plays through the same inputs as a player; it leaves the world before the engine.
+    std::unique_ptr<Autoplay> bot;
+    if (opt.autoplay) bot = std::make_unique<Autoplay>(world);
 
     auto list = world.buildList();
     std::string first = opt.scene.empty() ? (list.empty() ? "" : list.front()) : opt.scene;

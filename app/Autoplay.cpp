@@ -1,0 +1,472 @@
+#include "app/Autoplay.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <iterator>
+#include <optional>
+
+#include "combat/FPSController.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectables.h"
+#include "scripting/GamePlayHelp.h"
+
+namespace app {
+
+using platform::GameObject;
+
+namespace {
+
+// How it plays. Angles in degrees, times in seconds, distances in metres.
+constexpr double kReadMenu = 1.2;       // a result menu is read before a button is pressed
+constexpr double kReadIntro = 2.5;      // the intro is watched a moment before it is skipped
+constexpr double kReadLesson = 0.6;     // a tutorial hand is seen before its area is touched
+constexpr double kPressAgain = 2.0;     // a press that changed nothing is repeated after this
+constexpr float kSearchFovLo = 15, kSearchFovHi = 24;  // the scope while looking for men
+constexpr float kAimFovLo = 6.5f, kAimFovHi = 10;      // and while aiming at one
+constexpr float kScopedBelow = 45;      // a view narrower than this is the scope
+constexpr int kScanStep = 4;            // pixels between the search rays
+constexpr int kScanRaysPerFrame = 1200;
+constexpr float kNestClearance = 4;     // rays start past the sniper's own nest
+constexpr float kWindowStep = 0.1f;     // spacing of the rays round a tracked man
+constexpr int kWindowHalfWidth = 12, kWindowBelow = 19, kWindowAbove = 9;  // in steps
+constexpr float kFineStep = 0.03f;     // and round his head
+constexpr int kFineHalf = 8;
+constexpr int kLostAfterFrames = 40;
+constexpr float kStillSpeed = 0.8f;     // a man moving slower than this is standing
+constexpr int kStillFrames = 10;
+constexpr double kShotSpacing = 1.7;    // game seconds: the bolt is worked between shots
+constexpr double kBodyShotAfter = 4.0;  // aiming this long with no head in sight: take the body
+constexpr float kAimAbove = 0.03f;      // the plain bullet's drop over the ranges of a mission
+constexpr float kGain = 0.6f;           // share of the remaining turn taken each frame
+constexpr float kMaxTurnWide = 4.0f, kMaxTurnScoped = 1.2f;  // per frame
+constexpr double kLegSeconds = 1.6;     // one heading of the sweep
+constexpr float kSweepPitch = -8;
+constexpr float kSweepYaws[] = {0, -30, 30, -60, 60, -100, 100, 180};
+
+std::string upper(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string firstWord(const std::string& label) {
+    const std::string u = upper(label);
+    const auto b = u.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    const auto e = u.find(' ', b);
+    return u.substr(b, e == std::string::npos ? std::string::npos : e - b);
+}
+
+bool isEnemyPart(const std::string& tag) {
+    return tag == "Enemy" || tag == "EnemyHead" || tag == "EnemySingleHit" || tag == "Dog";
+}
+
+// The man a struck part belongs to: the nearest object above it tagged as an enemy's root.
+GameObject* figureOf(GameObject* o) {
+    for (; o; o = o->parent())
+        if (o->compareTag("EnemyRoot")) return o;
+    return nullptr;
+}
+
+float heading(const glm::vec3& v) { return glm::degrees(std::atan2(v.x, -v.z)); }
+float elevation(const glm::vec3& v) { return glm::degrees(std::asin(std::clamp(v.y, -1.0f, 1.0f))); }
+float wrap180(float a) {
+    while (a > 180) a -= 360;
+    while (a < -180) a += 360;
+    return a;
+}
+
+// Buttons a player can see and press now, with their labels.
+struct OnScreen {
+    platform::Button* button;
+    std::string word;
+    platform::Rect rect;
+};
+
+std::vector<OnScreen> visibleButtons(platform::World& world) {
+    std::vector<OnScreen> out;
+    const auto* screen = world.service<platform::Screen>();
+    if (!screen) return out;
+    const platform::Rect whole{0, 0, float(screen->width), float(screen->height)};
+    for (auto* b : world.findObjectsOfType<platform::Button>()) {
+        if (!b->isActiveAndEnabled() || !b->interactable) continue;
+        auto* rt = b->getComponent<platform::RectTransform>();
+        auto* label = b->gameObject().getComponentInChildren<platform::Text>();
+        if (!rt || !label) continue;
+        const platform::Rect r = rt->screenRect();
+        if (r.width < 2 || r.height < 2 || !whole.contains(r.center())) continue;
+        out.push_back({b, firstWord(label->text), r});
+    }
+    return out;
+}
+
+const OnScreen* findWord(const std::vector<OnScreen>& v, const char* word) {
+    for (auto& b : v)
+        if (b.word == word) return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(platform::World& world) : world_(world) {
+    input_ = world.service<platform::Input>();
+    world.addSystem(this);
+    world.log().info("autoplay: on");
+}
+
+Autoplay::~Autoplay() { world_.removeSystem(this); }
+
+void Autoplay::sceneChanged(platform::World&) {
+    // A new scene: whatever it knew of the last one is gone.
+    releaseInputs();
+    phase_ = Phase::Waiting;
+    player_ = {};
+    motor_ = {};
+    homeSet_ = false;
+    target_ = {};
+    menuSeen_.forget();
+    lessonSeen_.forget();
+    sweepLeg_ = 0;
+    scanIndex_ = 0;
+}
+
+void Autoplay::afterUpdate(platform::World& world) {
+    if (!input_) input_ = world.service<platform::Input>();
+    if (!input_) return;
+    // Presses last one frame, the way a tap or a click does.
+    if (fireHeld_) input_->releaseButton("Fire1"), fireHeld_ = false;
+    if (scopeTogglePending_) input_->releaseButton("Fire2"), scopeTogglePending_ = false;
+    if (wheelHeld_) input_->setAxis("Mouse ScrollWheel", 0), wheelHeld_ = false;
+
+    if (handleMenus(world)) return;
+    if (handleTutorial(world)) return;
+    play(world);
+}
+
+// --- Menus and the intro ----------------------------------------------------------------------
+
+bool Autoplay::handleMenus(platform::World& world) {
+    const auto buttons = visibleButtons(world);
+    const OnScreen* next = findWord(buttons, "NEXT");
+    const OnScreen* menu = findWord(buttons, "MENU");
+    const OnScreen* retry = findWord(buttons, "RETRY");
+    const OnScreen* resume = findWord(buttons, "RESUME");
+    const OnScreen* skip = findWord(buttons, "SKIP");
+
+    const OnScreen* choice = nullptr;
+    double readFor = kReadMenu;
+    if (resume) {
+        choice = resume;  // a pause it did not ask for: carry on
+    } else if (next || retry) {
+        // The success menu: on to the next mission when the scene list has one after this.
+        const auto list = world.buildList();
+        const int i = world.activeSceneIndex();
+        const bool missionFollows = i >= 0 && i + 1 < static_cast<int>(list.size()) && list[i + 1].rfind("Level", 0) == 0;
+        if (next && missionFollows) choice = next;
+        else if (retry) choice = retry;
+        else choice = menu;
+    } else if (skip && !menu) {
+        choice = skip;  // the intro's skip (the failure menu's skip-for-an-ad sits beside MENU)
+        readFor = kReadIntro;
+    }
+    if (!choice) {
+        if (phase_ == Phase::Menu || phase_ == Phase::Intro) phase_ = Phase::Waiting;
+        menuSeen_.forget();
+        return false;
+    }
+    if (phase_ == Phase::Search || phase_ == Phase::Aim) releaseInputs();
+    phase_ = choice == skip ? Phase::Intro : Phase::Menu;
+    if (menuSeen_.readFor(choice->word, now()) >= readFor && now() - lastPress_ >= kPressAgain) {
+        input_->click(choice->rect.center());
+        lastPress_ = now();
+        ++presses_;
+        world.log().info("autoplay: pressed " + choice->word);
+    }
+    return true;
+}
+
+// --- The tutorial -----------------------------------------------------------------------------
+
+bool Autoplay::handleTutorial(platform::World& world) {
+    auto* help = world.findObjectOfType<scripting::GamePlayHelp>();
+    if (!help || !help->isActiveAndEnabled() || help->fireDone) return false;
+    const int lesson = help->lessonShown();
+    if (phase_ != Phase::Tutorial) releaseInputs();
+    phase_ = Phase::Tutorial;
+    if (lesson == 0) {
+        lessonSeen_.forget();
+        return true;  // between lessons: the next hand comes in a moment
+    }
+    const std::string what = "lesson " + std::to_string(lesson);
+    if (lessonSeen_.readFor(what, now()) < kReadLesson || now() - lastPress_ < kPressAgain) return true;
+    // The lesson's area, in touch coordinates (from the bottom-left).
+    const platform::Rect& area = lesson == 1 ? help->leftRect
+                                 : lesson == 2 ? help->zoomRect
+                                 : lesson == 3 ? help->AimRect
+                                               : help->fireRect;
+    const auto* screen = world.service<platform::Screen>();
+    const float h = screen ? float(screen->height) : 720.0f;
+    const glm::vec2 c = area.center();
+    input_->tap({c.x, h - c.y});
+    lastPress_ = now();
+    ++presses_;
+    world.log().info("autoplay: touched the " + what + " area");
+    return true;
+}
+
+// --- Play ---------------------------------------------------------------------------------------
+
+bool Autoplay::isOwnRig(const GameObject& o) const {
+    const GameObject* p = player_.get();
+    return p && (&o == p || o.isChildOf(*p));
+}
+
+void Autoplay::play(platform::World& world) {
+    if (!player_) {
+        player_ = world.find("Player");
+        motor_ = player_ ? player_->getComponent<combat::FPSController>() : nullptr;
+    }
+    GameObject* camObject = motor_ ? motor_->cameraObject() : nullptr;
+    auto* cam = camObject ? camObject->getComponent<platform::Camera>() : nullptr;
+    // Only the player's own view is played; a bullet's view, a frozen game or a hidden rig is
+    // watched until it hands back.
+    if (!cam || !cam->isActiveAndEnabled() || world.time().timeScale <= 0) {
+        if (phase_ == Phase::Search || phase_ == Phase::Aim) releaseInputs();
+        phase_ = Phase::Waiting;
+        return;
+    }
+    if (!homeSet_) {
+        glm::vec3 f = camObject->transform().forward();
+        f.y = 0;
+        if (glm::length(f) > 1e-4f) home_ = glm::normalize(f);
+        homeSet_ = true;
+        legSince_ = now();
+    }
+    if (auto* physics = world.service<platform::PhysicsWorld>()) physics->syncTransforms();
+    if (target_.figure && !target_.figure->destroyRequested()) {
+        if (phase_ != Phase::Aim) aimSince_ = now(), stillSince_ = -1, lostFrames_ = 0, lastAim_ = target_.point, speed_ = 0;
+        phase_ = Phase::Aim;
+        aim(world, *cam);
+    } else {
+        if (phase_ == Phase::Aim) legSince_ = now();  // the man is down: look round from here
+        target_ = {};
+        phase_ = Phase::Search;
+        search(world, *cam);
+    }
+}
+
+bool Autoplay::scanRay(platform::World& world, const glm::vec3& from, const glm::vec3& dir, platform::RaycastHit& hit) {
+    auto* physics = world.service<platform::PhysicsWorld>();
+    return physics && physics->raycast(from + dir * kNestClearance, dir, 1500.0f, platform::kAllLayers, hit) &&
+           hit.object && !isOwnRig(*hit.object);
+}
+
+void Autoplay::search(platform::World& world, platform::Camera& cam) {
+    if (steadying_) input_->releaseKey("left shift"), steadying_ = false;
+    const float fov = cam.fieldOfView;
+    setScope(true, fov);
+    if (fov < kScopedBelow) setZoom(fov, kSearchFovLo, kSearchFovHi);
+
+    // Sweep: one heading after another, each long enough for a full scan of the view.
+    if (now() - legSince_ > kLegSeconds) {
+        sweepLeg_ = (sweepLeg_ + 1) % static_cast<int>(std::size(kSweepYaws));
+        legSince_ = now();
+    }
+    const float yaw = glm::radians(kSweepYaws[sweepLeg_]), pitch = glm::radians(kSweepPitch);
+    const glm::vec3 flat = glm::normalize(glm::vec3(home_.x * std::cos(yaw) + home_.z * std::sin(yaw), 0,
+                                                    -home_.x * std::sin(yaw) + home_.z * std::cos(yaw)));
+    const glm::vec3 want = flat * std::cos(pitch) + glm::vec3(0, std::sin(pitch), 0);
+    const auto& t = cam.transform();
+    turnTowards(t.position(), t.position() + want * 100.0f, t.forward(), fov < kScopedBelow ? kMaxTurnScoped * 2 : kMaxTurnWide);
+
+    // Scan the view with rays through a grid of pixels, a share of it each frame, interlaced
+    // so every frame looks all over the picture.
+    const auto* screen = world.service<platform::Screen>();
+    if (!screen) return;
+    const long cols = std::max(1, screen->width / kScanStep), rows = std::max(1, screen->height / kScanStep);
+    const long n = cols * rows;
+    const long stride = 7919;  // prime: visits every cell once per pass
+    const glm::vec2 centre(screen->width * 0.5f, screen->height * 0.5f);
+    float best = 1e9f;
+    Candidate found;
+    for (int k = 0; k < kScanRaysPerFrame; ++k) {
+        const long cell = (scanIndex_++ * stride) % n;
+        const glm::vec2 px((cell % cols + 0.5f) * kScanStep, (cell / cols + 0.5f) * kScanStep);
+        const platform::Ray ray = cam.screenPointToRay(px);
+        platform::RaycastHit hit;
+        if (!scanRay(world, ray.origin, ray.direction, hit) || !isEnemyPart(hit.object->tag())) continue;
+        GameObject* figure = figureOf(hit.object);
+        if (!figure) continue;
+        const float off = glm::length(px - centre);
+        if (off < best) best = off, found = {platform::Ref<GameObject>(figure), hit.point};
+    }
+    if (scanIndex_ >= n * 64) scanIndex_ %= n;
+    if (found.figure) {
+        target_ = found;
+        world.log().info("autoplay: a man in sight, " +
+                         std::to_string(static_cast<int>(glm::length(found.point - t.position()))) + " m");
+    }
+}
+
+Autoplay::Sight Autoplay::look(platform::World& world, platform::Camera& cam) {
+    Sight s;
+    const auto& t = cam.transform();
+    const glm::vec3 eye = t.position();
+    const glm::vec3 right = t.right(), up = t.up();
+    glm::vec3 headSum(0), bodySum(0);
+    int heads = 0, bodies = 0;
+    for (int j = -kWindowBelow; j <= kWindowAbove; ++j)
+        for (int i = -kWindowHalfWidth; i <= kWindowHalfWidth; ++i) {
+            const glm::vec3 p = target_.point + right * (float(i) * kWindowStep) + up * (float(j) * kWindowStep);
+            const glm::vec3 dir = glm::normalize(p - eye);
+            platform::RaycastHit hit;
+            if (!scanRay(world, eye, dir, hit) || !isEnemyPart(hit.object->tag())) continue;
+            if (figureOf(hit.object) != target_.figure.get()) continue;
+            if (hit.object->compareTag("EnemyHead")) headSum += hit.point, ++heads;
+            else bodySum += hit.point, ++bodies;
+        }
+    if (heads > 0) {
+        // A finer look at the head, so the aim point does not hop with the coarse grid.
+        const glm::vec3 coarse = headSum / float(heads);
+        glm::vec3 fine(0);
+        int n = 0;
+        for (int j = -kFineHalf; j <= kFineHalf; ++j)
+            for (int i = -kFineHalf; i <= kFineHalf; ++i) {
+                const glm::vec3 p = coarse + right * (float(i) * kFineStep) + up * (float(j) * kFineStep);
+                platform::RaycastHit hit;
+                if (scanRay(world, eye, glm::normalize(p - eye), hit) && hit.object->compareTag("EnemyHead") &&
+                    figureOf(hit.object) == target_.figure.get())
+                    fine += hit.point, ++n;
+            }
+        s.seen = s.head = true;
+        s.aim = (n > 0 ? fine / float(n) : coarse) + glm::vec3(0, kAimAbove, 0);
+    } else if (bodies > 0) {
+        s.seen = true;
+        s.aim = bodySum / float(bodies);
+    }
+    return s;
+}
+
+void Autoplay::aim(platform::World& world, platform::Camera& cam) {
+    const Sight s = look(world, cam);
+    const auto& t = cam.transform();
+    const float fov = cam.fieldOfView;
+    if (!s.seen) {
+        holdStill();
+        if (++lostFrames_ > kLostAfterFrames) {
+            world.log().info("autoplay: lost sight of him");
+            target_ = {};
+        }
+        return;
+    }
+    lostFrames_ = 0;
+    // Standing or moving: how far the aim point went this frame.
+    const float dt = static_cast<float>(world.time().deltaTime);
+    if (dt > 1e-5f) {
+        // Smoothed over a few frames: a nod is not a walk.
+        speed_ += (glm::length(s.aim - lastAim_) / dt - speed_) * 0.25f;
+        if (speed_ > kStillSpeed) stillSince_ = -1;
+        else if (stillSince_ < 0) stillSince_ = static_cast<double>(world.time().frameCount);
+    }
+    lastAim_ = s.aim;
+    target_.point = s.aim;
+    if (s.head) headSeen_ = now();
+
+    const float err = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(s.aim - t.position()), t.forward()), -1.0f, 1.0f)));
+    setScope(true, fov);
+    const bool scoped = fov < kScopedBelow;
+    if (scoped && err < 2.5f) setZoom(fov, kAimFovLo, kAimFovHi);
+    if (scoped && !steadying_) input_->pressKey("left shift"), steadying_ = true;  // hold the breath
+    turnTowards(t.position(), s.aim, t.forward(), scoped ? kMaxTurnScoped : kMaxTurnWide);
+
+    // Fire when the centre of the scope rests on him, the way the rifle itself will see it.
+    const bool still = stillSince_ >= 0 && double(world.time().frameCount) - stillSince_ >= kStillFrames;
+    const bool zoomed = scoped && fov <= kAimFovHi + 0.5f;
+    const bool steady = std::abs(pending_[0].x) + std::abs(pending_[0].y) < 0.02f;
+    if (!still || !zoomed || !steady || world.time().time - lastShot_ < kShotSpacing) return;
+    auto* physics = world.service<platform::PhysicsWorld>();
+    auto centre = physics ? physics->raycast(t.position(), t.forward()) : std::nullopt;
+    if (!centre || !centre->object || figureOf(centre->object) != target_.figure.get()) return;
+    const bool onHead = centre->object->compareTag("EnemyHead");
+    const bool bodyWillDo = now() - headSeen_ > kBodyShotAfter && now() - aimSince_ > kBodyShotAfter;
+    if (!onHead && !(bodyWillDo && isEnemyPart(centre->object->tag()))) return;
+    pressFire();
+    lastShot_ = world.time().time;
+    world.log().info(std::string("autoplay: shot ") + std::to_string(shots_) + (onHead ? " at a head, " : " at a body, ") +
+                     std::to_string(static_cast<int>(centre->distance)) + " m");
+}
+
+// --- Hands ----------------------------------------------------------------------------------
+
+void Autoplay::turnTowards(const glm::vec3& from, const glm::vec3& to, const glm::vec3& forward, float maxDegrees) {
+    auto* motor = motor_.get();
+    if (!motor) return;
+    const glm::vec3 want = glm::normalize(to - from);
+    // What is left to turn, less the turn already given and not yet shown (the controls pass
+    // the look axes on to the motor one frame later).
+    glm::vec2 err(wrap180(heading(want) - heading(forward)), elevation(want) - elevation(forward));
+    err -= pending_[0];
+    glm::vec2 cmd = glm::clamp(err * kGain, glm::vec2(-maxDegrees), glm::vec2(maxDegrees));
+    // Degrees a unit of the look axes turns the view now.
+    const float perUnit = input_->lookScale() * motor->lookSpeed * motor->sensitivity;
+    if (perUnit <= 1e-6f) cmd = glm::vec2(0);
+    pending_[1] = pending_[0];
+    pending_[0] = cmd;
+    input_->setAxis("Mouse X", perUnit > 1e-6f ? cmd.x / perUnit : 0);
+    input_->setAxis("Mouse Y", perUnit > 1e-6f ? cmd.y / perUnit : 0);
+}
+
+void Autoplay::holdStill() {
+    pending_[1] = pending_[0];
+    pending_[0] = glm::vec2(0);
+    input_->setAxis("Mouse X", 0);
+    input_->setAxis("Mouse Y", 0);
+}
+
+void Autoplay::setScope(bool up, float fov) {
+    const bool scoped = fov < kScopedBelow;
+    if (up == scoped || now() - scopeToggled_ < 0.6) return;
+    input_->pressButton("Fire2");
+    scopeTogglePending_ = true;
+    scopeToggled_ = now();
+}
+
+void Autoplay::setZoom(float fov, float lo, float hi) {
+    if (zoomCooldown_ > 0) {
+        --zoomCooldown_;
+        return;
+    }
+    // One notch at a time, then a moment for the picture to settle before the next.
+    float notch = 0;
+    if (fov > hi) notch = 1;
+    else if (fov < lo) notch = -1;
+    if (notch == 0) return;
+    input_->setAxis("Mouse ScrollWheel", notch);
+    wheelHeld_ = true;
+    zoomCooldown_ = 5;
+}
+
+void Autoplay::pressFire() {
+    holdStill();
+    input_->pressButton("Fire1");
+    fireHeld_ = true;
+    ++shots_;
+}
+
+void Autoplay::releaseInputs() {
+    if (!input_) return;
+    holdStill();
+    pending_[0] = pending_[1] = glm::vec2(0);
+    if (steadying_) input_->releaseKey("left shift"), steadying_ = false;
+    if (fireHeld_) input_->releaseButton("Fire1"), fireHeld_ = false;
+    if (wheelHeld_) input_->setAxis("Mouse ScrollWheel", 0), wheelHeld_ = false;
+}
+
+}  // namespace app

@@ -1,0 +1,138 @@
+#pragma once
+// The autoplay bot (`--autoplay`): a player made of code. It is an input source, not a cheat:
+// each frame it reads what the screen shows (the player camera's view, what a ray through a
+// point of that view strikes, the buttons and their labels on screen, the tutorial's hand)
+// and answers through the same named inputs a player's hands feed: the look axes, "Fire1",
+// "Fire2", the scope wheel, the steadying key, taps and clicks at pixels. Everything it does
+// takes effect at the next frame, as a device's input would.
+//
+// What it does, in order of what it sees:
+//   a result menu      reads the labels and presses NEXT when another mission follows in
+//                      the scene list, otherwise MENU (RETRY after a lost mission);
+//   the intro          presses the SKIP button after a moment;
+//   a tutorial lesson  touches the lesson's area once it has read the hand;
+//   the player's view  sweeps the view through the scope, scanning it with rays; turns
+//                      onto a figure the rays find, zooms in, holds its breath and fires when
+//                      the centre of the scope rests on a standing man's head (a body after
+//                      a while without a head to aim at), then looks for the next one.
+//
+// It never reads a soldier's state: targets are only what its rays strike, tracked from one
+// frame's hits to the next. Deterministic: no wall clock and no randomness of its own, so
+// the same seed gives the same game.
+//
+// Lifetime: construct after the world's services (it joins the world's frame as a System,
+// after the engine's systems) and destroy before the world; it removes itself.
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+
+namespace platform {
+class Camera;
+class Input;
+struct RaycastHit;
+}  // namespace platform
+
+namespace combat {
+class FPSController;
+}
+
+namespace app {
+
+class Autoplay final : public platform::System {
+public:
+    enum class Phase { Waiting, Menu, Intro, Tutorial, Search, Aim };
+
+    explicit Autoplay(platform::World& world);
+    ~Autoplay() override;
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // System: it looks after every per-frame call, so it sees this frame's result.
+    void afterUpdate(platform::World& world) override;
+    void sceneChanged(platform::World& world) override;
+
+    Phase phase() const { return phase_; }
+    int shotsFired() const { return shots_; }
+    int buttonsPressed() const { return presses_; }
+
+private:
+    struct Candidate {
+        platform::Ref<platform::GameObject> figure;  // the root of what the rays struck
+        glm::vec3 point{0};                          // where, in the world
+    };
+    struct Sight {  // one frame's look at the target
+        bool seen = false, head = false;
+        glm::vec3 aim{0};  // the point to put the scope's centre on
+    };
+
+    bool handleMenus(platform::World& world);
+    bool handleTutorial(platform::World& world);
+    void play(platform::World& world);
+    void search(platform::World& world, platform::Camera& cam);
+    void aim(platform::World& world, platform::Camera& cam);
+    Sight look(platform::World& world, platform::Camera& cam);
+    bool scanRay(platform::World& world, const glm::vec3& from, const glm::vec3& dir, platform::RaycastHit& hit);
+    void turnTowards(const glm::vec3& from, const glm::vec3& to, const glm::vec3& forward, float maxDegrees);
+    void holdStill();
+    void setScope(bool up, float fov);
+    void setZoom(float fov, float lo, float hi);
+    void pressFire();
+    void releaseInputs();
+    bool isOwnRig(const platform::GameObject& o) const;
+    double now() const { return world_.time().unscaledTime; }
+
+    platform::World& world_;
+    platform::Input* input_ = nullptr;
+    Phase phase_ = Phase::Waiting;
+    int shots_ = 0;
+    int presses_ = 0;
+
+    // The rig it plays, found when the player's view first shows.
+    platform::Ref<platform::GameObject> player_;
+    platform::Ref<combat::FPSController> motor_;
+    glm::vec3 home_{0, 0, -1};  // the heading the view had when play began
+    bool homeSet_ = false;
+
+    // Reaction times: how long something has been in view before it is acted on.
+    struct Seen {
+        std::string what;
+        double since = 0;
+        double readFor(const std::string& w, double now) {  // seconds `w` has been in view
+            if (w != what) what = w, since = now;
+            return now - since;
+        }
+        void forget() { what.clear(); }
+    };
+    Seen menuSeen_, lessonSeen_;
+    double lastPress_ = -100;  // real seconds
+
+    // Search: an interlaced scan of the view, and the sweep of headings it looks along.
+    long scanIndex_ = 0;
+    int sweepLeg_ = 0;
+    double legSince_ = 0;
+
+    // Aim.
+    Candidate target_;
+    glm::vec3 lastAim_{0};
+    float speed_ = 0;  // how fast the aim point moves, smoothed (m/s)
+    int lostFrames_ = 0;
+    double aimSince_ = 0;
+    double headSeen_ = -100;
+    double stillSince_ = -1;
+    double lastShot_ = -100;  // game time
+    bool fireHeld_ = false;
+
+    // Controls in flight: look commands given but not yet seen in the view (degrees).
+    glm::vec2 pending_[2]{};
+    bool scopeTogglePending_ = false;
+    double scopeToggled_ = -100;
+    int zoomCooldown_ = 0;
+    bool wheelHeld_ = false;
+    bool steadying_ = false;
+};
+
+}  // namespace app
