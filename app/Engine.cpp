@@ -140,6 +140,20 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
 
     prefsSystem_ = std::make_unique<platform::PrefsSystem>(prefs);
     world_.addSystem(prefsSystem_.get());
+
+    // The simulated ad and analytics services; the event log goes to the data folder.
+    appPaths_.dataDir = opt.dataDir;
+    world_.setService(&appPaths_);
+    platform::SdkSettings sdk = platform::SdkSettings::fromEnvironment();
+    sdk.seed = opt.seed;
+    if (opt.headless && sdk.autoCloseSeconds <= 0) sdk.autoCloseSeconds = 3;  // nobody is there to close an ad
+    if (!opt.sdk.empty()) {
+        if (auto bad = sdk.apply(opt.sdk)) {
+            error = "--sdk " + opt.sdk + ": " + *bad;
+            return;
+        }
+    }
+    sdk_ = std::make_unique<platform::SdkHost>(world_, sdk);
     ok_ = true;
 }
 

@@ -25,6 +25,8 @@
 #include "platform/scene/AssetCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneFiles.h"
+#include "platform/sdk/SdkCore.h"
+#include "platform/sdk/SdkHost.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/UiSystem.h"
 
@@ -85,6 +87,8 @@ private:
     std::unique_ptr<platform::Renderer> renderer_;
     std::unique_ptr<platform::UiSystem> ui_;
     std::unique_ptr<platform::PrefsSystem> prefsSystem_;
+    platform::AppPaths appPaths_;
+    std::unique_ptr<platform::SdkHost> sdk_;
     bool ok_ = false;
 };
 

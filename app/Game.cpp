@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "ads/AdsAdopter.h"
+#include "ads/AdsComponents.h"
 #include "app/Autoplay.h"
 #include "app/Engine.h"
 #include "app/Stats.h"
@@ -100,6 +101,9 @@ int run(const Options& opt) {
     // The bot plays through the same inputs as a player; it leaves the world before the engine.
     std::unique_ptr<Autoplay> bot;
     if (opt.autoplay) bot = std::make_unique<Autoplay>(world);
+
+    // The ad orchestrator and analytics live from the first frame on, whatever scene starts.
+    ads::createAdsObjects(world);
 
     auto list = world.buildList();
     std::string first = opt.scene.empty() ? (list.empty() ? "" : list.front()) : opt.scene;

@@ -43,6 +43,9 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_flag("--fullscreen", o.fullscreen, "start in full screen (F11 toggles)");
     cli.add_option("--scenes", o.scenesDir, "read scene and template files from DIR");
     cli.add_flag("--validate", o.validate, "check every scene and template file and exit (1 if any problem)");
+    cli.add_option("--sdk", o.sdk,
+                   "simulated ad and analytics services, e.g. 'fill=0.5,delay=2', 'nofill', 'allfill', 'close=3' "
+                   "(also KORVANE_SDK)");
     cli.add_option("--scene-dump", o.sceneDump, "print a scene's objects and fields as loaded, and exit");
     try {
         cli.parse(argc, argv);

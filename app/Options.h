@@ -25,6 +25,7 @@ struct Options {
     std::string scenesDir;
     bool validate = false;
     std::string sceneDump;
+    std::string sdk;  // simulated ad/analytics services: "fill=0.5,delay=2", "nofill", ...
 };
 
 // Parses argv. On --help prints the help and returns exit code 0 in `exitCode`; on a bad
