@@ -1,0 +1,131 @@
+// The first mission end to end, on the engine the game runs on (headless): the bot wins it
+// from a fresh profile and leaves by the button a player would press, and a careless player
+// who fires once and then does nothing loses it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+#include "ads/AdsAdopter.h"
+#include "app/Autoplay.h"
+#include "app/Engine.h"
+#include "mission/GameController.h"
+#include "mission/ProfileKeys.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectables.h"
+
+namespace app::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path sourceScenes() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "scenes"; }
+
+// One headless run of the game on a fresh in-memory profile.
+struct GameRun {
+    platform::Log log;
+    std::shared_ptr<platform::CaptureSink> sink = std::make_shared<platform::CaptureSink>();
+    std::unique_ptr<platform::Prefs> prefs = platform::Prefs::inMemory();
+    std::unique_ptr<Engine> engine;
+
+    explicit GameRun(const fs::path& scenes = sourceScenes()) {
+        log.addSink(sink);
+        ads::AdsAdopter::setLog(&log);
+        Options opt;
+        opt.headless = true;
+        opt.scenesDir = scenes.string();
+        std::string error;
+        engine = std::make_unique<Engine>(opt, log, *prefs, error);
+        EXPECT_TRUE(engine->ok()) << error;
+    }
+    ~GameRun() {
+        engine.reset();
+        ads::AdsAdopter::clearAll();
+        ads::AdsAdopter::setLog(nullptr);
+    }
+    platform::World& world() { return engine->world(); }
+    // Frames until `done` holds or `seconds` of run time have passed; true if it held.
+    template <class F> bool runUntil(F done, double seconds) {
+        for (long i = 0; i < long(seconds * 60); ++i) {
+            world().frame(1.0 / 60.0);
+            if (done()) return true;
+        }
+        return false;
+    }
+    platform::Button* button(const char* label) {
+        for (auto* b : world().findObjectsOfType<platform::Button>())
+            if (auto* t = b->gameObject().getComponentInChildren<platform::Text>(); t && t->text.rfind(label, 0) == 0)
+                return b;
+        return nullptr;
+    }
+};
+
+TEST(Level1, TheBotWinsFromAFreshProfileAndLeavesForTheMenu) {
+    GameRun run;
+    ASSERT_TRUE(run.world().loadSceneNow("Level1"));
+    Autoplay bot(run.world());
+    // Level1 is the last mission of the list here, so the success menu's way on is MENU.
+    ASSERT_TRUE(run.runUntil([&] { return run.world().activeSceneName() == "MissionSelection"; }, 240))
+        << "still in " << run.world().activeSceneName();
+
+    EXPECT_EQ(run.prefs->getString(mission::ProfileKeys::levelClear(1)), "true");
+    EXPECT_TRUE(run.prefs->hasKey(mission::ProfileKeys::FirstTime)) << "the tutorial was done";
+    EXPECT_EQ(run.prefs->getInt(mission::ProfileKeys::TotalCash), 5 * 30 + 300) << "paid once, for five kills";
+    const int bullets = run.prefs->getInt(mission::ProfileKeys::TotalBullets);
+    EXPECT_EQ(20 - bullets, bot.shotsFired()) << "every shot spends one from the mission's 20";
+    EXPECT_GE(bot.shotsFired(), 5);
+    EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
+}
+
+TEST(Level1, WithAMissionAfterItTheBotPressesNext) {
+    // The real scene files, with a second mission after Level1 in the list.
+    const fs::path dir = fs::temp_directory_path() / ("korvane-level1-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (auto& e : fs::directory_iterator(sourceScenes()))
+        if (e.path().filename() != "build.list") fs::create_symlink(e.path(), dir / e.path().filename());
+    fs::create_symlink(sourceScenes() / "Level1.json", dir / "Level2.json");
+    std::ofstream(dir / "build.list") << "MissionSelection\nLevel1\nLevel2\n";
+    {
+        GameRun run(dir);
+        run.prefs->setString(mission::ProfileKeys::FirstTime, "False");  // tutorial done before
+        ASSERT_TRUE(run.world().loadSceneNow("Level1"));
+        Autoplay bot(run.world());
+        EXPECT_TRUE(run.runUntil([&] { return run.world().activeSceneName() == "Level2"; }, 240))
+            << "still in " << run.world().activeSceneName();
+        EXPECT_TRUE(run.sink->contains("autoplay: pressed NEXT"));
+        EXPECT_EQ(run.prefs->getString(mission::ProfileKeys::levelClear(1)), "true");
+        EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
+    }
+    fs::remove_all(dir);
+}
+
+TEST(Level1, OneCarelessShotAndNothingAfterItLosesTheMission) {
+    GameRun run;
+    run.prefs->setString(mission::ProfileKeys::FirstTime, "False");
+    ASSERT_TRUE(run.world().loadSceneNow("Level1"));
+    auto& input = *run.world().service<platform::Input>();
+    run.runUntil([] { return false; }, 1);
+    auto* skip = run.button("SKIP");
+    ASSERT_NE(skip, nullptr);
+    input.click(skip->getComponent<platform::RectTransform>()->screenRect().center());
+    run.runUntil([] { return false; }, 1);
+    // A shot at the sky wakes the camp; then the player looks on.
+    input.pressButton("Fire1");
+    run.runUntil([] { return false; }, 0.2);
+    input.releaseButton("Fire1");
+    EXPECT_TRUE(run.runUntil([&] { return run.button("RETRY") != nullptr; }, 120)) << "the guards never won";
+    EXPECT_TRUE(mission::GameController::isGameOver);
+    EXPECT_NE(run.prefs->getString(mission::ProfileKeys::levelClear(1)), "true");
+    EXPECT_EQ(run.prefs->getInt(mission::ProfileKeys::TotalCash), 0) << "no kills, no coins";
+    EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace app::test
