@@ -1,5 +1,6 @@
 // The player rig every mission shares, as the scene files have it: it checks clean, holds the
 // five rifles in order with their scope steps, and a shot and the zoom strip work through it.
+#include "combat/HitComponents.h"
 #include "mission/GameController.h"
 #include "mission/Hud.h"
 #include "mission/ImpFunctions.h"
@@ -24,6 +25,7 @@ struct SniperRig : CombatWorld {
         platform::registerInputComponents(full);
         platform::registerUiComponents(full);
         registerCombatComponents(full);
+        registerHitComponents(full);  // the camera's shaker, the hit components
         mission::registerMissionComponents(full);
         mission::registerScopeComponents(full);
         sceneTemplates = std::make_unique<platform::Templates>(
