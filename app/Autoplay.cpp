@@ -237,7 +237,7 @@ void Autoplay::play(platform::World& world) {
     auto* cam = camObject ? camObject->getComponent<platform::Camera>() : nullptr;
     // Only the player's own view is played; a bullet's view, a frozen game or a hidden rig is
     // watched until it hands back.
-    if (!cam || !cam->isActiveAndEnabled() || world.time().timeScale <= 0) {
+    if (!cam || !cam->isActiveAndEnabled() || world.time().timeScale <= 0 || covered(world, *cam)) {
         if (phase_ == Phase::Search || phase_ == Phase::Aim) releaseInputs();
         phase_ = Phase::Waiting;
         return;
@@ -251,7 +251,7 @@ void Autoplay::play(platform::World& world) {
     }
     if (auto* physics = world.service<platform::PhysicsWorld>()) physics->syncTransforms();
     if (target_.figure && !target_.figure->destroyRequested()) {
-        if (phase_ != Phase::Aim) aimSince_ = now(), stillSince_ = -1, lostFrames_ = 0, lastAim_ = target_.point, speed_ = 0;
+        if (phase_ != Phase::Aim) aimSince_ = now(), stillSince_ = -1, lostFrames_ = 0, lastAim_ = settled_ = target_.point, speed_ = 0;
         phase_ = Phase::Aim;
         aim(world, *cam);
     } else {
@@ -260,6 +260,15 @@ void Autoplay::play(platform::World& world) {
         phase_ = Phase::Search;
         search(world, *cam);
     }
+}
+
+bool Autoplay::covered(platform::World& world, const platform::Camera& cam) const {
+    // Another camera drawn over the whole screen after this one (the bullet's, watching a
+    // hit): what the player's camera sees is not on screen.
+    for (auto* c : world.findObjectsOfType<platform::Camera>())
+        if (c != &cam && c->isActiveAndEnabled() && c->depth > cam.depth && c->viewport == glm::vec4(0, 0, 1, 1))
+            return true;
+    return false;
 }
 
 bool Autoplay::scanRay(platform::World& world, const glm::vec3& from, const glm::vec3& dir, platform::RaycastHit& hit) {
@@ -370,8 +379,11 @@ void Autoplay::aim(platform::World& world, platform::Camera& cam) {
     // Standing or moving: how far the aim point went this frame.
     const float dt = static_cast<float>(world.time().deltaTime);
     if (dt > 1e-5f) {
-        // Smoothed over a few frames: a nod is not a walk.
-        speed_ += (glm::length(s.aim - lastAim_) / dt - speed_) * 0.25f;
+        // How fast the middle of his motion drifts: a man firing or nodding stays where he
+        // is, a man walking does not.
+        const glm::vec3 before = settled_;
+        settled_ += (s.aim - settled_) * 0.15f;
+        speed_ += (glm::length(settled_ - before) / dt - speed_) * 0.25f;
         if (speed_ > kStillSpeed) stillSince_ = -1;
         else if (stillSince_ < 0) stillSince_ = static_cast<double>(world.time().frameCount);
     }

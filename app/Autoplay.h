@@ -83,6 +83,7 @@ private:
     void pressFire();
     void releaseInputs();
     bool isOwnRig(const platform::GameObject& o) const;
+    bool covered(platform::World& world, const platform::Camera& cam) const;
     double now() const { return world_.time().unscaledTime; }
 
     platform::World& world_;
@@ -118,7 +119,8 @@ private:
     // Aim.
     Candidate target_;
     glm::vec3 lastAim_{0};
-    float speed_ = 0;  // how fast the aim point moves, smoothed (m/s)
+    glm::vec3 settled_{0};  // the aim point, low-passed
+    float speed_ = 0;       // how fast that moves, smoothed (m/s)
     int lostFrames_ = 0;
     double aimSince_ = 0;
     double headSeen_ = -100;
