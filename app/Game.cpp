@@ -102,15 +102,14 @@ int run(const Options& opt) {
     std::unique_ptr<Autoplay> bot;
     if (opt.autoplay) bot = std::make_unique<Autoplay>(world);
 
-    // The ad orchestrator and analytics live from the first frame on, whatever scene starts.
-    ads::createAdsObjects(world);
-
     auto list = world.buildList();
     std::string first = opt.scene.empty() ? (list.empty() ? "" : list.front()) : opt.scene;
     if (world.sceneIndex(first) < 0) {
         std::fprintf(stderr, "korvane: no scene named '%s' (scenes: %s)\n", first.c_str(), joinNames(list).c_str());
         return 2;
     }
+    // The ad orchestrator and analytics live from the first frame on, whatever scene starts.
+    ads::createAdsObjects(world);
     if (!world.loadSceneNow(first)) {
         std::fprintf(stderr, "korvane: scene '%s' cannot be loaded (see the log above)\n", first.c_str());
         return 2;

@@ -38,11 +38,29 @@ void blend(std::uint8_t* p, C c, float cover) {
     p[3] = static_cast<std::uint8_t>(std::clamp(oa, 0.0f, 1.0f) * 255 + 0.5f);
 }
 
-void paint(Image& img, C c, const Sdf& sdf) {
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            float cover = std::clamp(0.5f - sdf(x + 0.5f, y + 0.5f), 0.0f, 1.0f) * c.a;
-            if (cover > 0) blend(img.at(x, y), c, cover);
+// Shapes are distance bounds that change by at most one a pixel, so an 8x8 block whose centre
+// is farther than the block's half-diagonal from the edge is all out (skipped) or all in
+// (filled without asking each pixel). `exact` shapes (the noisy hills) are asked everywhere.
+void paint(Image& img, C c, const Sdf& sdf, bool exact = false) {
+    constexpr int B = 8;
+    constexpr float halfDiagonal = 5.66f;  // B * sqrt(2) / 2
+    for (int by = 0; by < img.height; by += B)
+        for (int bx = 0; bx < img.width; bx += B) {
+            const int ex = std::min(bx + B, img.width), ey = std::min(by + B, img.height);
+            if (!exact) {
+                const float d = sdf(bx + B / 2.0f, by + B / 2.0f);
+                if (d - halfDiagonal >= 0.5f) continue;
+                if (d + halfDiagonal <= -0.5f) {
+                    for (int y = by; y < ey; ++y)
+                        for (int x = bx; x < ex; ++x) blend(img.at(x, y), c, c.a);
+                    continue;
+                }
+            }
+            for (int y = by; y < ey; ++y)
+                for (int x = bx; x < ex; ++x) {
+                    float cover = std::clamp(0.5f - sdf(x + 0.5f, y + 0.5f), 0.0f, 1.0f) * c.a;
+                    if (cover > 0) blend(img.at(x, y), c, cover);
+                }
         }
 }
 
@@ -114,7 +132,7 @@ float ridge(float x, int seed) { return noise1(x, seed) * 0.6f + noise1(x * 2.3f
 // A band of hills: everything below base - amp * ridge(x) is filled.
 void hills(Image& img, C c, float base, float amp, float freq, int seed) {
     const float W = static_cast<float>(img.width);
-    paint(img, c, [=](float x, float y) { return (base - amp * ridge(x / W * freq, seed)) - y; });
+    paint(img, c, [=](float x, float y) { return (base - amp * ridge(x / W * freq, seed)) - y; }, true);
 }
 
 void stars(Image& img, int count, int seed, float maxY) {
