@@ -13,6 +13,8 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/sdk/SdkCore.h"
+#include "platform/sdk/SdkHost.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectables.h"
@@ -153,6 +155,21 @@ void Autoplay::afterUpdate(platform::World& world) {
 // --- Menus and the intro ----------------------------------------------------------------------
 
 bool Autoplay::handleMenus(platform::World& world) {
+    // A full-screen ad over everything: closed with its button in the top-right corner (the
+    // panel's layout: 150 x 52 at 16 from the corner, scaled for screens over 600 pixels).
+    if (auto* host = world.service<platform::SdkHost>(); host && host->core().showing()) {
+        if (phase_ == Phase::Search || phase_ == Phase::Aim) releaseInputs();
+        phase_ = Phase::Menu;
+        const auto* screen = world.service<platform::Screen>();
+        if (screen && menuSeen_.readFor("AD", now()) >= kReadMenu && now() - lastPress_ >= kPressAgain) {
+            const float scale = std::max(1.0f, std::min(screen->width, screen->height) / 600.0f);
+            input_->click({screen->width - (16 + 75) * scale, (16 + 26) * scale});
+            lastPress_ = now();
+            ++presses_;
+            world.log().info("autoplay: closed the ad");
+        }
+        return true;
+    }
     const auto buttons = visibleButtons(world);
     const OnScreen* next = findWord(buttons, "NEXT");
     const OnScreen* menu = findWord(buttons, "MENU");
