@@ -51,7 +51,7 @@ constexpr float kGain = 0.6f;           // share of the remaining turn taken eac
 constexpr float kMaxTurnWide = 4.0f, kMaxTurnScoped = 1.2f;  // per frame
 constexpr double kLegSeconds = 1.6;     // one heading of the sweep
 constexpr float kSweepPitch = -8;
-constexpr float kSweepYaws[] = {0, -30, 30, -60, 60, -100, 100, 180};
+constexpr float kSweepYaws[] = {0, -25, 25, -50, 50};  // about the heading play began with
 
 std::string upper(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
