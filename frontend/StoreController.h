@@ -53,7 +53,7 @@ public:
     ObjectRef purchasedTag;  // owned, not equipped (tap to equip)
     ObjectRef EquippedTag;
     ObjectRef lockGO;
-    Objects GunSpecsTotal;  // one per specification row used
+    Objects GunSpecsTotal;  // one per rating row shown
     Objects starsOfDamage, starsOfRange, starsOfAccuracy, starsOfMaxZoom, starsOfReload;
     std::vector<int> Gun0SpecStars, Gun1SpecStars, Gun2SpecStars, Gun3SpecStars, Gun4SpecStars, Gun5SpecStars,
         Gun6SpecStars, Gun7SpecStars, Gun8SpecStars, Gun9SpecStars;
@@ -126,6 +126,8 @@ private:
     void consumableDisplay(Category c);
     void checkEquipped(Category c);
     void selectTab(Category c);
+    void openPackTab(Category c, int pack, void (StoreController::*change)(),
+                     void (StoreController::*purchasedOrNot)());
     void setArrows(Category c);
     void showPrice(Category c);
     void setPlaneTexture(Category c);

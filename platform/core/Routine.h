@@ -11,7 +11,7 @@
 
 namespace platform {
 
-struct WaitSpec {
+struct WaitFor {
     enum Kind { None, Frame, GameSeconds, RealSeconds, Until } kind = None;
     double seconds = 0;
     std::function<bool()> until;
@@ -20,7 +20,7 @@ struct WaitSpec {
 class Routine {
 public:
     struct promise_type {
-        WaitSpec wait;
+        WaitFor wait;
         std::exception_ptr error;
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -58,27 +58,27 @@ private:
 
 namespace detail {
 struct WaitAwaiter {
-    WaitSpec spec;
+    WaitFor wait;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept { h.promise().wait = std::move(spec); }
+    void await_suspend(Routine::Handle h) noexcept { h.promise().wait = std::move(wait); }
     void await_resume() const noexcept {}
 };
 }  // namespace detail
 
 struct WaitFrame {
-    detail::WaitAwaiter operator co_await() const { return {{WaitSpec::Frame, 0, {}}}; }
+    detail::WaitAwaiter operator co_await() const { return {{WaitFor::Frame, 0, {}}}; }
 };
 struct WaitSeconds {  // game time: stops while the time scale is 0
     double seconds;
-    detail::WaitAwaiter operator co_await() const { return {{WaitSpec::GameSeconds, seconds, {}}}; }
+    detail::WaitAwaiter operator co_await() const { return {{WaitFor::GameSeconds, seconds, {}}}; }
 };
 struct WaitRealSeconds {  // real time
     double seconds;
-    detail::WaitAwaiter operator co_await() const { return {{WaitSpec::RealSeconds, seconds, {}}}; }
+    detail::WaitAwaiter operator co_await() const { return {{WaitFor::RealSeconds, seconds, {}}}; }
 };
 struct WaitUntil {  // checked once a frame
     std::function<bool()> condition;
-    detail::WaitAwaiter operator co_await() const { return {{WaitSpec::Until, 0, condition}}; }
+    detail::WaitAwaiter operator co_await() const { return {{WaitFor::Until, 0, condition}}; }
 };
 
 }  // namespace platform

@@ -290,10 +290,10 @@ void World::stageScheduled() {
 // --- Routines -----------------------------------------------------------------------------
 
 namespace {
-double dueOf(const WaitSpec& w, const Time& t) {
+double dueOf(const WaitFor& w, const Time& t) {
     switch (w.kind) {
-        case WaitSpec::GameSeconds: return t.time + w.seconds;
-        case WaitSpec::RealSeconds: return t.unscaledTime + w.seconds;
+        case WaitFor::GameSeconds: return t.time + w.seconds;
+        case WaitFor::RealSeconds: return t.unscaledTime + w.seconds;
         default: return 0;
     }
 }
@@ -330,14 +330,14 @@ World::RoutineStep World::resumeRoutine(RunningRoutine& r) {
     if (!owner || owner->destroyRequested_ || !owner->gameObject().activeInHierarchy() ||
         owner->gameObject().destroyRequested_)
         return RoutineStep::Over;
-    const WaitSpec& w = r.handle.promise().wait;
+    const WaitFor& w = r.handle.promise().wait;
     bool due = false;
     switch (w.kind) {
-        case WaitSpec::None: due = true; break;
-        case WaitSpec::Frame: due = time_.frameCount > r.frameStarted; break;
-        case WaitSpec::GameSeconds: due = time_.time >= r.due; break;
-        case WaitSpec::RealSeconds: due = time_.unscaledTime >= r.due; break;
-        case WaitSpec::Until: {
+        case WaitFor::None: due = true; break;
+        case WaitFor::Frame: due = time_.frameCount > r.frameStarted; break;
+        case WaitFor::GameSeconds: due = time_.time >= r.due; break;
+        case WaitFor::RealSeconds: due = time_.unscaledTime >= r.due; break;
+        case WaitFor::Until: {
             bool ok = false;
             guarded(*owner, "routine condition", [&] { ok = !w.until || w.until(); });
             due = ok;

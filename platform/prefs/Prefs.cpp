@@ -428,13 +428,13 @@ std::vector<Prefs::Entry> Prefs::entries() const {
 
 // --- Command line ------------------------------------------------------------------------
 
-std::optional<std::string> applySetOption(Prefs& prefs, std::string_view spec) {
+std::optional<std::string> applySetOption(Prefs& prefs, std::string_view entry) {
     auto bad = [&](std::string why) {
-        return "--set \"" + std::string(spec) + "\": " + why + " (expected KEY=TYPE:VALUE, TYPE int, float or string)";
+        return "--set \"" + std::string(entry) + "\": " + why + " (expected KEY=TYPE:VALUE, TYPE int, float or string)";
     };
-    auto eq = spec.find('=');
+    auto eq = entry.find('=');
     if (eq == std::string_view::npos) return bad("missing '='");
-    std::string_view key = spec.substr(0, eq), rest = spec.substr(eq + 1);
+    std::string_view key = entry.substr(0, eq), rest = entry.substr(eq + 1);
     if (key.empty()) return bad("empty key");
     auto colon = rest.find(':');
     if (colon == std::string_view::npos) return bad("missing ':' after the '='");

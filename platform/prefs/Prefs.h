@@ -117,7 +117,7 @@ private:
 
 // Command-line helpers. applySetOption takes "KEY=TYPE:VALUE" (TYPE int|float|string) and
 // writes the entry; on bad input it writes nothing and returns a one-line error.
-std::optional<std::string> applySetOption(Prefs& prefs, std::string_view spec);
+std::optional<std::string> applySetOption(Prefs& prefs, std::string_view entry);
 // Prints every entry as "key<TAB>type<TAB>value", sorted by key.
 void printEntries(const Prefs& prefs, std::FILE* out);
 

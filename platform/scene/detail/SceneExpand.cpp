@@ -60,8 +60,8 @@ struct Expander {
         return k;
     }
 
-    void addComps(int k, const ObjSpec& spec, int scope, const Doc& doc, const std::string* where) {
-        for (auto& c : spec.comps) {
+    void addComps(int k, const ObjEntry& entry, int scope, const Doc& doc, const std::string* where) {
+        for (auto& c : entry.comps) {
             NodeComp nc;
             nc.info = c.info;
             nc.key = c.key;
@@ -72,7 +72,7 @@ struct Expander {
         }
     }
 
-    void setProps(Node& n, const ObjSpec& s) {
+    void setProps(Node& n, const ObjEntry& s) {
         if (!s.name.empty()) n.name = s.name;
         if (s.tag) n.tag = *s.tag;
         if (s.layer) n.layer = *s.layer;
@@ -152,19 +152,19 @@ struct Expander {
         // Paths; a placement without a name takes its template root's.
         std::vector<const std::string*> path(n);
         for (size_t i = 0; i < n; ++i) {
-            const ObjSpec& o = doc.objects[i];
+            const ObjEntry& o = doc.objects[i];
             path[i] = &o.path;
             if (!o.templ.empty() && o.name.empty() && lib.hasTemplate(o.templ)) {
                 auto t = lib.templateDoc(o.templ);
                 if (t->root >= 0) {
-                    auto& rootSpec = t->objects[static_cast<size_t>(t->root)];
-                    std::string rootName = rootSpec.name.empty() ? rootSpec.templ : rootSpec.name;
+                    auto& rootEntry = t->objects[static_cast<size_t>(t->root)];
+                    std::string rootName = rootEntry.name.empty() ? rootEntry.templ : rootEntry.name;
                     path[i] = &plan.strings.emplace_back(o.parent.empty() ? rootName : o.parent + "/" + rootName);
                 }
             }
         }
-        std::unordered_map<std::string_view, std::vector<int>> specByPath;
-        for (size_t i = 0; i < n; ++i) specByPath[*path[i]].push_back(static_cast<int>(i));
+        std::unordered_map<std::string_view, std::vector<int>> entriesByPath;
+        for (size_t i = 0; i < n; ++i) entriesByPath[*path[i]].push_back(static_cast<int>(i));
 
         std::vector<int> nodeOf(n, -1);
         std::vector<char> done(n, 0);
@@ -174,14 +174,14 @@ struct Expander {
             todo.clear();
             for (int i = static_cast<int>(first); i >= 0 && !done[static_cast<size_t>(i)];) {
                 todo.push_back(i);
-                const ObjSpec& o = doc.objects[static_cast<size_t>(i)];
-                auto it = o.parent.empty() ? specByPath.end() : specByPath.find(o.parent);
-                i = (it == specByPath.end() || it->second.size() != 1) ? -1 : it->second[0];
+                const ObjEntry& o = doc.objects[static_cast<size_t>(i)];
+                auto it = o.parent.empty() ? entriesByPath.end() : entriesByPath.find(o.parent);
+                i = (it == entriesByPath.end() || it->second.size() != 1) ? -1 : it->second[0];
             }
             for (size_t t = todo.size(); t-- > 0;) {
                 size_t i = static_cast<size_t>(todo[t]);
                 done[i] = 1;
-                nodeOf[i] = place(doc, s, i, path, specByPath, nodeOf, parentNode, created);
+                nodeOf[i] = place(doc, s, i, path, entriesByPath, nodeOf, parentNode, created);
             }
         }
         if (doc.isTemplate && doc.root >= 0) {
@@ -197,59 +197,59 @@ struct Expander {
     }
 
     int place(const Doc& doc, int s, size_t i, const std::vector<const std::string*>& path,
-              const std::unordered_map<std::string_view, std::vector<int>>& specByPath,
+              const std::unordered_map<std::string_view, std::vector<int>>& entriesByPath,
               const std::vector<int>& nodeOf, int parentNode, Created& created) {
-        const ObjSpec& spec = doc.objects[i];
+        const ObjEntry& entry = doc.objects[i];
         const std::string& p = *path[i];
-        if (spec.bad) return -1;  // reported with the file
+        if (entry.bad) return -1;  // reported with the file
         int parent = parentNode;
-        if (!spec.parent.empty()) {
-            auto it = specByPath.find(spec.parent);
-            if (it == specByPath.end()) {
-                problem(doc, p, "parent", "no object '" + spec.parent + "' in this file");
+        if (!entry.parent.empty()) {
+            auto it = entriesByPath.find(entry.parent);
+            if (it == entriesByPath.end()) {
+                problem(doc, p, "parent", "no object '" + entry.parent + "' in this file");
                 return -1;
             }
             if (it->second.size() > 1) {
-                problem(doc, p, "parent", "'" + spec.parent + "' names " + std::to_string(it->second.size()) +
+                problem(doc, p, "parent", "'" + entry.parent + "' names " + std::to_string(it->second.size()) +
                                               " objects; a parent needs a unique path");
                 return -1;
             }
             parent = nodeOf[static_cast<size_t>(it->second[0])];
             if (parent < 0) return -1;  // the parent's own problem is reported
         }
-        if (spec.templ.empty()) {
+        if (entry.templ.empty()) {
             int k = newNode(doc, parent);
             if (k < 0) return -1;
-            setProps(plan.nodes[static_cast<size_t>(k)], spec);
-            addComps(k, spec, s, doc, &p);
+            setProps(plan.nodes[static_cast<size_t>(k)], entry);
+            addComps(k, entry, s, doc, &p);
             record(s, p, k, created);
             return k;
         }
         // A template placement.
-        if (!lib.hasTemplate(spec.templ)) {
-            problem(doc, p, "template", "unknown template '" + spec.templ + "'");
+        if (!lib.hasTemplate(entry.templ)) {
+            problem(doc, p, "template", "unknown template '" + entry.templ + "'");
             return -1;
         }
-        if (std::find(stack.begin(), stack.end(), spec.templ) != stack.end()) {
-            problem(doc, p, "template", "cyclic template nesting: " + chain(spec.templ));
+        if (std::find(stack.begin(), stack.end(), entry.templ) != stack.end()) {
+            problem(doc, p, "template", "cyclic template nesting: " + chain(entry.templ));
             return -1;
         }
-        auto tdoc = lib.templateDoc(spec.templ);
+        auto tdoc = lib.templateDoc(entry.templ);
         if (!tdoc->parsed() || tdoc->root < 0) {
             plan.report.merge(tdoc->report);
             return -1;
         }
-        stack.push_back(spec.templ);
+        stack.push_back(entry.templ);
         Created inner;
         Result r = expand(tdoc, parent, inner);
         stack.pop_back();
         if (r.root < 0) return -1;
-        setProps(plan.nodes[static_cast<size_t>(r.root)], spec);
-        addComps(r.root, spec, s, doc, &p);
+        setProps(plan.nodes[static_cast<size_t>(r.root)], entry);
+        addComps(r.root, entry, s, doc, &p);
         for (auto& [q, k] : inner) record(s, p + q.substr(r.rootPath.size()), k, created);
-        if (spec.set.valid())
-            for (size_t k = 0; k < spec.set.size(); ++k)
-                applyOverride(doc, s, p, r, spec.templ, spec.set.key(k), spec.set[k]);
+        if (entry.set.valid())
+            for (size_t k = 0; k < entry.set.size(); ++k)
+                applyOverride(doc, s, p, r, entry.templ, entry.set.key(k), entry.set[k]);
         return r.root;
     }
 };

@@ -45,14 +45,14 @@ struct Report {
     bool empty() const { return lines.empty(); }
 };
 
-struct CompSpec {
+struct CompEntry {
     std::string key;  // "Class" or "Class#2" for a second component of a class
     const ClassInfo* info = nullptr;
     bool enabled = true;
     std::vector<std::pair<const FieldInfo*, JVal>> fields;
 };
 
-struct ObjSpec {
+struct ObjEntry {
     std::string name;  // empty for a placement that keeps the template root's name
     std::string parent;
     std::string path;  // parent/name, within the file
@@ -62,7 +62,7 @@ struct ObjSpec {
     std::optional<glm::vec3> pos, rot, scale;  // rot: Euler degrees
     std::string templ;
     JVal set;  // overrides, if any
-    std::vector<CompSpec> comps;
+    std::vector<CompEntry> comps;
     bool bad = false;  // has a problem that stops it being placed
 };
 
@@ -75,7 +75,7 @@ struct Doc {
     bool found = false;
     JsonTree tree;
     bool ok = false;  // the JSON parsed
-    std::vector<ObjSpec> objects;
+    std::vector<ObjEntry> objects;
     int root = -1;  // template: index of its one root object
     Report report;  // problems of the file on its own (parse, keys, names, classes, fields)
     bool parsed() const { return ok; }

@@ -52,7 +52,7 @@ struct Parser {
         doc.report.add({doc.file, path, field, what});
     }
 
-    void parseComponents(ObjSpec& o, JVal comps) {
+    void parseComponents(ObjEntry& o, JVal comps) {
         if (!comps.is_object()) {
             problem(o.path, "components", "expected an object of components by class, got " + brief(comps));
             return;
@@ -70,7 +70,7 @@ struct Parser {
                 problem(o.path, cls, "this component class cannot be created from a file");
                 continue;
             }
-            CompSpec c;
+            CompEntry c;
             c.key = key;
             c.info = info;
             if (!body.is_object()) {
@@ -99,7 +99,7 @@ struct Parser {
     }
 
     void parseObject(JVal j, size_t index) {
-        ObjSpec o;
+        ObjEntry o;
         std::string fallback = "(object " + std::to_string(index + 1) + ")";
         if (!j.is_object()) {
             problem(fallback, "", "expected an object, got " + brief(j));
