@@ -496,32 +496,31 @@ void StoreController::ArmourClicked() {
     setArrows(Category::Armour);
 }
 
-void StoreController::HealthKitClicked() {
-    selectTab(Category::HealthKits);
+// The two pack tabs open alike: no owned or equipped tags, and the pack shown forgets that
+// it was just bought.
+void StoreController::openPackTab(Category c, int pack, void (StoreController::*change)(),
+                                  void (StoreController::*purchasedOrNot)()) {
+    selectTab(c);
     for (auto* o : {&EquippedTag, &purchasedTag, &newPurchasedTag}) setActive(*o, false);
     setAnimatorEnabled(EquippedTag, false);
     setAnimatorEnabled(newPurchasedTag, false);
-    if (auto* prefs = prefsOf(world())) mission::setFlag(*prefs, keys::healthKitBought(healthKitCounter), false);
+    if (auto* prefs = prefsOf(world())) mission::setFlag(*prefs, boughtKey(c, pack), false);
     setActive(lockGO, false);
-    ChangeHealthKit();
+    (this->*change)();
     if (auto* t = detailText.get()) t->setEnabled(true);
-    HealthKitPurchasedOrNot();
-    showPrice(Category::HealthKits);
-    setArrows(Category::HealthKits);
+    (this->*purchasedOrNot)();
+    showPrice(c);
+    setArrows(c);
+}
+
+void StoreController::HealthKitClicked() {
+    openPackTab(Category::HealthKits, healthKitCounter, &StoreController::ChangeHealthKit,
+                &StoreController::HealthKitPurchasedOrNot);
 }
 
 void StoreController::BulletsClicked() {
-    selectTab(Category::Bullets);
-    for (auto* o : {&EquippedTag, &purchasedTag, &newPurchasedTag}) setActive(*o, false);
-    setAnimatorEnabled(EquippedTag, false);
-    setAnimatorEnabled(newPurchasedTag, false);
-    if (auto* prefs = prefsOf(world())) mission::setFlag(*prefs, keys::bulletsBought(bulletsCounter), false);
-    setActive(lockGO, false);
-    ChangeBullets();
-    if (auto* t = detailText.get()) t->setEnabled(true);
-    BulletsPurchasedOrNot();
-    showPrice(Category::Bullets);
-    setArrows(Category::Bullets);
+    openPackTab(Category::Bullets, bulletsCounter, &StoreController::ChangeBullets,
+                &StoreController::BulletsPurchasedOrNot);
 }
 
 // --- Leaving -----------------------------------------------------------------------------------
