@@ -11,8 +11,8 @@
 #include "app/Autoplay.h"
 #include "app/Engine.h"
 #include "app/Stats.h"
-#include "platform/input/ScriptedInput.h"
 #include "platform/core/World.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/prefs/Prefs.h"
 
 namespace app {
@@ -86,7 +86,8 @@ int run(const Options& opt) {
     }
     platform::World& world = engine.world();
 
-    if (!opt.sceneDump.empty()) return platform::dumpScene(world, engine.scenes(), opt.sceneDump, stdout);
+    if (!opt.sceneDump.empty())
+        return platform::dumpScene(world, engine.scenes(), opt.sceneDump, stdout);
 
     if (!opt.inputFile.empty()) {
         std::string error;
@@ -105,13 +106,15 @@ int run(const Options& opt) {
     auto list = world.buildList();
     std::string first = opt.scene.empty() ? (list.empty() ? "" : list.front()) : opt.scene;
     if (world.sceneIndex(first) < 0) {
-        std::fprintf(stderr, "korvane: no scene named '%s' (scenes: %s)\n", first.c_str(), joinNames(list).c_str());
+        std::fprintf(stderr, "korvane: no scene named '%s' (scenes: %s)\n", first.c_str(),
+                     joinNames(list).c_str());
         return 2;
     }
     // The ad orchestrator and analytics live from the first frame on, whatever scene starts.
     ads::createAdsObjects(world);
     if (!world.loadSceneNow(first)) {
-        std::fprintf(stderr, "korvane: scene '%s' cannot be loaded (see the log above)\n", first.c_str());
+        std::fprintf(stderr, "korvane: scene '%s' cannot be loaded (see the log above)\n",
+                     first.c_str());
         return 2;
     }
 
@@ -123,7 +126,8 @@ int run(const Options& opt) {
     platform::Window* window = engine.window();
     while ((opt.frames < 0 || frame < opt.frames) && !world.quitRequested()) {
         const auto t0 = Clock::now();
-        if (!opt.screenshot.empty() && frame + 1 == opt.frames) engine.renderer().captureNextFrame();
+        if (!opt.screenshot.empty() && frame + 1 == opt.frames)
+            engine.renderer().captureNextFrame();
         // Headless: a fixed 1/60 s, so a run is reproducible. Window: the real time since the
         // last frame, capped so a stall does not turn into a jump.
         double dt = 1.0 / 60.0;
@@ -133,7 +137,8 @@ int run(const Options& opt) {
         const auto t1 = Clock::now();
         stats.add(std::chrono::duration<double, std::micro>(t1 - t0).count());
         ++frame;
-        if (window && !opt.headless) window->pace(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
+        if (window && !opt.headless && !opt.uncapped)
+            window->pace(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
     }
     if (!opt.screenshot.empty()) {
         if (opt.frames < 0) engine.renderer().captureNextFrame(), world.frame(1.0 / 60.0);
@@ -143,7 +148,8 @@ int run(const Options& opt) {
     const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     prefs->save();
     log.flush();
-    if (opt.stats) stats.print(stdout, static_cast<std::uint64_t>(frame), world.time().time, wallMs);
+    if (opt.stats)
+        stats.print(stdout, static_cast<std::uint64_t>(frame), world.time().time, wallMs);
     return 0;
 }
 

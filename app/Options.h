@@ -22,6 +22,7 @@ struct Options {
     std::string screenshot;
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool uncapped = false;  // no frame cap: measure how fast the window can go
     std::string scenesDir;
     bool validate = false;
     std::string sceneDump;

@@ -1,7 +1,7 @@
 #include "platform/render/GlBackend.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -93,18 +93,31 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
+// The sky is drawn after the opaque meshes, at the far plane, so the depth test drops every
+// pixel the ground already covers. The view ray's ends are interpolated homogeneous (they are
+// linear across the screen); the fragment only divides and normalises.
+constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
+out vec4 vNear;
+out vec4 vFar;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNear = uInvViewProj * vec4(p, -1.0, 1.0);
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float up = clamp(dir.y, 0.0, 1.0);
-    fragColor = vec4(mix(uHorizon, uTop, pow(up, 0.6)), 1.0);
+    vec3 d = vFar.xyz / vFar.w - vNear.xyz / vNear.w;
+    float up = clamp(d.y * inversesqrt(dot(d, d)), 0.0, 1.0);
+    fragColor = vec4(mix(uHorizon, uTop, sqrt(up)), 1.0);
 }
 )";
 
@@ -169,7 +182,8 @@ std::uintptr_t uploadTexture(const Bitmap& img) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -196,7 +210,7 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
     };
     setup(lit_, link("", kMeshVertex, kMeshFragment));
     setup(textured_, link("#define TEXTURED 1\n", kMeshVertex, kMeshFragment));
-    skyProgram_ = link("", kFullscreenVertex, kSkyFragment);
+    skyProgram_ = link("", kSkyVertex, kSkyFragment);
     skyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
     skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
     skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
@@ -225,10 +239,13 @@ GlBackend::~GlBackend() {
     for (unsigned p : {lit_.id, textured_.id, skyProgram_, blurProgram_}) glDeleteProgram(p);
 }
 
-std::string GlBackend::name() const { return window_.glRenderer(); }
+std::string GlBackend::name() const {
+    return window_.glRenderer();
+}
 
 GlBackend::GpuMesh& GlBackend::mesh(int id) {
-    if (static_cast<size_t>(id) >= gpuMeshes_.size()) gpuMeshes_.resize(static_cast<size_t>(id) + 1);
+    if (static_cast<size_t>(id) >= gpuMeshes_.size())
+        gpuMeshes_.resize(static_cast<size_t>(id) + 1);
     GpuMesh& g = gpuMeshes_[static_cast<size_t>(id)];
     if (g.vao) return g;
     const Mesh& m = meshes_.byId(id);
@@ -236,21 +253,26 @@ GlBackend::GpuMesh& GlBackend::mesh(int id) {
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
+                 m.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                  m.indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     for (unsigned loc = 4; loc < 8; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
@@ -265,12 +287,13 @@ void GlBackend::setupInstanceAttribs(std::uint32_t firstInstance) {
     const size_t base = firstInstance * sizeof(InstanceData);
     const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
     for (unsigned k = 0; k < 4; ++k)
-        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * sizeof(glm::vec4)));
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + k * sizeof(glm::vec4)));
 }
 
 void GlBackend::drawSky(const CameraPass& pass, const FrameLighting& light) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);  // LEQUAL against the cleared depth: only where nothing opaque was drawn
     glUseProgram(skyProgram_);
     glm::mat4 inv = glm::inverse(pass.projection * glm::mat4(glm::mat3(pass.view)));
     glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
@@ -279,7 +302,6 @@ void GlBackend::drawSky(const CameraPass& pass, const FrameLighting& light) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void GlBackend::blur(const CameraPass& pass) {
@@ -313,7 +335,8 @@ void GlBackend::draw(const RenderFrame& f) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    if (f.passes.empty()) {  // nothing looks at the scene: show the sky colour, not last frame's junk
+    if (f.passes
+            .empty()) {  // nothing looks at the scene: show the sky colour, not last frame's junk
         glClearColor(f.lighting.skyColor.r, f.lighting.skyColor.g, f.lighting.skyColor.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
@@ -323,8 +346,10 @@ void GlBackend::draw(const RenderFrame& f) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t bytes = f.instances.size() * sizeof(InstanceData);
     if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), f.instances.data());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), f.instances.data());
 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -338,29 +363,41 @@ void GlBackend::draw(const RenderFrame& f) {
         glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
         glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
+        bool gradientSky = false;
         switch (pass.clear) {
-        case CameraClear::Sky:
-            if (L.skyMode == SkyMode::Color) {
-                glClearColor(L.skyColor.r, L.skyColor.g, L.skyColor.b, 1);
+            case CameraClear::Sky:
+                if (L.skyMode == SkyMode::Color) {
+                    glClearColor(L.skyColor.r, L.skyColor.g, L.skyColor.b, 1);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                } else {
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                    gradientSky = true;
+                }
+                break;
+            case CameraClear::SolidColor:
+                glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            } else {
+                break;
+            case CameraClear::DepthOnly:
                 glClear(GL_DEPTH_BUFFER_BIT);
-                drawSky(pass, L);
-            }
-            break;
-        case CameraClear::SolidColor:
-            glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClear::Nothing: break;
+                break;
+            case CameraClear::Nothing:
+                break;
         }
 
         const glm::mat4 viewProj = pass.projection * pass.view;
         const glm::vec4 viewZ = glm::row(pass.view, 2);
         const float fogSpan = std::max(L.fogEnd - L.fogStart, 1e-3f);
         const Program* current = nullptr;
-        for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+        for (std::uint32_t b = pass.firstBatch; b <= pass.firstBatch + pass.batchCount; ++b) {
+            const bool end = b == pass.firstBatch + pass.batchCount;
+            if (gradientSky &&
+                (end || f.batches[b].transparent)) {  // opaque done: fill the rest with sky
+                drawSky(pass, L);
+                gradientSky = false;
+                current = nullptr;
+            }
+            if (end) break;
             const DrawBatch& batch = f.batches[b];
             const Program* prog = batch.texture >= 0 ? &textured_ : &lit_;
             if (prog != current) {
@@ -386,7 +423,8 @@ void GlBackend::draw(const RenderFrame& f) {
             }
             if (batch.texture >= 0) {
                 glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(textures_.gpuHandle(batch.texture)));
+                glBindTexture(GL_TEXTURE_2D,
+                              static_cast<unsigned>(textures_.gpuHandle(batch.texture)));
             }
             GpuMesh& g = mesh(batch.mesh);
             glBindVertexArray(g.vao);
@@ -422,7 +460,8 @@ void GlBackend::drawGui() {
 
 void GlBackend::releaseGui() {
     ImGuiContext* ctx = ImGui::GetCurrentContext();
-    if (ctx && ctx == guiContext_ && ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_Shutdown();
+    if (ctx && ctx == guiContext_ && ImGui::GetIO().BackendRendererUserData)
+        ImGui_ImplOpenGL3_Shutdown();
     guiContext_ = nullptr;
 }
 
@@ -435,10 +474,13 @@ void GlBackend::readPixels(int width, int height, Bitmap& out) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     const size_t stride = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)  // GL rows go bottom up
-        std::memcpy(&out.rgba[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * stride],
+                    &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
 }
 
-void GlBackend::swap() { window_.swap(); }
+void GlBackend::swap() {
+    window_.swap();
+}
 
 }  // namespace platform

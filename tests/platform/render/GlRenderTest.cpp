@@ -13,13 +13,15 @@
 
 // Mesa keeps allocations until exit in driver modules it has unloaded by then, so leak
 // reports cannot be told apart by library: leak checking is off for this test program.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 namespace platform {
 namespace {
 
 class GlRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WindowOptions o;
         o.width = 160;
@@ -68,7 +70,8 @@ protected:
         return {p[0], p[1], p[2]};
     }
     static void expectNear(glm::ivec3 got, glm::vec3 want, const char* what) {
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i] * 255.0f, 3.0f) << what << " channel " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[i], want[i] * 255.0f, 3.0f) << what << " channel " << i;
     }
 
     Log log;
@@ -133,6 +136,10 @@ TEST_F(GlRender, BlurSoftensEdgesAndGradientSkyFades) {
     settings->skyMode = SkyMode::Gradient;
     settings->skyColor = {0, 0, 1, 1};
     settings->horizonColor = {1, 1, 1, 1};
+    // The sky fills in after the opaque meshes: it must not paint over the cube.
+    const Bitmap behind = draw();
+    EXPECT_EQ(px(behind, 80, 60), px(sharp, 80, 60));
+    EXPECT_NE(px(behind, 2, 60), px(sharp, 2, 60)) << "the gradient replaces the flat sky colour";
     camera->transform().lookAt({0, 10, 5 - 10});  // tilted up: top of the image is higher sky
     const Bitmap sky = draw();
     EXPECT_LT(px(sky, 80, 2).r, px(sky, 80, 117).r) << "bluer towards the zenith";
@@ -166,7 +173,8 @@ TEST_F(GlRender, DrawsTheGuiOverTheScene) {
         void gui(World&) override {
             r->prepareGui();
             ImGui::NewFrame();
-            ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(40, 30), IM_COL32(0, 255, 0, 255));
+            ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(40, 30),
+                                                          IM_COL32(0, 255, 0, 255));
             ImGui::Render();
         }
     } gui;
