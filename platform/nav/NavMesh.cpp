@@ -60,29 +60,33 @@ struct NavMesh::Impl {
         polys = 0;
     }
 
-    bool nearest(const glm::vec3& p, const float* extents, dtPolyRef& ref, glm::vec3& onMesh) const {
+    bool nearest(const glm::vec3& p, const float* extents, dtPolyRef& ref,
+                 glm::vec3& onMesh) const {
         if (!query) return false;
         ref = 0;
         float out[3];
-        if (dtStatusFailed(query->findNearestPoly(&p.x, extents, &filter, &ref, out)) || !ref) return false;
+        if (dtStatusFailed(query->findNearestPoly(&p.x, extents, &filter, &ref, out)) || !ref)
+            return false;
         onMesh = {out[0], out[1], out[2]};
         return true;
     }
 
     // The shortest path's corners from a point on `startRef` towards `target`; `complete` is
     // false when only the nearest reachable point could be had.
-    bool path(dtPolyRef startRef, const glm::vec3& start, const glm::vec3& target, std::vector<glm::vec3>& corners,
-              bool& complete) const {
+    bool path(dtPolyRef startRef, const glm::vec3& start, const glm::vec3& target,
+              std::vector<glm::vec3>& corners, bool& complete) const {
         corners.clear();
         complete = false;
         dtPolyRef endRef;
         glm::vec3 end;
-        if (!nearest(target, kNearExtents, endRef, end) && !nearest(target, kFarExtents, endRef, end) &&
+        if (!nearest(target, kNearExtents, endRef, end) &&
+            !nearest(target, kFarExtents, endRef, end) &&
             !nearest(target, wholeExtents, endRef, end))
             return false;
         dtPolyRef polysOut[kMaxPathPolys];
         int n = 0;
-        dtStatus st = query->findPath(startRef, endRef, &start.x, &end.x, &filter, polysOut, &n, kMaxPathPolys);
+        dtStatus st = query->findPath(startRef, endRef, &start.x, &end.x, &filter, polysOut, &n,
+                                      kMaxPathPolys);
         if (dtStatusFailed(st) || n == 0) return false;
         glm::vec3 goal = end;
         complete = !dtStatusDetail(st, DT_PARTIAL_RESULT) && polysOut[n - 1] == endRef;
@@ -93,11 +97,14 @@ struct NavMesh::Impl {
         }
         float pts[kMaxCorners * 3];
         int count = 0;
-        query->findStraightPath(&start.x, &goal.x, polysOut, n, pts, nullptr, nullptr, &count, kMaxCorners);
-        for (int i = 0; i < count; ++i) corners.push_back({pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]});
+        query->findStraightPath(&start.x, &goal.x, polysOut, n, pts, nullptr, nullptr, &count,
+                                kMaxCorners);
+        for (int i = 0; i < count; ++i)
+            corners.push_back({pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]});
         if (corners.empty()) corners.push_back(goal);
         // The agent is usually already at the first corner (its own position).
-        if (corners.size() > 1 && glm::distance(corners.front(), start) < 1e-3f) corners.erase(corners.begin());
+        if (corners.size() > 1 && glm::distance(corners.front(), start) < 1e-3f)
+            corners.erase(corners.begin());
         return true;
     }
 };
@@ -118,20 +125,27 @@ NavMesh::~NavMesh() {
     }
 }
 
-bool NavMesh::isBuilt() const { return impl_->mesh != nullptr; }
-int NavMesh::polygonCount() const { return impl_->polys; }
+bool NavMesh::isBuilt() const {
+    return impl_->mesh != nullptr;
+}
+int NavMesh::polygonCount() const {
+    return impl_->polys;
+}
 
 NavMeshGeometry NavMesh::collectSceneGeometry(World& world, std::uint32_t layers) {
     NavMeshGeometry g;
     for (auto* c : world.findObjectsOfType<Collider>()) {
-        if (!c->isActiveAndEnabled() || c->isTrigger() || !(layerBit(c->layer()) & layers)) continue;
+        if (!c->isActiveAndEnabled() || c->isTrigger() || !(layerBit(c->layer()) & layers))
+            continue;
         if (c->attachedRigidbody()) continue;  // things that move are not ground
         c->appendWorldTriangles(g.vertices, g.indices);
     }
     return g;
 }
 
-bool NavMesh::buildFromScene() { return build(collectSceneGeometry(world_, walkableLayers)); }
+bool NavMesh::buildFromScene() {
+    return build(collectSceneGeometry(world_, walkableLayers));
+}
 
 bool NavMesh::build(const NavMeshGeometry& geo) {
     stale_ = false;
@@ -167,40 +181,48 @@ bool NavMesh::build(const NavMeshGeometry& geo) {
     rcContext ctx(false);
     RecastParts r;
     r.hf = rcAllocHeightfield();
-    if (!r.hf || !rcCreateHeightfield(&ctx, *r.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("out of memory for a " + std::to_string(cfg.width) + "x" + std::to_string(cfg.height) + " grid");
+    if (!r.hf || !rcCreateHeightfield(&ctx, *r.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                      cfg.cs, cfg.ch))
+        return fail("out of memory for a " + std::to_string(cfg.width) + "x" +
+                    std::to_string(cfg.height) + " grid");
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris, ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *r.hf, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *r.hf,
+                              cfg.walkableClimb))
         return fail("could not rasterise the geometry");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.hf);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.hf);
     r.chf = rcAllocCompactHeightfield();
-    if (!r.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf, *r.chf))
+    if (!r.chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf, *r.chf))
         return fail("could not build the compact heightfield");
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf)) return fail("could not erode the walkable area");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf))
+        return fail("could not erode the walkable area");
     // Monotone partitioning: several times faster than watershed on a big open map, and the
     // string-pulled paths come out the same.
     if (!rcBuildRegionsMonotone(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return fail("could not build regions");
     r.cset = rcAllocContourSet();
-    if (!r.cset || !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset))
+    if (!r.cset ||
+        !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset))
         return fail("could not build contours");
     r.pmesh = rcAllocPolyMesh();
     if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh))
         return fail("could not build polygons");
     r.dmesh = rcAllocPolyMeshDetail();
-    if (!r.dmesh || !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                                           *r.dmesh))
+    if (!r.dmesh || !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *r.dmesh))
         return fail("could not build the detail mesh");
-    if (r.pmesh->npolys == 0) return fail("no walkable surface (check slopes, layers and agent size)");
+    if (r.pmesh->npolys == 0)
+        return fail("no walkable surface (check slopes, layers and agent size)");
     for (int i = 0; i < r.pmesh->npolys; ++i) {
         r.pmesh->flags[i] = r.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
         if (r.pmesh->areas[i] == RC_WALKABLE_AREA) r.pmesh->areas[i] = 0;
     }
     if (r.pmesh->nverts >= 0xffff)
-        return fail(std::to_string(r.pmesh->nverts) + " vertices is more than one tile holds; raise cellSize");
+        return fail(std::to_string(r.pmesh->nverts) +
+                    " vertices is more than one tile holds; raise cellSize");
 
     dtNavMeshCreateParams p{};
     p.verts = r.pmesh->verts;
@@ -242,7 +264,8 @@ bool NavMesh::build(const NavMeshGeometry& geo) {
     impl_->mesh = mesh;
     impl_->query = query;
     impl_->polys = r.pmesh->npolys;
-    for (int i = 0; i < 3; ++i) impl_->wholeExtents[i] = (r.pmesh->bmax[i] - r.pmesh->bmin[i]) * 2 + 10;
+    for (int i = 0; i < 3; ++i)
+        impl_->wholeExtents[i] = (r.pmesh->bmax[i] - r.pmesh->bmin[i]) * 2 + 10;
     cellHeight_ = cfg.ch;
     failedBuild_ = false;
     // Agents find their place on the new mesh and search their paths again.
@@ -267,8 +290,8 @@ bool NavMesh::samplePosition(const glm::vec3& p, float maxDistance, glm::vec3& o
     return true;
 }
 
-bool NavMesh::calculatePath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
-                            bool* complete) const {
+bool NavMesh::calculatePath(const glm::vec3& from, const glm::vec3& to,
+                            std::vector<glm::vec3>& corners, bool* complete) const {
     dtPolyRef start;
     glm::vec3 s;
     bool whole = false;
@@ -307,7 +330,8 @@ bool NavMesh::placeAgent(NavMeshAgent& a, const glm::vec3& near) {
         a.polygon_ = 0;
         if (!a.reportedOffMesh_) {
             a.reportedOffMesh_ = true;
-            world_.log().error("NavMeshAgent on " + a.gameObject().path() + " is not near the navigation mesh");
+            world_.log().error("NavMeshAgent on " + a.gameObject().path() +
+                               " is not near the navigation mesh");
         }
         return false;
     }
@@ -321,7 +345,8 @@ void NavMesh::computePath(NavMeshAgent& a) {
     a.pathPending_ = false;
     a.corner_ = 0;
     bool complete = false;
-    if (!impl_->path(static_cast<dtPolyRef>(a.polygon_), a.meshPosition_, a.destination_, a.corners_, complete)) {
+    if (!impl_->path(static_cast<dtPolyRef>(a.polygon_), a.meshPosition_, a.destination_,
+                     a.corners_, complete)) {
         a.corners_.clear();
         a.hasPath_ = false;
         a.status_ = NavPathStatus::Invalid;
@@ -343,26 +368,38 @@ void NavMesh::afterUpdate(World& world) {
 }
 
 namespace {
-float yawOf(const glm::vec3& dir) { return std::atan2(-dir.x, -dir.z); }  // forward is -Z
+float yawOf(const glm::vec3& dir) {
+    return std::atan2(-dir.x, -dir.z);
+}  // forward is -Z
 }  // namespace
 
-glm::vec3 NavMesh::groundUnder(const glm::vec3& onMesh) const {
+glm::vec3 NavMesh::groundUnder(NavMeshAgent& a) const {
     // The mesh floats up to a voxel above the real surface; stand on the colliders it came from.
+    const glm::vec3& onMesh = a.meshPosition_;
     auto* physics = world_.service<PhysicsWorld>();
     if (!physics) return onMesh;
+    // A standing agent over unchanged ground stands where it stood: no ray.
+    const std::uint64_t version = physics->staticVersion();
+    if (a.groundVersion_ == version && a.groundFor_ == onMesh) return a.ground_;
     const float up = cellHeight_ + 0.05f;
-    for (auto& h : physics->raycastAll(onMesh + glm::vec3(0, up, 0), {0, -1, 0}, up + 2 * cellHeight_ + 0.05f,
-                                       walkableLayers, QueryTriggerInteraction::Ignore))
-        if (!h.rigidbody) return {onMesh.x, h.point.y, onMesh.z};
-    return onMesh;
+    RaycastHit hit;
+    glm::vec3 feet = onMesh;
+    if (physics->raycastStatic(onMesh + glm::vec3(0, up, 0), {0, -1, 0},
+                               up + 2 * cellHeight_ + 0.05f, walkableLayers, hit))
+        feet.y = hit.point.y;
+    a.groundFor_ = onMesh;
+    a.ground_ = feet;
+    a.groundVersion_ = version;
+    return feet;
 }
 
 void NavMesh::moveAgent(NavMeshAgent& a, float dt, int& budget) {
     GameObject& o = a.gameObject();
     if (!a.enabled() || !o.activeInHierarchy() || o.destroyRequested()) return;
     Transform& t = o.transform();
-    // Not placed yet, or a script moved the object: take it from where it is.
-    if (!a.polygon_ || t.version() != a.syncedVersion_) {
+    // Not placed yet, or a script moved the object: take it from where it is. A turn on the
+    // spot (a soldier facing his target) changes the transform but not where the agent is.
+    if (!a.polygon_ || (t.version() != a.syncedVersion_ && t.position() != a.syncedPosition_)) {
         if (!placeAgent(a, t.position())) return;
         if (a.hasPath_) a.pathPending_ = true;
     }
@@ -374,16 +411,19 @@ void NavMesh::moveAgent(NavMeshAgent& a, float dt, int& budget) {
 
     const float remaining = a.remainingDistance();
     glm::vec3 desired(0);
-    if (a.hasPath_ && !a.isStopped_ && remaining > a.stoppingDistance && a.corner_ < a.corners_.size()) {
+    if (a.hasPath_ && !a.isStopped_ && remaining > a.stoppingDistance &&
+        a.corner_ < a.corners_.size()) {
         glm::vec3 to = a.corners_[a.corner_] - a.meshPosition_;
         to.y = 0;
         const float d = glm::length(to);
         float want = a.speed;
         if (a.autoBraking && a.corner_ + 1 == a.corners_.size())
-            want = std::min(want, std::sqrt(2 * std::max(a.acceleration, 0.01f) * (remaining - a.stoppingDistance)));
+            want = std::min(want, std::sqrt(2 * std::max(a.acceleration, 0.01f) *
+                                            (remaining - a.stoppingDistance)));
         if (d > 1e-5f) desired = to / d * want;
     }
-    if (a.isStopped_) a.velocity_ = glm::vec3(0);
+    if (a.isStopped_)
+        a.velocity_ = glm::vec3(0);
     else {
         const glm::vec3 dv = desired - a.velocity_;
         const float maxDv = std::max(a.acceleration, 0.f) * dt;
@@ -407,20 +447,23 @@ void NavMesh::moveAgent(NavMeshAgent& a, float dt, int& budget) {
             float result[3];
             dtPolyRef visited[16];
             int nvisited = 0;
-            impl_->query->moveAlongSurface(ref, &pos.x, &target.x, &impl_->filter, result, visited, &nvisited, 16);
+            impl_->query->moveAlongSurface(ref, &pos.x, &target.x, &impl_->filter, result, visited,
+                                           &nvisited, 16);
             if (nvisited > 0) ref = visited[nvisited - 1];
             pos = {result[0], result[1], result[2]};
             float h = pos.y;
             if (dtStatusSucceed(impl_->query->getPolyHeight(ref, result, &h))) pos.y = h;
             travel -= step;
-            if (step >= d - 1e-4f) ++a.corner_;
-            else break;
+            if (step >= d - 1e-4f)
+                ++a.corner_;
+            else
+                break;
         }
         a.meshPosition_ = pos;
         a.polygon_ = ref;
     }
-    const glm::vec3 feet = groundUnder(a.meshPosition_);
-    if (feet + glm::vec3(0, a.baseOffset, 0) != t.position()) t.setPosition(feet + glm::vec3(0, a.baseOffset, 0));
+    const glm::vec3 at = groundUnder(a) + glm::vec3(0, a.baseOffset, 0);
+    if (at != t.position()) t.setPosition(at);
     if (a.updateRotation && glm::length(glm::vec2(a.velocity_.x, a.velocity_.z)) > 0.05f) {
         const float current = yawOf(t.forward());
         const float target = yawOf(a.velocity_);
@@ -430,6 +473,7 @@ void NavMesh::moveAgent(NavMeshAgent& a, float dt, int& budget) {
         t.setRotation(glm::angleAxis(current + delta, glm::vec3(0, 1, 0)));
     }
     a.syncedVersion_ = t.version();
+    a.syncedPosition_ = t.position();
 }
 
 }  // namespace platform

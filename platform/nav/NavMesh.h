@@ -21,7 +21,7 @@
 namespace platform {
 
 struct NavMeshBuildSettings {
-    float cellSize = 0.3f;     // metres across a voxel; larger builds faster and coarser
+    float cellSize = 0.3f;  // metres across a voxel; larger builds faster and coarser
     float cellHeight = 0.2f;
     float agentHeight = 1.8f;
     float agentRadius = 0.4f;  // the mesh keeps this far from walls
@@ -39,7 +39,7 @@ struct NavMeshGeometry {
 };
 
 class NavMesh final : public System {
-public:
+  public:
     explicit NavMesh(World& world);
     ~NavMesh() override;
     NavMesh(const NavMesh&) = delete;
@@ -47,8 +47,8 @@ public:
 
     NavMeshBuildSettings settings;
     std::uint32_t walkableLayers = kAllLayers;
-    bool autoBuild = true;       // build from the scene on load and when first needed
-    int maxPathsPerFrame = 32;   // path searches per frame; the rest wait (pathPending)
+    bool autoBuild = true;      // build from the scene on load and when first needed
+    int maxPathsPerFrame = 32;  // path searches per frame; the rest wait (pathPending)
 
     // Build from these triangles, or from the scene's static colliders. False, with one error
     // line, when nothing walkable came out; the old mesh is kept then.
@@ -76,12 +76,12 @@ public:
 
     struct Impl;
 
-private:
+  private:
     bool ensureBuilt();
     void moveAgent(NavMeshAgent& a, float dt, int& pathBudget);
     bool placeAgent(NavMeshAgent& a, const glm::vec3& near);
     void computePath(NavMeshAgent& a);
-    glm::vec3 groundUnder(const glm::vec3& onMesh) const;
+    glm::vec3 groundUnder(NavMeshAgent& a) const;
 
     World& world_;
     std::unique_ptr<Impl> impl_;

@@ -16,7 +16,7 @@ enum class NavPathStatus { Complete, Partial, Invalid };
 
 class NavMeshAgent : public Component {
     KV_COMPONENT(NavMeshAgent)
-public:
+  public:
     static void describe(ClassBuilder<NavMeshAgent>& b) {
         b.field("speed", &NavMeshAgent::speed);
         b.field("angularSpeed", &NavMeshAgent::angularSpeed);
@@ -70,6 +70,10 @@ public:
     size_t corner_ = 0;
     std::uint64_t polygon_ = 0;
     std::uint64_t syncedVersion_ = 0;
+    glm::vec3 syncedPosition_{0};  // where the NavMesh last left the object
+    // The ground under meshPosition_, kept while the agent and the static colliders stay put.
+    glm::vec3 groundFor_{0}, ground_{0};
+    std::uint64_t groundVersion_ = 0;  // the physics static version it was found at; 0: none
     bool hasPath_ = false;
     bool pathPending_ = false;
     bool isStopped_ = false;

@@ -28,10 +28,18 @@ constexpr float kBroadphaseMargin = 0.25f;
 // set (Bullet's own sweeps require a non-zero group).
 constexpr int kProxyDynamic = 1, kProxyTrigger = 2, kProxyHasBody = 4, kProxyAlways = 1 << 30;
 
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat gl(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btVector3 bt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 gl(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion bt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat gl(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 struct Record;
 
@@ -42,21 +50,23 @@ struct Part {
     // Declared so that they go in the safe order: body, compound, shapes, mesh data.
     std::vector<std::shared_ptr<void>> keepAlive;
     std::vector<std::unique_ptr<btCollisionShape>> children;  // collider shapes (a body's)
-    std::unique_ptr<btCollisionShape> shape;  // a compound, or a follower's own shape
+    std::unique_ptr<btCollisionShape> shape;    // a compound, or a follower's own shape
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `rigid`
-    std::vector<Collider*> colliders;  // compound children in order; a follower has one
-    glm::vec3 offset{0};               // follower: the collider centre in object space
-    glm::vec3 bodyOffset{0};           // rigid with one collider: its scaled centre (the body origin)
+    std::vector<Collider*> colliders;           // compound children in order; a follower has one
+    glm::vec3 offset{0};                        // follower: the collider centre in object space
+    glm::vec3 bodyOffset{0};  // rigid with one collider: its scaled centre (the body origin)
     bool rigid = false;
     bool dynamic = false;  // a simulated (non-kinematic) body
     bool trigger = false;
-    bool hasBody = false;  // some Rigidbody owns this part (its own or a parent's)
-    bool kinematicMoving = false;   // a kinematic body given a velocity by its last move
+    bool hasBody = false;            // some Rigidbody owns this part (its own or a parent's)
+    bool kinematicMoving = false;    // a kinematic body given a velocity by its last move
     glm::quat rotation{1, 0, 0, 0};  // kinematic: the rotation last pushed
-    btDbvtNode* target = nullptr;   // loud parts: their leaf in Impl::targets
+    btDbvtNode* target = nullptr;    // loud parts: their leaf in Impl::targets
     // Quiet parts (kinematic bodies and static solid colliders) never pair with each other,
     // so their moves skip Bullet's pair search and look only among the loud parts.
     bool quiet() const { return !dynamic && !trigger; }
+    // Ground and walls: a solid collider no Rigidbody owns.
+    bool staticSolid() const { return !rigid && !trigger && !hasBody; }
     std::uint64_t ownerId = 0;
     // Filled before each step for the fast-body pass.
     glm::vec3 startCenter{0}, startVelocity{0};
@@ -85,12 +95,16 @@ struct Record {
     size_t index = 0;
 };
 
-Part* partOf(const btCollisionObject* o) { return o ? static_cast<Part*>(o->getUserPointer()) : nullptr; }
+Part* partOf(const btCollisionObject* o) {
+    return o ? static_cast<Part*>(o->getUserPointer()) : nullptr;
+}
 Part* partOf(const btBroadphaseProxy* p) {
     return p ? partOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
 }
 
-bool alive(const Part& p) { return !p.record->object->destroyRequested(); }
+bool alive(const Part& p) {
+    return !p.record->object->destroyRequested();
+}
 
 struct Touch {
     std::uint64_t a, b;  // collider ids, a < b
@@ -116,7 +130,8 @@ struct Event {
     glm::vec3 relativeVelocity{0};     // a's minus b's
 };
 
-bool pairLess(const std::pair<std::uint64_t, std::uint64_t>& x, const std::pair<std::uint64_t, std::uint64_t>& y) {
+bool pairLess(const std::pair<std::uint64_t, std::uint64_t>& x,
+              const std::pair<std::uint64_t, std::uint64_t>& y) {
     return x < y;
 }
 
@@ -135,10 +150,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<Part*> dynamicParts;
     btDbvt targets;  // loud parts (dynamic bodies, triggers): what a quiet part's move can meet
     std::array<std::uint32_t, kLayerCount> layerMasks;  // bit b of [a]: layers a and b collide
-    std::vector<PairState> pairs;  // touching now, sorted by (a, b)
-    std::vector<Event> events;     // found by the last step, delivered after it
+    std::vector<PairState> pairs;                       // touching now, sorted by (a, b)
+    std::vector<Event> events;  // found by the last step, delivered after it
     std::uint64_t nextColliderId = 1;
     std::uint64_t nextBodyId = 1;
+    std::uint64_t staticVersion = 1;  // bumped when static solid geometry appears, goes or moves
     PhysicsWorld* owner = nullptr;
 
     Impl() {
@@ -219,6 +235,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             }
             if (p->dynamic) std::erase(dynamicParts, p.get());
             if (p->target) targets.remove(p->target);
+            if (p->staticSolid()) ++staticVersion;
         }
         byObject.erase(rec.object);
         const size_t i = rec.index;
@@ -260,7 +277,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         const glm::quat rot = t.rotation();
 
         for (auto* mc : colliders)
-            if (auto* m = dynamic_cast<MeshCollider*>(mc); m && m->vertices().empty() && !m->mesh().empty())
+            if (auto* m = dynamic_cast<MeshCollider*>(mc);
+                m && m->vertices().empty() && !m->mesh().empty())
                 resolveMesh(*m);
 
         if (rb) {
@@ -288,10 +306,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             } else {
                 auto compound = std::make_unique<btCompoundShape>(false);
                 for (size_t k = 0; k < shapes.size(); ++k) {
-                    btTransform local(btQuaternion::getIdentity(), bt(part->colliders[k]->center() * rec->scale));
+                    btTransform local(btQuaternion::getIdentity(),
+                                      bt(part->colliders[k]->center() * rec->scale));
                     compound->addChildShape(local, shapes[k].shape.get());
                     part->children.push_back(std::move(shapes[k].shape));
-                    if (shapes[k].keepAlive) part->keepAlive.push_back(std::move(shapes[k].keepAlive));
+                    if (shapes[k].keepAlive)
+                        part->keepAlive.push_back(std::move(shapes[k].keepAlive));
                 }
                 shape = compound.get();
                 part->shape = std::move(compound);
@@ -299,8 +319,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             const float mass = part->dynamic ? std::max(rb->mass(), 1e-4f) : 0.f;
             btVector3 inertia(0, 0, 0);
             if (part->dynamic) {
-                if (!part->colliders.empty()) shape->calculateLocalInertia(mass, inertia);
-                else inertia = btVector3(mass, mass, mass) * 0.1f;
+                if (!part->colliders.empty())
+                    shape->calculateLocalInertia(mass, inertia);
+                else
+                    inertia = btVector3(mass, mass, mass) * 0.1f;
                 if (rb->freezeRotation()) inertia.setZero();
             }
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -311,7 +333,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             auto body = std::make_unique<btRigidBody>(info);
             if (!part->dynamic) {
                 // Kept asleep: this world moves it and gives it its velocity (see moveQuiet).
-                body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                body->setCollisionFlags(body->getCollisionFlags() |
+                                        btCollisionObject::CF_KINEMATIC_OBJECT);
                 body->setActivationState(ISLAND_SLEEPING);
             } else {
                 if (!rb->useGravity()) {
@@ -321,16 +344,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 if (rb->freezeRotation()) body->setAngularFactor(0);
                 body->setLinearVelocity(bt(rb->velocity_));
                 body->setAngularVelocity(bt(rb->angularVelocity_));
-                // Bullet's own sweep for fast bodies; the ray test after the step backs it up.
-                btVector3 lo, hi;
-                shape->getAabb(btTransform::getIdentity(), lo, hi);
-                const btVector3 half = (hi - lo) * 0.5f;
-                const float r = std::max(0.001f, std::min({half.x(), half.y(), half.z()}));
-                body->setCcdMotionThreshold(r);
-                body->setCcdSweptSphereRadius(r * 0.9f);
+                // No Bullet sweep for fast bodies: the ray test after each step (sweepFastBodies)
+                // catches them and stops them at the surface, and Bullet's two sweeps a body a
+                // step were most of the cost of a firefight.
             }
             if (colliders.empty() || part->children.empty())
-                body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                body->setCollisionFlags(body->getCollisionFlags() |
+                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
             part->object = std::move(body);
             part->record = rec.get();
             part->record_layer = rec->layer;
@@ -362,7 +382,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (part->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             obj->setCollisionFlags(flags);
             obj->setFriction(0.6f);
-            // Triggers stay awake so that a sleeping quiet body still meets them in the narrowphase.
+            // Triggers stay awake so that a sleeping quiet body still meets them in the
+            // narrowphase.
             obj->setActivationState(part->trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
             part->object = std::move(obj);
             part->record = rec.get();
@@ -370,6 +391,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             part->object->setUserPointer(part.get());
             dynamics.addCollisionObject(part->object.get(), part->proxyGroup(), -1);
             if (!part->quiet()) updateTarget(*part);
+            if (part->staticSolid()) ++staticVersion;
             rec->parts.push_back(std::move(part));
         }
 
@@ -379,7 +401,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         records.push_back(std::move(rec));
     }
 
-    static btTransform followerTransform(const Transform& t, const glm::quat& rot, const glm::vec3& offset) {
+    static btTransform followerTransform(const Transform& t, const glm::quat& rot,
+                                         const glm::vec3& offset) {
         // Built before the body joins the world; later moves go through sync().
         return btTransform(bt(rot), bt(t.transformPoint(offset)));
     }
@@ -391,8 +414,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             m.setTriangles(std::move(v), std::move(i));
             return;
         }
-        owner->world().log().error("MeshCollider on " + m.gameObject().path() + ": mesh '" + m.mesh().name +
-                                   "' is not available; the collider has no shape");
+        owner->world().log().error("MeshCollider on " + m.gameObject().path() + ": mesh '" +
+                                   m.mesh().name + "' is not available; the collider has no shape");
     }
 
     // --- Moving with the transforms ---------------------------------------------------------
@@ -411,7 +434,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         } else {
             shape->getAabb(w, lo, hi);
         }
-        const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
         lo -= pad;
         hi += pad;
     }
@@ -420,8 +444,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         btVector3 lo, hi;
         worldAabb(*p.object, lo, hi);
         btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
-        if (!p.target) p.target = targets.insert(v, &p);
-        else if (!p.target->volume.Contain(v)) targets.update(p.target, v);
+        if (!p.target)
+            p.target = targets.insert(v, &p);
+        else if (!p.target->volume.Contain(v))
+            targets.update(p.target, v);
     }
 
     // Moves a quiet part's broadphase leaf without Bullet's pair search, then looks for new
@@ -436,7 +462,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
         if (proxy->leaf->volume.Contain(v)) return;
         v.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
-        broadphase.m_sets[proxy->stage == btDbvtBroadphase::STAGECOUNT ? 1 : 0].update(proxy->leaf, v);
+        broadphase.m_sets[proxy->stage == btDbvtBroadphase::STAGECOUNT ? 1 : 0].update(proxy->leaf,
+                                                                                       v);
         if (!targets.m_root) return;
         struct Meet : btDbvt::ICollide {
             Impl* impl;
@@ -444,8 +471,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             void Process(const btDbvtNode* n) override {
                 Part* loud = static_cast<Part*>(n->data);
                 btBroadphaseProxy* other = loud->object->getBroadphaseHandle();
-                if (!other || !impl->broadphase.getOverlappingPairCache()->addOverlappingPair(quiet, other)) return;
-                if (loud->dynamic) loud->object->activate();  // something moved into a sleeping body
+                if (!other ||
+                    !impl->broadphase.getOverlappingPairCache()->addOverlappingPair(quiet, other))
+                    return;
+                if (loud->dynamic)
+                    loud->object->activate();  // something moved into a sleeping body
             }
         } meet;
         meet.impl = this;
@@ -488,7 +518,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             for (auto& p : rec.parts) {
                 if (p->rigid) {
                     btRigidBody* body = p->body();
-                    const glm::vec3 origin = p->bodyOffset == glm::vec3(0) ? pos : pos + rot * p->bodyOffset;
+                    const glm::vec3 origin =
+                        p->bodyOffset == glm::vec3(0) ? pos : pos + rot * p->bodyOffset;
                     const btTransform next(bt(rot), bt(origin));
                     if (p->dynamic) {
                         // A script moved a simulated body: a teleport.
@@ -498,7 +529,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                         continue;
                     }
                     if (dt > 0) {
-                        body->setLinearVelocity((next.getOrigin() - body->getWorldTransform().getOrigin()) / dt);
+                        body->setLinearVelocity(
+                            (next.getOrigin() - body->getWorldTransform().getOrigin()) / dt);
                         // Small-angle form of the turn since the last step: 2·vec(Δq)/dt.
                         glm::quat dq = rot * glm::conjugate(p->rotation);
                         if (dq.w < 0) dq = -dq;
@@ -510,8 +542,15 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                     body->setInterpolationWorldTransform(next);
                     moveQuiet(*p);
                 } else {
-                    const glm::vec3 at = p->offset == glm::vec3(0) ? pos : t.transformPoint(p->offset);
-                    p->object->setWorldTransform(btTransform(bt(rot), bt(at)));
+                    const glm::vec3 at =
+                        p->offset == glm::vec3(0) ? pos : t.transformPoint(p->offset);
+                    const btTransform next(bt(rot), bt(at));
+                    if (p->staticSolid()) {
+                        // Scripts often set a pose again unchanged; only a real move is news.
+                        if (next == p->object->getWorldTransform()) continue;
+                        ++staticVersion;
+                    }
+                    p->object->setWorldTransform(next);
                     if (p->quiet()) {
                         moveQuiet(*p);
                     } else {
@@ -541,7 +580,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // --- Contacts -----------------------------------------------------------------------------
 
-    static void addTouch(std::vector<Touch>& out, Part* pa, Collider* ca, Part* pb, Collider* cb, ContactPoint pt) {
+    static void addTouch(std::vector<Touch>& out, Part* pa, Collider* ca, Part* pb, Collider* cb,
+                         ContactPoint pt) {
         // pt.normal points from b towards a.
         if (!ca || !cb) return;
         Touch t;
@@ -569,7 +609,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             Part* pb = partOf(m->getBody1());
             if (!pa || !pb || !alive(*pa) || !alive(*pb) || !pairAllowed(*pa, *pb)) continue;
             // The points were found before the bodies moved; measure them where they are now.
-            m->refreshContactPoints(m->getBody0()->getWorldTransform(), m->getBody1()->getWorldTransform());
+            m->refreshContactPoints(m->getBody0()->getWorldTransform(),
+                                    m->getBody1()->getWorldTransform());
             for (int k = 0; k < m->getNumContacts(); ++k) {
                 const btManifoldPoint& mp = m->getContactPoint(k);
                 if (mp.getDistance() > kContactOffset) continue;
@@ -599,8 +640,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void sweepFastBodies(float dt, std::vector<Touch>& out);
 
     void diffAndQueue(std::vector<Touch>& touches) {
-        std::sort(touches.begin(), touches.end(),
-                  [](const Touch& x, const Touch& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+        std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+            return x.a != y.a ? x.a < y.a : x.b < y.b;
+        });
         std::vector<PairState> now;
         size_t i = 0;
         size_t prev = 0;
@@ -611,14 +653,19 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         };
         while (i < touches.size()) {
             size_t j = i;
-            while (j < touches.size() && touches[j].a == touches[i].a && touches[j].b == touches[i].b) ++j;
+            while (j < touches.size() && touches[j].a == touches[i].a &&
+                   touches[j].b == touches[i].b)
+                ++j;
             const Touch& t = touches[i];
             now.push_back({t.a, t.b, Ref<Collider>(t.ca), Ref<Collider>(t.cb), t.trigger});
             // Ended pairs that sort before this one.
             const auto key = std::make_pair(t.a, t.b);
-            while (prev < pairs.size() && pairLess({pairs[prev].a, pairs[prev].b}, key)) queueExit(pairs[prev++]);
-            const bool existed = prev < pairs.size() && pairs[prev].a == t.a && pairs[prev].b == t.b;
-            if (existed) ++prev;
+            while (prev < pairs.size() && pairLess({pairs[prev].a, pairs[prev].b}, key))
+                queueExit(pairs[prev++]);
+            const bool existed =
+                prev < pairs.size() && pairs[prev].a == t.a && pairs[prev].b == t.b;
+            if (existed)
+                ++prev;
             else {
                 Event e;
                 e.enter = true;
@@ -654,7 +701,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
 
     void dropPairsOf(std::uint64_t colliderId) {
-        std::erase_if(pairs, [&](const PairState& s) { return s.a == colliderId || s.b == colliderId; });
+        std::erase_if(pairs,
+                      [&](const PairState& s) { return s.a == colliderId || s.b == colliderId; });
     }
 
     // --- Queries ------------------------------------------------------------------------------
@@ -662,10 +710,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     struct Filter {
         std::uint32_t mask;
         bool triggers;
+        bool staticOnly = false;  // skip everything a Rigidbody owns
         bool accepts(const Part* p) const {
             if (!p || !alive(*p)) return false;
             if (!(layerBit(p->record->layer) & mask)) return false;
             if (p->trigger && !triggers) return false;
+            if (staticOnly && p->hasBody) return false;
             return !p->colliders.empty();
         }
     };
@@ -691,7 +741,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = p->rigid ? p->colliderAt(child) : p->colliderAt(0);
             btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                        : r.m_collisionObject->getWorldTransform().getBasis() *
+                                              r.m_hitNormalLocal;
             RayHitRaw h{p, c, r.m_hitFraction, gl(n.normalized())};
             m_collisionObject = r.m_collisionObject;
             if (!all) {
@@ -709,7 +760,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
     };
 
-    RaycastHit toHit(const RayHitRaw& r, const glm::vec3& from, const glm::vec3& dir, float length) const {
+    RaycastHit toHit(const RayHitRaw& r, const glm::vec3& from, const glm::vec3& dir,
+                     float length) const {
         RaycastHit h;
         h.collider = r.collider;
         h.object = &r.collider->gameObject();
@@ -740,20 +792,26 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             switch (shape->getShapeType()) {
                 case SPHERE_SHAPE_PROXYTYPE:
                     hit = rayshapes::sphere(from, dir, tMax, gl(w.getOrigin()),
-                                            static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+                                            static_cast<const btSphereShape*>(shape)->getRadius(),
+                                            t, n);
                     break;
                 case CAPSULE_SHAPE_PROXYTYPE: {
                     auto* cap = static_cast<const btCapsuleShape*>(shape);
-                    const glm::vec3 axis = gl(w.getBasis().getColumn(cap->getUpAxis())) * cap->getHalfHeight();
+                    const glm::vec3 axis =
+                        gl(w.getBasis().getColumn(cap->getUpAxis())) * cap->getHalfHeight();
                     const glm::vec3 c = gl(w.getOrigin());
-                    hit = rayshapes::capsule(from, dir, tMax, c - axis, c + axis, cap->getRadius(), t, n);
+                    hit = rayshapes::capsule(from, dir, tMax, c - axis, c + axis, cap->getRadius(),
+                                             t, n);
                     break;
                 }
                 case BOX_SHAPE_PROXYTYPE: {
                     const btMatrix3x3& b = w.getBasis();
-                    const glm::mat3 axes(gl(b.getColumn(0)), gl(b.getColumn(1)), gl(b.getColumn(2)));
-                    hit = rayshapes::box(from, dir, tMax, gl(w.getOrigin()), axes,
-                                         gl(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()), t, n);
+                    const glm::mat3 axes(gl(b.getColumn(0)), gl(b.getColumn(1)),
+                                         gl(b.getColumn(2)));
+                    hit = rayshapes::box(
+                        from, dir, tMax, gl(w.getOrigin()), axes,
+                        gl(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()), t,
+                        n);
                     break;
                 }
                 default:
@@ -783,7 +841,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         ray.m_lambda_max = length;
         broadphase.rayTest(bt(from), bt(from + dir * length), ray);
         std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRaw& x, const RayHitRaw& y) {
-            return x.fraction != y.fraction ? x.fraction < y.fraction : x.collider->id_ < y.collider->id_;
+            return x.fraction != y.fraction ? x.fraction < y.fraction
+                                            : x.collider->id_ < y.collider->id_;
         });
     }
 };
@@ -847,7 +906,9 @@ PhysicsWorld::~PhysicsWorld() {
     impl_.reset();
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return gl(impl_->dynamics.getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const {
+    return gl(impl_->dynamics.getGravity());
+}
 void PhysicsWorld::setGravity(const glm::vec3& g) {
     impl_->dynamics.setGravity(bt(g));
     for (Part* p : impl_->dynamicParts) p->body()->activate(true);
@@ -855,8 +916,9 @@ void PhysicsWorld::setGravity(const glm::vec3& g) {
 
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
-        world_.log().error("ignoreLayerCollision: layers must be 0.." + std::to_string(kLayerCount - 1) + ", got " +
-                           std::to_string(a) + " and " + std::to_string(b));
+        world_.log().error("ignoreLayerCollision: layers must be 0.." +
+                           std::to_string(kLayerCount - 1) + ", got " + std::to_string(a) +
+                           " and " + std::to_string(b));
         return;
     }
     auto& m = impl_->layerMasks;
@@ -876,7 +938,9 @@ void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     for (auto* o : all) impl_->markDirty(*o);
 }
 
-bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const { return !impl_->layersCollide(a, b); }
+bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
+    return !impl_->layersCollide(a, b);
+}
 
 size_t PhysicsWorld::bodyCount() {
     impl_->flush();
@@ -885,7 +949,9 @@ size_t PhysicsWorld::bodyCount() {
     return n;
 }
 
-void PhysicsWorld::syncTransforms() { impl_->sync(0); }
+void PhysicsWorld::syncTransforms() {
+    impl_->sync(0);
+}
 
 // --- Components ---------------------------------------------------------------------------
 
@@ -914,7 +980,9 @@ void PhysicsWorld::rigidbodyDisabled_(Rigidbody& rb) {
     rb.registered_ = false;
 }
 
-void PhysicsWorld::settingsChanged_(GameObject& o) { impl_->markDirty(o); }
+void PhysicsWorld::settingsChanged_(GameObject& o) {
+    impl_->markDirty(o);
+}
 
 btRigidBody* PhysicsWorld::ensureBody_(Rigidbody& rb) {
     if (!rb.body_ && rb.registered_) impl_->flush();
@@ -972,11 +1040,15 @@ void PhysicsWorld::afterPhysicsStep(World& world) {
                 if (!c || c->destroyRequested_ || !c->enabled()) continue;
                 if (!(side ? e.a : e.b)) break;  // the other side went away in a callback
                 if (e.trigger) {
-                    if (e.enter) world.guarded(*c, "onTriggerEnter", [&] { c->onTriggerEnter(*other); });
-                    else world.guarded(*c, "onTriggerExit", [&] { c->onTriggerExit(*other); });
+                    if (e.enter)
+                        world.guarded(*c, "onTriggerEnter", [&] { c->onTriggerEnter(*other); });
+                    else
+                        world.guarded(*c, "onTriggerExit", [&] { c->onTriggerExit(*other); });
                 } else {
-                    if (e.enter) world.guarded(*c, "onCollisionEnter", [&] { c->onCollisionEnter(col); });
-                    else world.guarded(*c, "onCollisionExit", [&] { c->onCollisionExit(col); });
+                    if (e.enter)
+                        world.guarded(*c, "onCollisionEnter", [&] { c->onCollisionEnter(col); });
+                    else
+                        world.guarded(*c, "onCollisionExit", [&] { c->onCollisionExit(col); });
                 }
             }
         }
@@ -987,7 +1059,8 @@ void PhysicsWorld::afterPhysicsStep(World& world) {
 
 namespace {
 bool triggersFor(QueryTriggerInteraction q, bool global) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && global);
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && global);
 }
 bool prepareRay(const glm::vec3& direction, float maxDistance, glm::vec3& dir, float& length) {
     const float len = glm::length(direction);
@@ -1020,8 +1093,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     return std::nullopt;
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, std::uint32_t layerMask,
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin,
+                                                 const glm::vec3& direction, float maxDistance,
+                                                 std::uint32_t layerMask,
                                                  QueryTriggerInteraction q) {
     std::vector<RaycastHit> out;
     glm::vec3 dir;
@@ -1034,6 +1108,25 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const 
     impl_->castRay(cb, origin, dir, length);
     for (auto& h : cb.hits) out.push_back(impl_->toHit(h, origin, dir, length));
     return out;
+}
+
+bool PhysicsWorld::raycastStatic(const glm::vec3& origin, const glm::vec3& direction,
+                                 float maxDistance, std::uint32_t layerMask, RaycastHit& hit) {
+    glm::vec3 dir;
+    float length;
+    if (!prepareRay(direction, maxDistance, dir, length)) return false;
+    impl_->flush();
+    Impl::RayCallback cb;
+    cb.filter = {layerMask, false, true};
+    impl_->castRay(cb, origin, dir, length);
+    if (cb.hits.empty()) return false;
+    hit = impl_->toHit(cb.hits.front(), origin, dir, length);
+    return true;
+}
+
+std::uint64_t PhysicsWorld::staticVersion() {
+    impl_->flush();
+    return impl_->staticVersion;
 }
 
 namespace {
@@ -1051,8 +1144,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         collider = part->rigid ? part->colliderAt(child) : part->colliderAt(0);
         m_closestHitFraction = r.m_hitFraction;
         point = r.m_hitPointLocal;
-        normal = normalInWorld ? r.m_hitNormalLocal
-                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -1062,8 +1156,9 @@ bool SweepCallback::needsCollision(btBroadphaseProxy* proxy) const {
     return PhysicsWorld::Impl::Filter{mask, triggers}.accepts(partOf(proxy));
 }
 
-bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                              std::uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction q) {
+bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
+                              QueryTriggerInteraction q) {
     glm::vec3 dir;
     float length;
     if (!prepareRay(direction, maxDistance, dir, length) || !(radius > 0)) return false;
@@ -1094,11 +1189,13 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return PhysicsWorld::Impl::Filter{mask, triggers}.accepts(partOf(proxy));
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
         if (cp.getDistance() > 0) return 0;
         const bool firstIsProbe = w0->getCollisionObject() == probe;
-        const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
         Part* p = partOf(other);
         if (!p) return 0;
         Collider* c = p->rigid ? p->colliderAt(firstIsProbe ? index1 : index0) : p->colliderAt(0);
@@ -1108,7 +1205,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 }  // namespace
 
-std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius,
+                                                   std::uint32_t layerMask,
                                                    QueryTriggerInteraction q) {
     if (!(radius > 0)) return {};
     impl_->flush();
@@ -1121,7 +1219,8 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, floa
     cb.mask = layerMask;
     cb.triggers = triggersFor(q, queriesHitTriggers);
     impl_->dynamics.contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(), [](Collider* a, Collider* b) { return a->id_ < b->id_; });
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](Collider* a, Collider* b) { return a->id_ < b->id_; });
     return cb.found;
 }
 

@@ -28,7 +28,7 @@
 namespace platform {
 
 class PhysicsWorld final : public System {
-public:
+  public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -46,22 +46,33 @@ public:
     bool queriesHitTriggers = true;
 
     // Ray casts. `direction` need not be unit length; distances are along it in metres.
-    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
-                 RaycastHit& hit, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                      float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers,
-                                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 std::uint32_t layerMask, RaycastHit& hit,
+                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    std::optional<RaycastHit> raycast(
+        const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+        std::uint32_t layerMask = kAllLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Every collider the ray crosses, nearest first (one hit per collider).
-    std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                       float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers,
-                                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    std::vector<RaycastHit> raycastAll(
+        const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+        std::uint32_t layerMask = kAllLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // The nearest static solid collider along the ray (no Rigidbody on it or above it, not a
+    // trigger): what things stand on.
+    bool raycastStatic(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                       std::uint32_t layerMask, RaycastHit& hit);
+    // Changes whenever static solid colliders are added, removed or moved, so a result worked
+    // out from them (a height under a point) may be kept while it stays the same.
+    std::uint64_t staticVersion();
     // A sphere swept along the ray; the first collider it touches.
-    bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                    std::uint32_t layerMask, RaycastHit& hit,
+    bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                    float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
                     QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Colliders touching or inside the sphere, in collider-id order.
-    std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
-                                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    std::vector<Collider*> overlapSphere(
+        const glm::vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // Push transforms that scripts changed into the simulation now. Each step does this first;
     // call it before a query that must see this frame's moves.
@@ -84,12 +95,12 @@ public:
     void colliderDisabled_(Collider& c);
     void rigidbodyEnabled_(Rigidbody& rb);
     void rigidbodyDisabled_(Rigidbody& rb);
-    void settingsChanged_(GameObject& o);  // rebuild the object's bodies before the next step
+    void settingsChanged_(GameObject& o);     // rebuild the object's bodies before the next step
     btRigidBody* ensureBody_(Rigidbody& rb);  // builds pending bodies of rb's object now
 
     struct Impl;
 
-private:
+  private:
     World& world_;
     std::unique_ptr<Impl> impl_;
     MeshSource meshSource_;

@@ -108,7 +108,8 @@ TEST_F(NavFixture, UnreachableDestinationsTakeTheAgentAsNearAsItCanQuietly) {
     b.setDestination({0, 0, 90});  // far past the edge of the ground
     frames(60 * 15);
     EXPECT_EQ(a.pathStatus(), NavPathStatus::Partial);
-    EXPECT_LT(glm::distance(a.transform().position(), glm::vec3(10, 0, 10)), 6.5f);  // at the pen's wall
+    EXPECT_LT(glm::distance(a.transform().position(), glm::vec3(10, 0, 10)),
+              6.5f);                            // at the pen's wall
     EXPECT_GT(b.transform().position().z, 18);  // walked to the far edge
     EXPECT_TRUE(capture->errors().empty());
 }
@@ -131,6 +132,26 @@ TEST_F(NavFixture, AgentsMovedByScriptsOrDestroyedAreSafe) {
     EXPECT_EQ(capture->errors().size(), 1u);
 }
 
+TEST_F(NavFixture, AStandingAgentFollowsTheGroundWhenItMoves) {
+    auto& ground = box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    auto& a = agent({-3, 0, 0});
+    a.setDestination({3, 0, 0});
+    frames(60 * 4);
+    ASSERT_LT(glm::distance(a.transform().position(), glm::vec3(3, 0, 0)), 0.1f);
+    // A turn on the spot is not a move: the agent keeps its place and its path.
+    a.transform().setRotation(glm::angleAxis(1.f, glm::vec3(0, 1, 0)));
+    frames(1);
+    EXPECT_LT(glm::distance(a.transform().position(), glm::vec3(3, 0, 0)), 0.1f);
+    EXPECT_TRUE(a.hasPath());
+    // The floor rises a little (the mesh is not rebuilt): the agent stands on it, not in it.
+    ground.transform().setPosition({0, -0.4f, 0});
+    frames(2);
+    EXPECT_NEAR(a.transform().position().y, 0.1f, 1e-4f);
+    ground.transform().setPosition({0, -0.5f, 0});
+    frames(2);
+    EXPECT_NEAR(a.transform().position().y, 0.f, 1e-4f);
+}
+
 // A scene with falling bodies, bouncing balls and agents crossing it, run frame by frame.
 std::vector<glm::vec3> runScene(unsigned seed) {
     Log log;
@@ -148,7 +169,8 @@ std::vector<glm::vec3> runScene(unsigned seed) {
     std::vector<Transform*> watched;
     for (int i = 0; i < 8; ++i) {
         auto& b = world.createObject("Ball");
-        b.transform().setPosition({world.random().range(-10.f, 10.f), 3 + i, world.random().range(-10.f, 10.f)});
+        b.transform().setPosition(
+            {world.random().range(-10.f, 10.f), 3 + i, world.random().range(-10.f, 10.f)});
         b.addComponent<SphereCollider>().setRadius(0.3f);
         b.addComponent<Rigidbody>().setVelocity({world.random().range(-3.f, 3.f), 0, 0});
         watched.push_back(&b.transform());
@@ -156,7 +178,8 @@ std::vector<glm::vec3> runScene(unsigned seed) {
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 6; ++i) {
         auto& o = world.createObject("Agent");
-        o.transform().setPosition({world.random().range(-15.f, -2.f), 0, world.random().range(-15.f, 15.f)});
+        o.transform().setPosition(
+            {world.random().range(-15.f, -2.f), 0, world.random().range(-15.f, 15.f)});
         o.addComponent<CapsuleCollider>();
         o.addComponent<Rigidbody>().setIsKinematic(true);
         agents.push_back(&o.addComponent<NavMeshAgent>());
@@ -166,7 +189,8 @@ std::vector<glm::vec3> runScene(unsigned seed) {
     for (int f = 0; f < 600; ++f) {
         if (f % 120 == 0)
             for (auto* a : agents)
-                a->setDestination({world.random().range(-15.f, 15.f), 0, world.random().range(-15.f, 15.f)});
+                a->setDestination(
+                    {world.random().range(-15.f, 15.f), 0, world.random().range(-15.f, 15.f)});
         world.frame(1.0 / 60);
         for (auto* t : watched) {
             trace.push_back(t->position());
@@ -181,7 +205,8 @@ TEST(NavDeterminism, TwoRunsOfAPhysicsAndNavSceneGiveIdenticalTransforms) {
     const auto a = runScene(7);
     const auto b = runScene(7);
     ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "first difference at entry " << i;
+    for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i], b[i]) << "first difference at entry " << i;
     EXPECT_NE(a, runScene(8));  // and the seed matters
 }
 

@@ -12,7 +12,7 @@ namespace {
 // Records every physics call it gets, in order, into a shared journal.
 class Recorder : public Component {
     KV_COMPONENT(Recorder)
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::vector<Collision> enters;
     int exits = 0, triggerEnters = 0, triggerExits = 0;
@@ -26,14 +26,15 @@ public:
     void onCollisionExit(const Collision&) override { ++exits; }
     void onTriggerEnter(Collider& other) override {
         ++triggerEnters;
-        if (journal) journal->push_back("trigger " + gameObject().name() + "<-" + other.gameObject().name());
+        if (journal)
+            journal->push_back("trigger " + gameObject().name() + "<-" + other.gameObject().name());
     }
     void onTriggerExit(Collider&) override { ++triggerExits; }
 };
 
 // Marks where the physics hooks of the frame ran, relative to the component calls.
 class StepSpy : public System {
-public:
+  public:
     std::vector<std::string>* journal;
     explicit StepSpy(std::vector<std::string>* j) : journal(j) {}
     void physicsStep(World&, float) override { journal->push_back("step"); }
@@ -112,7 +113,7 @@ TEST_F(PhysicsFixture, ContactsAreDeliveredAfterTheStepOnceWithPointAndNormal) {
     ASSERT_FALSE(c.contacts.empty());
     EXPECT_NEAR(c.contacts[0].point.y, 0, 0.05f);
     EXPECT_NEAR(c.contacts[0].normal.y, 1, 1e-3);  // away from the ground, towards the ball
-    EXPECT_LT(c.relativeVelocity.y, -1);             // the ball was falling onto it
+    EXPECT_LT(c.relativeVelocity.y, -1);           // the ball was falling onto it
     EXPECT_NEAR(gr.enters[0].contacts[0].normal.y, -1, 1e-3);
     EXPECT_EQ(gr.enters[0].rigidbody, b.getComponent<Rigidbody>());
 }
@@ -163,11 +164,14 @@ TEST_P(FastBullet, HitsAThinWallAndReportsTheContactPoint) {
     EXPECT_NEAR(cp.normal.x, -1, 1e-3);
     EXPECT_EQ(br.enters[0].gameObject, &wall);
     EXPECT_LT(bullet.transform().position().x, 10.f);
+    // Stopped at the wall, it stays on its side in the steps after the hit.
+    for (int i = 0; i < 10; ++i) world.frame(fc.step);
+    EXPECT_LT(bullet.transform().position().x, 10.f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, FastBullet,
-                         ::testing::Values(FastCase{900, 0.02f}, FastCase{300, 0.02f}, FastCase{900, 0.001f},
-                                           FastCase{2000, 1.f / 60}));
+                         ::testing::Values(FastCase{900, 0.02f}, FastCase{300, 0.02f},
+                                           FastCase{900, 0.001f}, FastCase{2000, 1.f / 60}));
 
 struct RayCase {
     const char* what;
@@ -178,7 +182,7 @@ struct RayCase {
 };
 
 class Raycasts : public PhysicsFixture, public ::testing::WithParamInterface<RayCase> {
-protected:
+  protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         box("Zone", {2, 0, 0}, {1, 1, 1}, 4).getComponent<BoxCollider>()->setIsTrigger(true);
@@ -213,9 +217,18 @@ TEST_P(Raycasts, AllHitsAreSortedAndFilteredAndTheFirstHitMatches) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Raycasts,
     ::testing::Values(
-        RayCase{"everything", kAllLayers, kInfinity, QueryTriggerInteraction::UseGlobal, {"Zone", "A", "B", "C"}},
-        RayCase{"no triggers", kAllLayers, kInfinity, QueryTriggerInteraction::Ignore, {"A", "B", "C"}},
-        RayCase{"layers 2 and 3", layerBit(2) | layerBit(3), kInfinity, QueryTriggerInteraction::UseGlobal, {"B", "C"}},
+        RayCase{"everything",
+                kAllLayers,
+                kInfinity,
+                QueryTriggerInteraction::UseGlobal,
+                {"Zone", "A", "B", "C"}},
+        RayCase{
+            "no triggers", kAllLayers, kInfinity, QueryTriggerInteraction::Ignore, {"A", "B", "C"}},
+        RayCase{"layers 2 and 3",
+                layerBit(2) | layerBit(3),
+                kInfinity,
+                QueryTriggerInteraction::UseGlobal,
+                {"B", "C"}},
         RayCase{"short ray", kAllLayers, 9.6f, QueryTriggerInteraction::Ignore, {"A", "B"}},
         RayCase{"too short", kAllLayers, 4.4f, QueryTriggerInteraction::Ignore, {}},
         RayCase{"empty mask", 0, kInfinity, QueryTriggerInteraction::Collide, {}}),
@@ -322,8 +335,8 @@ TEST_F(PhysicsFixture, ForcesAndVelocityFollowTheirModes) {
     rb->setUseGravity(false);
     rb->setMass(2);
     rb->setAngularDrag(0);
-    rb->addForce({0, 0, 4}, ForceMode::Impulse);          // Δv = 4 / 2
-    rb->addForce({1, 0, 0}, ForceMode::VelocityChange);   // Δv = 1
+    rb->addForce({0, 0, 4}, ForceMode::Impulse);         // Δv = 4 / 2
+    rb->addForce({1, 0, 0}, ForceMode::VelocityChange);  // Δv = 1
     EXPECT_NEAR(rb->velocity().z, 2, 1e-4);
     steps(1);
     rb->addForce({0, 10, 0});  // over one step: Δv = F/m·dt = 0.1
