@@ -3,6 +3,7 @@
 #include "mission/HealthHandler.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayShapes.h"
 #include "platform/scene/SceneFiles.h"
 
 namespace enemies {
@@ -19,7 +20,8 @@ void BulletDamage::describe(platform::ClassBuilder<BulletDamage>& c) {
 }
 
 void BulletDamage::awake() {
-    if (auto* o = world().find("HealthHandler")) HHScript = o->getComponent<mission::HealthHandler>();
+    if (auto* o = world().find("HealthHandler"))
+        HHScript = o->getComponent<mission::HealthHandler>();
 }
 
 void BulletDamage::start() {
@@ -40,7 +42,13 @@ void BulletDamage::lateUpdate() {
     // across), and most bullets in flight are: skip the cast for them.
     if (glm::distance(from, player->transform().position()) > kLookAhead + 10) return;
     hit = {};
-    if (physics->raycast(from, glm::vec3(0, 0, -1), kLookAhead, platform::kAllLayers, hit) && hit.object &&
+    // Nor can it report him if it misses his box; near the hide-out that is still most rays.
+    const glm::vec3 ahead(0, 0, -1);
+    glm::vec3 lo, hi;
+    if (!physics->bounds(*player, lo, hi) ||
+        !platform::rayshapes::segmentMeetsBox(from, ahead, kLookAhead, lo, hi))
+        return;
+    if (physics->raycast(from, ahead, kLookAhead, platform::kAllLayers, hit) && hit.object &&
         hit.object->name() == "Player") {
         hurtPlayer();
         spent_ = true;
@@ -54,8 +62,10 @@ void BulletDamage::onCollisionEnter(const platform::Collision& collision) {
     if (!other) return;
     if (other->name() == "Player") hurtPlayer();
     if (!collision.contacts.empty()) {
-        if (other->compareTag("Concrete")) mark(concreteHit, collision.contacts.front().point);
-        else if (other->compareTag("RedRock")) mark(redRockHit, collision.contacts.front().point);
+        if (other->compareTag("Concrete"))
+            mark(concreteHit, collision.contacts.front().point);
+        else if (other->compareTag("RedRock"))
+            mark(redRockHit, collision.contacts.front().point);
     }
     if (other->name() == "Prisoner") other->sendMessage("ApplyDamage", damageAmount);
     spent_ = true;
@@ -75,7 +85,8 @@ void BulletDamage::hurtPlayer() {
     if (reportedWorld == &world() && reportedScene == world().sceneLoadCount()) return;
     reportedWorld = &world();
     reportedScene = world().sceneLoadCount();
-    world().log().error("enemy bullet: no HealthHandler on \"HealthHandler\"; its hit on the player is lost");
+    world().log().error(
+        "enemy bullet: no HealthHandler on \"HealthHandler\"; its hit on the player is lost");
 }
 
 void BulletDamage::mark(const platform::TemplateRef& effect, const glm::vec3& point) {

@@ -20,11 +20,11 @@ namespace enemies {
 
 class BulletDamage : public platform::Component {
     KV_COMPONENT(BulletDamage)
-public:
+  public:
     float damageAmount = 10;  // passed to the prisoner
     platform::TemplateRef concreteHit, redRockHit;
     platform::Ref<mission::HealthHandler> HHScript;  // runtime
-    platform::RaycastHit hit;                        // runtime: the look-ahead ray's result
+    platform::RaycastHit hit;  // runtime: the look-ahead ray's result (empty: not cast)
     float lifetime = 4;        // seconds before a bullet that met nothing is removed
     float impactLifetime = 2;  // seconds an impact mark stays
 
@@ -37,7 +37,7 @@ public:
     void lateUpdate() override;
     void onCollisionEnter(const platform::Collision& collision) override;
 
-private:
+  private:
     void hurtPlayer();
     void mark(const platform::TemplateRef& effect, const glm::vec3& point);
 

@@ -18,15 +18,21 @@ void Transform::markDirty_() {
     for (auto* c : owner_.children()) c->transform().markDirty_();
 }
 
+// Setting the value a transform already has changes nothing: no new version, and the
+// children's cached matrices stay (animation and scripts write unchanged poses every frame).
 void Transform::setLocalPosition(const glm::vec3& p) {
+    if (p == localPos_) return;
     localPos_ = p;
     markDirty_();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
-    localRot_ = glm::normalize(q);
+    const glm::quat n = glm::normalize(q);
+    if (n == localRot_) return;
+    localRot_ = n;
     markDirty_();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     markDirty_();
 }
@@ -60,10 +66,18 @@ glm::vec3 toEuler(const glm::quat& q) {
 }
 }  // namespace
 
-glm::vec3 Transform::localEulerAngles() const { return toEuler(localRot_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(fromEuler(d)); }
-glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& d) { setRotation(fromEuler(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return toEuler(localRot_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+    setLocalRotation(fromEuler(d));
+}
+glm::vec3 Transform::eulerAngles() const {
+    return toEuler(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& d) {
+    setRotation(fromEuler(d));
+}
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {
@@ -76,7 +90,9 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
 glm::quat Transform::rotation() const {
     auto* p = owner_.parent();
@@ -98,9 +114,15 @@ void Transform::setRotation(const glm::quat& q) {
     setLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * q : q);
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, -1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, -1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorld() * glm::vec4(p, 1));
@@ -108,7 +130,9 @@ glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocal() * glm::vec4(p, 1));
 }
-glm::vec3 Transform::transformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::transformDirection(const glm::vec3& d) const {
+    return rotation() * d;
+}
 
 void Transform::rotate(const glm::vec3& localEulerDegrees) {
     setLocalRotation(localRot_ * fromEuler(localEulerDegrees));
@@ -158,8 +182,10 @@ void GameObject::refreshActive(bool parentActive) {
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         if (inWorld_) {
-            if (now) world_.objectActivated_(*this);
-            else world_.objectDeactivated_(*this);
+            if (now)
+                world_.objectActivated_(*this);
+            else
+                world_.objectDeactivated_(*this);
         }
     }
     // Children see the state this object has now (a callback above may have changed it).
@@ -251,7 +277,9 @@ int GameObject::broadcastMessage(std::string_view operation, const Value& arg) {
 
 // --- Component ---------------------------------------------------------------------------
 
-World& Component::world() const { return *world_; }
+World& Component::world() const {
+    return *world_;
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -263,15 +291,27 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy() && !destroyRequested_;
 }
 
-void Component::invoke(std::string_view op, double delay) { world_->schedule(*this, op, delay); }
+void Component::invoke(std::string_view op, double delay) {
+    world_->schedule(*this, op, delay);
+}
 void Component::invokeRepeating(std::string_view op, double delay, double rate) {
     world_->schedule(*this, op, delay, rate);
 }
-void Component::cancelInvoke(std::string_view op) { world_->cancel(*this, op); }
-void Component::cancelInvoke() { world_->cancel(*this, {}); }
-bool Component::isInvoking(std::string_view op) const { return world_->isScheduled(*this, op); }
-void Component::startRoutine(Routine r) { world_->startRoutine(*this, std::move(r)); }
-void Component::stopAllRoutines() { world_->stopRoutines(*this); }
+void Component::cancelInvoke(std::string_view op) {
+    world_->cancel(*this, op);
+}
+void Component::cancelInvoke() {
+    world_->cancel(*this, {});
+}
+bool Component::isInvoking(std::string_view op) const {
+    return world_->isScheduled(*this, op);
+}
+void Component::startRoutine(Routine r) {
+    world_->startRoutine(*this, std::move(r));
+}
+void Component::stopAllRoutines() {
+    world_->stopRoutines(*this);
+}
 
 std::string Component::describe() const {
     return className() + " on " + (object_ ? object_->path() : std::string("(detached)"));

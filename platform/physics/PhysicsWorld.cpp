@@ -1124,6 +1124,22 @@ bool PhysicsWorld::raycastStatic(const glm::vec3& origin, const glm::vec3& direc
     return true;
 }
 
+bool PhysicsWorld::bounds(const GameObject& object, glm::vec3& lo, glm::vec3& hi) {
+    impl_->flush();
+    auto it = impl_->byObject.find(const_cast<GameObject*>(&object));
+    if (it == impl_->byObject.end()) return false;
+    bool any = false;
+    for (auto& p : it->second->parts) {
+        if (p->colliders.empty() || !p->object->getCollisionShape()) continue;
+        btVector3 a, b;
+        p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), a, b);
+        lo = any ? glm::min(lo, gl(a)) : gl(a);
+        hi = any ? glm::max(hi, gl(b)) : gl(b);
+        any = true;
+    }
+    return any;
+}
+
 std::uint64_t PhysicsWorld::staticVersion() {
     impl_->flush();
     return impl_->staticVersion;

@@ -62,6 +62,9 @@ class PhysicsWorld final : public System {
     // trigger): what things stand on.
     bool raycastStatic(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                        std::uint32_t layerMask, RaycastHit& hit);
+    // The world box around the object's own colliders as the simulation holds them (after the
+    // last step or syncTransforms), margins included. False when it has none in the simulation.
+    bool bounds(const GameObject& object, glm::vec3& lo, glm::vec3& hi);
     // Changes whenever static solid colliders are added, removed or moved, so a result worked
     // out from them (a height under a point) may be kept while it stays the same.
     std::uint64_t staticVersion();

@@ -10,8 +10,8 @@
 
 namespace platform::rayshapes {
 
-inline bool sphere(const glm::vec3& o, const glm::vec3& d, float tMax, const glm::vec3& c, float r, float& t,
-                   glm::vec3& n) {
+inline bool sphere(const glm::vec3& o, const glm::vec3& d, float tMax, const glm::vec3& c, float r,
+                   float& t, glm::vec3& n) {
     const glm::vec3 m = o - c;
     const float b = glm::dot(m, d);
     const float cc = glm::dot(m, m) - r * r;
@@ -26,8 +26,8 @@ inline bool sphere(const glm::vec3& o, const glm::vec3& d, float tMax, const glm
 }
 
 // A capsule of radius r around the segment a–b.
-inline bool capsule(const glm::vec3& o, const glm::vec3& d, float tMax, const glm::vec3& a, const glm::vec3& b,
-                    float r, float& t, glm::vec3& n) {
+inline bool capsule(const glm::vec3& o, const glm::vec3& d, float tMax, const glm::vec3& a,
+                    const glm::vec3& b, float r, float& t, glm::vec3& n) {
     const glm::vec3 ba = b - a;
     const float baba = glm::dot(ba, ba);
     auto closestOnSegment = [&](const glm::vec3& p) {
@@ -78,8 +78,8 @@ inline bool capsule(const glm::vec3& o, const glm::vec3& d, float tMax, const gl
 }
 
 // A box of half extents `half`, centred at c, its axes the columns of `axes`.
-inline bool box(const glm::vec3& o, const glm::vec3& d, float tMax, const glm::vec3& c, const glm::mat3& axes,
-                const glm::vec3& half, float& t, glm::vec3& n) {
+inline bool box(const glm::vec3& o, const glm::vec3& d, float tMax, const glm::vec3& c,
+                const glm::mat3& axes, const glm::vec3& half, float& t, glm::vec3& n) {
     const glm::vec3 lo = glm::transpose(axes) * (o - c);
     const glm::vec3 ld = glm::transpose(axes) * d;
     float enter = -INFINITY, exit = INFINITY;
@@ -109,6 +109,26 @@ inline bool box(const glm::vec3& o, const glm::vec3& d, float tMax, const glm::v
     glm::vec3 ln(0);
     ln[axis] = sign;
     n = axes * ln;
+    return true;
+}
+
+// Whether the segment o + t·d, t in [0, tMax], touches the axis-aligned box lo–hi (a start
+// inside counts). A cheap test before a ray cast that only matters if it can reach the box.
+inline bool segmentMeetsBox(const glm::vec3& o, const glm::vec3& d, float tMax, const glm::vec3& lo,
+                            const glm::vec3& hi) {
+    float enter = 0, exit = tMax;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return false;
+            continue;
+        }
+        float t1 = (lo[i] - o[i]) / d[i];
+        float t2 = (hi[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        exit = std::min(exit, t2);
+        if (enter > exit) return false;
+    }
     return true;
 }
 
