@@ -24,8 +24,11 @@ bool Gun::actionCameraOnce = false;
 
 namespace {
 constexpr const char* kCameraBulletTemplate = "AS_Bullet_BlurAC 1";
+constexpr const char* kBulletCameraObject = "ActionCamera";  // the camera bullet's riding camera
 
-bool isEnemyPart(const std::string& tag) { return tag == "EnemyHead" || tag == "EnemySingleHit" || tag == "Enemy"; }
+bool isEnemyPart(const std::string& tag) {
+    return tag == "EnemyHead" || tag == "EnemySingleHit" || tag == "Enemy";
+}
 
 // Points the riding camera of a camera bullet at the aimed object. The camera's look-at
 // component belongs to the bullet camera; it is reached by its field name so the rifle does
@@ -91,9 +94,13 @@ void Gun::awake() {
     restKnown_ = true;
 }
 
-platform::Camera* Gun::camera() const { return NormalCamera.get(); }
+platform::Camera* Gun::camera() const {
+    return NormalCamera.get();
+}
 
-platform::Animation* Gun::animation() const { return getComponent<platform::Animation>(); }
+platform::Animation* Gun::animation() const {
+    return getComponent<platform::Animation>();
+}
 
 void Gun::start() {
     if (auto* root = gameObject().root()) {
@@ -105,7 +112,8 @@ void Gun::start() {
     AmmoIn = std::min(AmmoIn, 1);
     gunIsZoomed = false;
     actionCameraOnce = false;
-    if (auto* gui = world().find("GUICamera")) additionalcamera = gui->getComponent<platform::Camera>();
+    if (auto* gui = world().find("GUICamera"))
+        additionalcamera = gui->getComponent<platform::Camera>();
     topUpReserve();
 }
 
@@ -113,7 +121,8 @@ void Gun::topUpReserve() {
     auto* prefs = world().service<platform::Prefs>();
     if (!prefs) return;
     const int equipped = mission::read(*prefs, mission::ProfileKeys::GunEquipped);
-    if (auto least = mission::minimumRounds(world().activeSceneName(), equipped)) minimumBulletsNeeded = *least;
+    if (auto least = mission::minimumRounds(world().activeSceneName(), equipped))
+        minimumBulletsNeeded = *least;
     const int reserve = mission::read(*prefs, mission::ProfileKeys::TotalBullets);
     if (reserve >= minimumBulletsNeeded) {
         Clip = reserve;
@@ -215,11 +224,14 @@ void Gun::spawnBullets(const glm::vec3& from) {
     const glm::vec3 fwd = rot * glm::vec3(0, 0, -1);
     auto& rnd = world().random();
     for (int i = 0; i < BulletNum; ++i) {
-        const glm::vec3 jitter(rnd.range(-Spread, Spread), rnd.range(-Spread, Spread), rnd.range(-Spread, Spread));
-        auto* bullet = platform::instantiate(world(), Bullets, from, lookAlong(fwd + 0.001f * jitter));
+        const glm::vec3 jitter(rnd.range(-Spread, Spread), rnd.range(-Spread, Spread),
+                               rnd.range(-Spread, Spread));
+        auto* bullet =
+            platform::instantiate(world(), Bullets, from, lookAlong(fwd + 0.001f * jitter));
         if (!bullet) continue;
         if (Bullets.name == kCameraBulletTemplate)
-            if (auto* cam = world().findWithTag("myActionCam")) aimActionCamera(*cam, hit1.object.get());
+            if (auto* cam = world().findWithTag("myActionCam"))
+                aimActionCamera(*cam, hit1.object.get());
     }
 }
 
@@ -236,7 +248,8 @@ void Gun::ejectShell() {
     if (auto* rb = shell->getComponent<platform::Rigidbody>()) {
         auto& rnd = world().random();
         rb->addForce(at.right() * 2.0f, platform::ForceMode::Impulse);
-        rb->addTorque(glm::vec3(rnd.range(-1.f, 1.f), rnd.range(-1.f, 1.f), rnd.range(-1.f, 1.f)) * 10.0f);
+        rb->addTorque(glm::vec3(rnd.range(-1.f, 1.f), rnd.range(-1.f, 1.f), rnd.range(-1.f, 1.f)) *
+                      10.0f);
     }
     world().destroy(*shell, 5.0);
 }
@@ -249,77 +262,78 @@ void Gun::update() {
     auto* cam = camera();
     const double now = world().time().time;
 
-    if (HideGunWhileZooming && cam && cam->enabled()) FPSController::ShowGunView(gameObject(), !Zooming);
+    if (HideGunWhileZooming && cam && cam->enabled())
+        FPSController::ShowGunView(gameObject(), !Zooming);
 
     switch (gunState) {
-    case Ready:
-        if (AmmoIn < 1 && Clip > 0) {
-            anim->crossFade(BoltPose, 0.5f);
-            anim->rewind(BoltPose);
-            gunState = Bolting;
-            if (Zooming && FPSmotor) {
-                FPSmotor->Kick(0.2f);
-                FPSmotor->CameraRotationOffset({0, 0, 20});
+        case Ready:
+            if (AmmoIn < 1 && Clip > 0) {
+                anim->crossFade(BoltPose, 0.5f);
+                anim->rewind(BoltPose);
+                gunState = Bolting;
+                if (Zooming && FPSmotor) {
+                    FPSmotor->Kick(0.2f);
+                    FPSmotor->CameraRotationOffset({0, 0, 20});
+                }
+                play(SoundBoltStart);
+                Clip -= 1;
+            } else if (AmmoIn < 1) {
+                gunState = ReloadDue;
             }
-            play(SoundBoltStart);
-            Clip -= 1;
-        } else if (AmmoIn < 1) {
-            gunState = ReloadDue;
-        }
-        break;
-    case Cooling:
-        if (now >= cooldowntime + CooldownTime) gunState = Ready;
-        break;
-    case Bolting: {
-        // A rifle without its bolt clip finishes the cycle at once rather than jam for good.
-        auto* bolt = anim->state(BoltPose);
-        const float t = bolt ? bolt->normalizedTime() : 1.0f;
-        if (t > BoltTime && !boltout) {
-            ejectShell();
-            boltout = true;
-            if (Zooming && FPSmotor) {
-                FPSmotor->Kick(0.1f);
-                FPSmotor->CameraRotationOffset({0, 0, -5});
+            break;
+        case Cooling:
+            if (now >= cooldowntime + CooldownTime) gunState = Ready;
+            break;
+        case Bolting: {
+            // A rifle without its bolt clip finishes the cycle at once rather than jam for good.
+            auto* bolt = anim->state(BoltPose);
+            const float t = bolt ? bolt->normalizedTime() : 1.0f;
+            if (t > BoltTime && !boltout) {
+                ejectShell();
+                boltout = true;
+                if (Zooming && FPSmotor) {
+                    FPSmotor->Kick(0.1f);
+                    FPSmotor->CameraRotationOffset({0, 0, -5});
+                }
             }
-        }
-        if (t > 0.9f) {
-            gunState = Ready;
-            AmmoIn = 1;
-            anim->crossFade(IdlePose, 0.3f);
-            play(SoundBoltEnd);
-        }
-        break;
-    }
-    case ReloadDue:
-        if (anim->state(ReloadPose) && AmmoPack >= 1) {
-            anim->crossFade(ReloadPose, 0.5f);
-            anim->rewind(ReloadPose);
-            gunState = Reloading;
-            Zooming = false;
-            play(SoundReloadStart);
-        }
-        break;
-    case Reloading: {
-        auto* reload = anim->state(ReloadPose);
-        if (!reload || reload->normalizedTime() > 0.9f) {
-            gunState = Ready;
-            if (InfinityAmmo) {
-                Clip = ClipSize;
-            } else {
-                // Rounds left in the magazine are dropped with it.
-                Clip = std::min(ClipSize, AmmoPack);
-                AmmoPack -= Clip;
-            }
-            if (Clip > 0) {
+            if (t > 0.9f) {
+                gunState = Ready;
+                AmmoIn = 1;
                 anim->crossFade(IdlePose, 0.3f);
-                play(SoundReloadEnd);
+                play(SoundBoltEnd);
             }
+            break;
         }
-        break;
-    }
-    default:
-        gunState = Ready;
-        break;
+        case ReloadDue:
+            if (anim->state(ReloadPose) && AmmoPack >= 1) {
+                anim->crossFade(ReloadPose, 0.5f);
+                anim->rewind(ReloadPose);
+                gunState = Reloading;
+                Zooming = false;
+                play(SoundReloadStart);
+            }
+            break;
+        case Reloading: {
+            auto* reload = anim->state(ReloadPose);
+            if (!reload || reload->normalizedTime() > 0.9f) {
+                gunState = Ready;
+                if (InfinityAmmo) {
+                    Clip = ClipSize;
+                } else {
+                    // Rounds left in the magazine are dropped with it.
+                    Clip = std::min(ClipSize, AmmoPack);
+                    AmmoPack -= Clip;
+                }
+                if (Clip > 0) {
+                    anim->crossFade(IdlePose, 0.3f);
+                    play(SoundReloadEnd);
+                }
+            }
+            break;
+        }
+        default:
+            gunState = Ready;
+            break;
     }
 
     if (FPSmotor) {
@@ -340,7 +354,9 @@ void Gun::update() {
 
 // --- Operations ----------------------------------------------------------------------------
 
-void Gun::Zoom() { Zooming = !Zooming; }
+void Gun::Zoom() {
+    Zooming = !Zooming;
+}
 
 void Gun::ZoomDelta(int delta) {
     if (delta >= 1) {
@@ -368,34 +384,41 @@ void Gun::SetActive(bool on) {
 
 // --- Overlay -------------------------------------------------------------------------------
 
+Gun::Overlay Gun::overlay() const {
+    auto* cam = camera();
+    if (!Active || !cam || !cam->isActiveAndEnabled()) return Overlay::None;
+    // The bullet camera's own view has no crosshair or scope picture over it; it stays on
+    // screen a while after the rifle's camera is back on.
+    if (world().find(kBulletCameraObject)) return Overlay::None;
+    return Zooming ? Overlay::Scope : Overlay::Crosshair;
+}
+
 void Gun::onGUI() {
     auto* cam = camera();
     if (!Active || !cam || !cam->isActiveAndEnabled()) return;
-    // The bullet camera's own view has no crosshair or scope picture over it.
-    const bool actionView = world().find("ActionCamera") != nullptr;
+    gunIsZoomed = Zooming;
+    const Overlay what = overlay();
+    // Drawn right over the 3D view: the HUD and the on-screen controls stay above it.
+    platform::GuiUnderUi under;
     const float w = static_cast<float>(platform::Gui::screenWidth());
     const float h = static_cast<float>(platform::Gui::screenHeight());
-    if (!Zooming) {
-        if (!CrosshairImg.empty() && !actionView) {
-            const glm::vec2 size = platform::Gui::textureSize(CrosshairImg.name);
-            platform::Gui::drawTexture({(w - size.x) / 2, (h - size.y) / 2, size.x, size.y}, CrosshairImg.name,
-                                       platform::ScaleMode::StretchToFill, {1, 1, 1, 0.8f});
+    if (what == Overlay::Crosshair && !CrosshairImg.empty()) {
+        const glm::vec2 size = platform::Gui::textureSize(CrosshairImg.name);
+        platform::Gui::drawTexture({(w - size.x) / 2, (h - size.y) / 2, size.x, size.y},
+                                   CrosshairImg.name, platform::ScaleMode::StretchToFill,
+                                   {1, 1, 1, 0.8f});
+    } else if (what == Overlay::Scope && !CrosshairZoom.empty()) {
+        // The scope picture keeps its round shape: it fills the height, the sides go black.
+        const glm::vec2 size = platform::Gui::textureSize(CrosshairZoom.name);
+        const float side = size.y > 0 ? h * size.x / size.y : h;
+        const float x = (w - side) / 2;
+        platform::Gui::drawTexture({x, 0, side, h}, CrosshairZoom.name);
+        if (x > 0) {
+            platform::Gui::drawTexture({0, 0, x + 1, h}, "white",
+                                       platform::ScaleMode::StretchToFill, {0, 0, 0, 1});
+            platform::Gui::drawTexture({x + side - 1, 0, x + 1, h}, "white",
+                                       platform::ScaleMode::StretchToFill, {0, 0, 0, 1});
         }
-        gunIsZoomed = false;
-    } else {
-        if (!CrosshairZoom.empty() && !actionView) {
-            // The scope picture keeps its round shape: it fills the height, the sides go black.
-            const glm::vec2 size = platform::Gui::textureSize(CrosshairZoom.name);
-            const float side = size.y > 0 ? h * size.x / size.y : h;
-            const float x = (w - side) / 2;
-            platform::Gui::drawTexture({x, 0, side, h}, CrosshairZoom.name);
-            if (x > 0) {
-                platform::Gui::drawTexture({0, 0, x + 1, h}, "white", platform::ScaleMode::StretchToFill, {0, 0, 0, 1});
-                platform::Gui::drawTexture({x + side - 1, 0, x + 1, h}, "white", platform::ScaleMode::StretchToFill,
-                                           {0, 0, 0, 1});
-            }
-        }
-        gunIsZoomed = true;
     }
 }
 

@@ -24,7 +24,7 @@ namespace platform {
 class AudioSource;
 class Animation;
 class Camera;
-}
+}  // namespace platform
 
 namespace combat {
 
@@ -41,7 +41,7 @@ struct AimHit {
 
 class Gun : public platform::Component {
     KV_COMPONENT(Gun)
-public:
+  public:
     enum State { Ready = 0, Cooling = 1, Bolting = 2, ReloadDue = 3, Reloading = 4 };
 
     // --- Scene fields ----------------------------------------------------------------------
@@ -50,7 +50,7 @@ public:
     platform::TemplateRef Bullets;                  // spawned by the next shot
     platform::TemplateRef Shell;
     platform::Ref<platform::GameObject> ShellSpawn;
-    platform::Ref<platform::Camera> NormalCamera;   // the rifle camera (set by the holder)
+    platform::Ref<platform::Camera> NormalCamera;  // the rifle camera (set by the holder)
     float FireRate = 0.2f;
     float KickPower = 10;
     std::vector<float> ZoomFOVLists;  // scope field of view per zoom step, degrees
@@ -71,9 +71,10 @@ public:
     int AmmoPack = 90;
     float MouseSensitiveZoom = 0.5f;
     std::string IdlePose = "Idle", ShootPose = "Shoot", ReloadPose = "Reload", BoltPose = "Bolt";
-    platform::Ref<platform::GameObject> star, rewardedText;  // banners when the reserve was topped up
-    platform::Ref<platform::GameObject> muzzleFlash;         // shown when the camera bullet leaves
-    std::vector<platform::TemplateRef> DiffBullets;          // 0 plain bullet, 1 camera bullet
+    platform::Ref<platform::GameObject> star,
+        rewardedText;                                 // banners when the reserve was topped up
+    platform::Ref<platform::GameObject> muzzleFlash;  // shown when the camera bullet leaves
+    std::vector<platform::TemplateRef> DiffBullets;   // 0 plain bullet, 1 camera bullet
 
     // --- Runtime ---------------------------------------------------------------------------
     bool boltout = false;
@@ -110,7 +111,12 @@ public:
     // The scope field of view for the current step (fovTemp without steps).
     float zoomFov() const;
 
-private:
+    // What the overlay shows now: nothing (not the selected rifle, its camera off, or the
+    // bullet camera's view on screen), the crosshair or the scope picture.
+    enum class Overlay { None, Crosshair, Scope };
+    Overlay overlay() const;
+
+  private:
     void play(const platform::SoundRef& clip);
     void ejectShell();
     void topUpReserve();

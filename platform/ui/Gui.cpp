@@ -34,8 +34,8 @@ GuiSkin GuiSkin::makeDefault() {
 GuiStyle& GuiSkin::custom(size_t i) {
     if (i < customStyles.size()) return customStyles[i];
     if (auto* ui = UiSystem::current())
-        ui->warnOnce("GUI skin '" + name + "' has no custom style " + std::to_string(i) + " (it has " +
-                     std::to_string(customStyles.size()) + ")");
+        ui->warnOnce("GUI skin '" + name + "' has no custom style " + std::to_string(i) +
+                     " (it has " + std::to_string(customStyles.size()) + ")");
     missing_ = label;
     return missing_;
 }
@@ -60,15 +60,17 @@ void UiSkin::rebuild() {
     skin_.fontSize = fontSize;
     skin_.label.normal.textColor = labelColor;
     skin_.button.normal.background = buttonBackground;
-    skin_.button.active.background = buttonActiveBackground.empty() ? buttonBackground : buttonActiveBackground;
+    skin_.button.active.background =
+        buttonActiveBackground.empty() ? buttonBackground : buttonActiveBackground;
     skin_.button.normal.backgroundColor = buttonColor;
     skin_.button.normal.textColor = skin_.button.active.textColor = buttonTextColor;
     skin_.box.normal.background = boxBackground;
     skin_.box.normal.backgroundColor = boxColor;
     // Custom style i takes entry i of each array that has one.
-    size_t n = std::max({customNames.size(), customBackgrounds.size(), customActiveBackgrounds.size(),
-                         customColors.size(), customTextColors.size(), customFontSizes.size(),
-                         customAlignments.size(), customWordWrap.size()});
+    size_t n =
+        std::max({customNames.size(), customBackgrounds.size(), customActiveBackgrounds.size(),
+                  customColors.size(), customTextColors.size(), customFontSizes.size(),
+                  customAlignments.size(), customWordWrap.size()});
     skin_.customStyles.assign(n, GuiStyle{});
     for (size_t i = 0; i < n; ++i) {
         GuiStyle& s = skin_.customStyles[i];
@@ -77,8 +79,10 @@ void UiSkin::rebuild() {
         s.active.background = s.normal.background;
         if (i < customActiveBackgrounds.size() && !customActiveBackgrounds[i].empty())
             s.active.background = customActiveBackgrounds[i];
-        if (i < customColors.size()) s.normal.backgroundColor = s.active.backgroundColor = customColors[i];
-        if (i < customTextColors.size()) s.normal.textColor = s.active.textColor = customTextColors[i];
+        if (i < customColors.size())
+            s.normal.backgroundColor = s.active.backgroundColor = customColors[i];
+        if (i < customTextColors.size())
+            s.normal.textColor = s.active.textColor = customTextColors[i];
         if (i < customFontSizes.size()) s.fontSize = customFontSizes[i];
         if (i < customAlignments.size()) s.alignment = customAlignments[i];
         if (i < customWordWrap.size()) s.wordWrap = customWordWrap[i] != 0;
@@ -114,21 +118,26 @@ UiSystem* pass(const char* what) {
         static bool told = false;  // once per process: it is a programming slip, not data
         if (!told) {
             told = true;
-            std::fprintf(stderr, "[error] Gui::%s called outside the GUI pass; it draws nothing\n", what);
+            std::fprintf(stderr, "[error] Gui::%s called outside the GUI pass; it draws nothing\n",
+                         what);
         }
     }
     return ui;
 }
 
 // Background, then text inside the padding, in the given state.
-void drawStyled(UiSystem& ui, const Rect& r, std::string_view text, const GuiStyle& st, bool active) {
+void drawStyled(UiSystem& ui, const Rect& r, std::string_view text, const GuiStyle& st,
+                bool active) {
     UiPainter& p = ui.painter();
     const GuiStyleState& s = active ? st.active : st.normal;
-    if (!s.background.empty()) p.texture(r, s.background.name, ui.tint);
-    else p.rect(r, multiply(s.backgroundColor, ui.tint));
+    if (!s.background.empty())
+        p.texture(r, s.background.name, ui.tint);
+    else
+        p.rect(r, multiply(s.backgroundColor, ui.tint));
     if (text.empty()) return;
     TextStyle t;
-    t.pixels = static_cast<float>(st.fontSize > 0 ? st.fontSize : (ui.skin ? ui.skin->fontSize : 16));
+    t.pixels =
+        static_cast<float>(st.fontSize > 0 ? st.fontSize : (ui.skin ? ui.skin->fontSize : 16));
     t.color = multiply(s.textColor, ui.tint);
     t.alignment = st.alignment;
     t.bold = st.fontStyle == FontStyle::Bold;
@@ -163,7 +172,8 @@ bool Gui::button(const Rect& r, std::string_view text, const GuiStyle& style) {
     auto* ui = pass("button");
     if (!ui) return false;
     bool pressed = false;
-    const bool clicked = ui->immediateButton(r, std::string("t:") + std::string(text) + "|" + style.name, pressed);
+    const bool clicked =
+        ui->immediateButton(r, std::string("t:") + std::string(text) + "|" + style.name, pressed);
     drawStyled(*ui, r, text, style, pressed);
     return clicked;
 }
@@ -176,9 +186,11 @@ bool Gui::imageButton(const Rect& r, std::string_view texture, const GuiStyle& s
     auto* ui = pass("imageButton");
     if (!ui) return false;
     bool pressed = false;
-    const bool clicked = ui->immediateButton(r, std::string("i:") + std::string(texture) + "|" + style.name, pressed);
+    const bool clicked = ui->immediateButton(
+        r, std::string("i:") + std::string(texture) + "|" + style.name, pressed);
     drawStyled(*ui, r, {}, style, pressed);
-    ui->painter().texture(r, texture, multiply(ui->tint, pressed ? Color{0.8f, 0.8f, 0.8f, 1} : Color{1, 1, 1, 1}));
+    ui->painter().texture(
+        r, texture, multiply(ui->tint, pressed ? Color{0.8f, 0.8f, 0.8f, 1} : Color{1, 1, 1, 1}));
     return clicked;
 }
 
@@ -197,7 +209,8 @@ void Gui::drawTexture(const Rect& r, std::string_view texture, ScaleMode mode, C
     UiPainter& p = ui->painter();
     const Color c = multiply(tintColor, ui->tint);
     UiTexture t;
-    if (mode == ScaleMode::StretchToFill || !p.findTexture(texture, t) || t.width <= 0 || t.height <= 0) {
+    if (mode == ScaleMode::StretchToFill || !p.findTexture(texture, t) || t.width <= 0 ||
+        t.height <= 0) {
         p.texture(r, texture, c);
         return;
     }
@@ -264,6 +277,19 @@ int Gui::screenHeight() {
     return ui ? ui->screen().height : Screen{}.height;
 }
 
-bool Gui::inPass() { return UiSystem::current() != nullptr; }
+bool Gui::inPass() {
+    return UiSystem::current() != nullptr;
+}
+
+GuiUnderUi::GuiUnderUi() {
+    if (auto* ui = UiSystem::current()) {
+        was_ = ui->underUi();
+        ui->setUnderUi(true);
+    }
+}
+
+GuiUnderUi::~GuiUnderUi() {
+    if (auto* ui = UiSystem::current()) ui->setUnderUi(was_);
+}
 
 }  // namespace platform

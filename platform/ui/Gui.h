@@ -25,7 +25,7 @@ namespace platform {
 class UiSystem;
 
 struct GuiStyleState {
-    TextureRef background;            // drawn stretched over the rectangle
+    TextureRef background;              // drawn stretched over the rectangle
     Color backgroundColor{0, 0, 0, 0};  // drawn when there is no background texture
     Color textColor{1, 1, 1, 1};
 };
@@ -53,14 +53,14 @@ struct GuiSkin {
     GuiStyle* find(std::string_view name);
     static GuiSkin makeDefault();
 
-private:
+  private:
     GuiStyle missing_;
 };
 
 enum class ScaleMode { StretchToFill, ScaleAndCrop, ScaleToFit };
 
 class Gui {
-public:
+  public:
     static void label(const Rect& r, std::string_view text);
     static void label(const Rect& r, std::string_view text, const GuiStyle& style);
     static void box(const Rect& r, std::string_view text = {});
@@ -72,8 +72,8 @@ public:
     // Shows text in a boxed area and gives it back (the game only displays text areas).
     static std::string textArea(const Rect& r, std::string_view text);
     static std::string textArea(const Rect& r, std::string_view text, const GuiStyle& style);
-    static void drawTexture(const Rect& r, std::string_view texture, ScaleMode mode = ScaleMode::StretchToFill,
-                            Color tint = {1, 1, 1, 1});
+    static void drawTexture(const Rect& r, std::string_view texture,
+                            ScaleMode mode = ScaleMode::StretchToFill, Color tint = {1, 1, 1, 1});
     static glm::vec2 textureSize(std::string_view texture);  // pixels; 0,0 if unknown
 
     // The skin for the rest of this pass (the default one again at the next pass).
@@ -88,12 +88,27 @@ public:
     static bool inPass();
 };
 
+// While it lives, what this GUI pass draws lies under the retained canvases and on-screen
+// controls, right over the 3D view: a scope picture or a crosshair that the HUD and the
+// controls stay above. Meant for pictures: a button drawn here still takes presses before
+// the retained UI. Outside the pass it does nothing.
+class GuiUnderUi {
+  public:
+    GuiUnderUi();
+    ~GuiUnderUi();
+    GuiUnderUi(const GuiUnderUi&) = delete;
+    GuiUnderUi& operator=(const GuiUnderUi&) = delete;
+
+  private:
+    bool was_ = false;
+};
+
 // A skin as a scene sets it: the default styles' looks and custom styles given as parallel
 // arrays (entry i of every array describes custom style i). Game code reads skin(), which
 // it may change at run time (a screen that sets a style's font size from the screen width).
 class UiSkin : public Component {
     KV_COMPONENT(UiSkin)
-public:
+  public:
     int fontSize = 16;
     Color labelColor{1, 1, 1, 1};
     TextureRef buttonBackground, buttonActiveBackground;
@@ -114,7 +129,7 @@ public:
     void rebuild();  // after changing the fields above from code
     static void describe(ClassBuilder<UiSkin>& c);
 
-private:
+  private:
     GuiSkin skin_;
     bool built_ = false;
 };

@@ -19,12 +19,18 @@ std::uint64_t hashText(std::string_view s) {
     return h;
 }
 
-Color tinted(Color c, bool pressed, const VirtualControl& v) { return pressed ? v.pressedColor : c; }
+Color tinted(Color c, bool pressed, const VirtualControl& v) {
+    return pressed ? v.pressedColor : c;
+}
 
 }  // namespace
 
 UiSystem::UiSystem(World& world, Input* input)
-    : world_(world), input_(input), fonts_(uiFonts(&world.log())), defaultSkin_(GuiSkin::makeDefault()) {
+    : world_(world),
+      input_(input),
+      fonts_(uiFonts(&world.log())),
+      defaultSkin_(GuiSkin::makeDefault()),
+      layers_(std::make_unique<ImDrawListSplitter>()) {
     // Every UI context shares the one baked atlas; ImGui never owns or rebuilds it.
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ctx_ = ImGui::CreateContext(fonts_.atlas);
@@ -72,13 +78,17 @@ void UiSystem::gui(World& world) {
     if (auto* s = world.service<Screen>()) screen_ = *s;
     ImGui::SetCurrentContext(ctx_);
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(std::max(1, screen_.width)), static_cast<float>(std::max(1, screen_.height)));
+    io.DisplaySize = ImVec2(static_cast<float>(std::max(1, screen_.width)),
+                            static_cast<float>(std::max(1, screen_.height)));
     io.DeltaTime = static_cast<float>(std::max(1e-4, world.time().unscaledDeltaTime));
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);  // ImGui never sees the pointer: hit-testing is ours
     if (beforeNewFrame) beforeNewFrame();
     ImGui::NewFrame();
-    UiPainter painter(ImGui::GetBackgroundDrawList(), fonts_, &textures_, &world.log(), &warnedTextures_);
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    UiPainter painter(list, fonts_, &textures_, &world.log(), &warnedTextures_);
     painter_ = std::make_unique<UiPainter>(painter);
+    layers_->Split(list, kLayers);
+    layers_->SetCurrentChannel(list, kRetained);
 
     // Canvases and on-screen controls, bottom first, in the same order the pointer sees them.
     struct Layer {
@@ -91,19 +101,27 @@ void UiSystem::gui(World& world) {
     std::uint64_t seq = 0;
     for (auto& [c, life] : canvases_) {
         auto l = life.lock();
-        if (l && l->target && c->isActiveAndEnabled()) layers.push_back({c->pointerOrder(), seq++, c, nullptr});
+        if (l && l->target && c->isActiveAndEnabled())
+            layers.push_back({c->pointerOrder(), seq++, c, nullptr});
     }
     if (input_)
         for (auto* c : input_->controls())
-            if (c->isActiveAndEnabled() && c->visible) layers.push_back({c->pointerOrder(), seq++, nullptr, c});
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const Layer& a, const Layer& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+            if (c->isActiveAndEnabled() && c->visible)
+                layers.push_back({c->pointerOrder(), seq++, nullptr, c});
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
     for (auto& l : layers) {
-        if (l.canvas) l.canvas->draw(*painter_);
-        else drawControl(*l.control);
+        if (l.canvas)
+            l.canvas->draw(*painter_);
+        else
+            drawControl(*l.control);
     }
 
-    // The immediate-mode pass, drawn over everything.
+    // The immediate-mode pass, drawn over everything but what it puts under the retained UI.
+    layers_->SetCurrentChannel(list, kOverUi);
+    underUi_ = false;
+    inPass_ = true;
     skin = &defaultSkin_;
     tint = {1, 1, 1, 1};
     thisButtons_.clear();
@@ -112,12 +130,21 @@ void UiSystem::gui(World& world) {
     current_ = this;
     world.runGuiPass();
     current_ = outer;
+    inPass_ = false;
+    underUi_ = false;
+    layers_->Merge(list);
     lastButtons_ = std::move(thisButtons_);
     thisButtons_.clear();
     releases_.clear();
 
     ImGui::Render();
     painter_.reset();
+}
+
+void UiSystem::setUnderUi(bool under) {
+    if (!inPass_ || !painter_) return;
+    underUi_ = under;
+    layers_->SetCurrentChannel(painter_->list(), under ? kUnderUi : kOverUi);
 }
 
 // --- Immediate-mode buttons ------------------------------------------------------------------
@@ -189,13 +216,16 @@ void UiSystem::drawControl(VirtualControl& c) {
             fill.width = r.width * n;
         }
         p.rect(fill, body);
-        const glm::vec2 knob = zoom->vertical ? glm::vec2(r.center().x, fill.y) : glm::vec2(fill.x + fill.width, r.center().y);
-        p.circle(knob, (zoom->vertical ? r.width : r.height) * 0.45f, {1, 1, 1, pressed ? 0.95f : 0.75f});
+        const glm::vec2 knob = zoom->vertical ? glm::vec2(r.center().x, fill.y)
+                                              : glm::vec2(fill.x + fill.width, r.center().y);
+        p.circle(knob, (zoom->vertical ? r.width : r.height) * 0.45f,
+                 {1, 1, 1, pressed ? 0.95f : 0.75f});
     } else if (dynamic_cast<TouchPad*>(&c)) {
         p.rect(r, body);
         p.outline(r, withAlpha(line, 0.4f), 1);
     } else {  // a button
-        if (!c.texture.empty()) p.texture(r, c.texture.name, pressed ? Color{1, 1, 1, 1} : Color{1, 1, 1, 0.85f});
+        if (!c.texture.empty())
+            p.texture(r, c.texture.name, pressed ? Color{1, 1, 1, 1} : Color{1, 1, 1, 0.85f});
         else {
             p.circle(r.center(), radius, body);
             p.ring(r.center(), radius, line, std::max(2.0f, radius * 0.05f));
@@ -204,7 +234,8 @@ void UiSystem::drawControl(VirtualControl& c) {
     }
     if (!c.label.empty()) {
         Rect lr = r;
-        if (dynamic_cast<VirtualButton*>(&c) && c.texture.empty()) lr.y += radius * 0.55f;  // under the centre dot
+        if (dynamic_cast<VirtualButton*>(&c) && c.texture.empty())
+            lr.y += radius * 0.55f;  // under the centre dot
         p.text(lr, c.label, label);
     }
 }

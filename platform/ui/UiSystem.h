@@ -4,6 +4,9 @@
 //   gui(world): NewFrame; retained canvases and on-screen controls, lowest sort order first;
 //               the immediate-mode pass (every component's onGUI, once); Render.
 //
+// The immediate-mode pass is seen over the retained UI, except what it draws under a
+// GuiUnderUi (Gui.h): that lies under every canvas and control, right over the 3D view.
+//
 // Everything is drawn into ImGui's background draw list with our own painter; no ImGui
 // window or widget is used and ImGui never sees input: hit-testing is ours (see Pointer.h),
 // so a headless run, where nothing is shown, behaves exactly like a window run. The render
@@ -23,6 +26,7 @@
 #include "platform/ui/UiPainter.h"
 
 struct ImGuiContext;
+struct ImDrawListSplitter;
 
 namespace platform {
 
@@ -31,7 +35,7 @@ class Input;
 class VirtualControl;
 
 class UiSystem : public System, public PointerTarget {
-public:
+  public:
     // Registers itself as a service of `world` and as the top pointer target of `input`.
     UiSystem(World& world, Input* input);
     ~UiSystem() override;
@@ -68,6 +72,9 @@ public:
     bool immediateButton(const Rect& r, std::string_view content, bool& pressedNow);
     GuiSkin* skin = nullptr;
     Color tint{1, 1, 1, 1};
+    // During the pass: draw under the retained UI (GuiUnderUi) or over it (the default).
+    void setUnderUi(bool under);
+    bool underUi() const { return underUi_; }
     const Screen& screen() const { return screen_; }
     Log& log() { return world_.log(); }
     void warnOnce(const std::string& text);
@@ -80,7 +87,7 @@ public:
     };
     const std::vector<ButtonRecord>& lastButtons() const { return lastButtons_; }
 
-private:
+  private:
     void drawControl(VirtualControl& c);
 
     World& world_;
@@ -95,9 +102,14 @@ private:
 
     std::vector<std::pair<Canvas*, std::weak_ptr<Lifeline>>> canvases_;
 
+    // The frame's drawing in three layers, merged bottom first before Render.
+    enum Layer { kUnderUi = 0, kRetained = 1, kOverUi = 2, kLayers = 3 };
+    std::unique_ptr<ImDrawListSplitter> layers_;
+    bool inPass_ = false, underUi_ = false;
+
     std::vector<ButtonRecord> lastButtons_, thisButtons_;
-    std::map<std::uint64_t, int> seen_;                 // this pass: content hash -> count
-    std::map<int, std::uint64_t> pressed_;              // pointer -> button id
+    std::map<std::uint64_t, int> seen_;                          // this pass: content hash -> count
+    std::map<int, std::uint64_t> pressed_;                       // pointer -> button id
     std::vector<std::pair<std::uint64_t, glm::vec2>> releases_;  // since the last pass
 
     static inline UiSystem* current_ = nullptr;

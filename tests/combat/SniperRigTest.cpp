@@ -1,5 +1,6 @@
 // The player rig every mission shares, as the scene files have it: it checks clean, holds the
 // five rifles in order with their scope steps, and a shot and the zoom strip work through it.
+#include "combat/BulletCamera.h"
 #include "combat/HitComponents.h"
 #include "mission/GameController.h"
 #include "mission/Hud.h"
@@ -45,8 +46,9 @@ struct SniperRig : CombatWorld {
 };
 
 TEST_F(SniperRig, TemplatesCheckClean) {
-    for (const char* name : {"PlayerRig", "SniperControls", "AS_Bullet", "RifleShell", "ImpactDust", "ImpactWood",
-                             "ImpactSnow", "ImpactMetal", "ImpactConcrete", "ImpactRedRock", "ImpactBlood"}) {
+    for (const char* name :
+         {"PlayerRig", "SniperControls", "AS_Bullet", "RifleShell", "ImpactDust", "ImpactWood",
+          "ImpactSnow", "ImpactMetal", "ImpactConcrete", "ImpactRedRock", "ImpactBlood"}) {
         ASSERT_TRUE(sceneTemplates->has(name)) << name;
         EXPECT_EQ(sceneTemplates->check(name), std::vector<std::string>{}) << name;
     }
@@ -60,7 +62,8 @@ TEST_F(SniperRig, HoldsTheFiveRiflesWithTheirScopeSteps) {
     EXPECT_EQ(h.Guns[0]->gameObject().name(), "M24_Gun");
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(h.Guns[i]->ZoomFOVLists.size(), i == 4 ? 13u : 12u) << "rifle 4 has the extra, narrowest step";
+        EXPECT_EQ(h.Guns[i]->ZoomFOVLists.size(), i == 4 ? 13u : 12u)
+            << "rifle 4 has the extra, narrowest step";
         EXPECT_EQ(h.Guns[i]->gameObject().activeSelf(), i == 4);
         EXPECT_EQ(h.Guns[i]->gameObject().tag(), "gun");
     }
@@ -81,6 +84,28 @@ TEST_F(SniperRig, TheZoomStripStepsTheScopeThroughImpFunctions) {
     EXPECT_EQ(mission::hud::text(Ref<GameObject>(world.find("ZoomValueText"))), "1.5x");
     frames(60);
     EXPECT_NEAR(holder().FPScamera->fieldOfView, gun.ZoomFOVLists[6], 0.05f);
+}
+
+// The scope picture stays off the bullet camera's view for as long as that camera lives,
+// also once the rifle's own camera is back on (the hand-back), and returns when it is gone.
+TEST_F(SniperRig, TheScopePictureStaysOffTheBulletCamerasView) {
+    enterRig("Level2");
+    Gun& gun = *holder().CurrentGun;
+    gun.Zoom();
+    EXPECT_EQ(gun.overlay(), Gun::Overlay::Scope);
+    ASSERT_TRUE(platform::instantiate(world, "AS_Bullet_BlurAC 1", glm::vec3(0, 1.6f, -2),
+                                      glm::quat(1, 0, 0, 0)));
+    frames(2);
+    auto* cam = world.findWithTag("myActionCam");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_FALSE(holder().FPScamera->enabled()) << "the bullet's camera took the view";
+    cam->getComponent<myActionCam>()->CameraRestore();
+    frames(1);
+    ASSERT_TRUE(holder().FPScamera->enabled());
+    EXPECT_EQ(gun.overlay(), Gun::Overlay::None) << "the bullet's camera still fills the screen";
+    for (int i = 0; i < 60 * 30 && world.findWithTag("myActionCam"); ++i) frames(1);
+    ASSERT_EQ(world.findWithTag("myActionCam"), nullptr);
+    EXPECT_EQ(gun.overlay(), Gun::Overlay::Scope);
 }
 
 TEST_F(SniperRig, AShotFromTheRigReachesAMarkAfarOff) {

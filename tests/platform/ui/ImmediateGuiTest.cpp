@@ -2,6 +2,8 @@
 // skins, and that everything drawn reaches ImGui's draw data.
 #include <imgui.h>
 
+#include <cstdint>
+
 #include "UiFixture.h"
 #include "platform/input/Controls.h"
 
@@ -12,7 +14,7 @@ namespace {
 // Draws what a test asks for in its GUI pass and counts clicks.
 class GuiProbe : public Component {
     KV_COMPONENT(GuiProbe)
-public:
+  public:
     std::function<void(GuiProbe&)> draw;
     int clicks = 0, passes = 0;
     void onGUI() override {
@@ -27,7 +29,9 @@ GuiProbe& probe(World& w, std::function<void(GuiProbe&)> f) {
     return p;
 }
 
-int vertices() { return ImGui::GetDrawData() ? ImGui::GetDrawData()->TotalVtxCount : 0; }
+int vertices() {
+    return ImGui::GetDrawData() ? ImGui::GetDrawData()->TotalVtxCount : 0;
+}
 
 }  // namespace
 
@@ -119,7 +123,8 @@ TEST_F(UiFixture, SkinsStylesAndMissingStyles) {
     int sizeSeen = 0;
     probe(world, [&](GuiProbe&) {
         Gui::setSkin(&mine);
-        Gui::skin().custom(4).fontSize = Gui::screenWidth() / 24;  // set at run time, as a screen does
+        Gui::skin().custom(4).fontSize =
+            Gui::screenWidth() / 24;  // set at run time, as a screen does
         sizeSeen = Gui::skin().custom(4).fontSize;
         Gui::label({10, 10, 300, 40}, "Mission 1 :", Gui::skin().custom(4));
         Gui::label({10, 60, 300, 40}, "missing", Gui::skin().custom(9));
@@ -127,7 +132,8 @@ TEST_F(UiFixture, SkinsStylesAndMissingStyles) {
     step(3);
     EXPECT_EQ(sizeSeen, 1280 / 24);
     EXPECT_EQ(mine.customStyles[4].fontSize, 53);
-    EXPECT_EQ(sink->count("GUI skin 'menu' has no custom style 9 (it has 5)"), 1u);  // once, not every pass
+    EXPECT_EQ(sink->count("GUI skin 'menu' has no custom style 9 (it has 5)"),
+              1u);  // once, not every pass
 
     // A skin from a scene's arrays: entry i of each array is custom style i.
     auto& so = world.createObject("Skin");
@@ -154,7 +160,9 @@ TEST_F(UiFixture, EverythingDrawnReachesImGuisDrawData) {
     step();
     const int withText = vertices();
     EXPECT_GE(withText - withImage, 7 * 4);  // a quad a glyph
-    probe(world, [](GuiProbe&) { Gui::textArea({20, 20, 300, 170}, "\n  How to play\n\n   - Shoot :Left Mouse"); });
+    probe(world, [](GuiProbe&) {
+        Gui::textArea({20, 20, 300, 170}, "\n  How to play\n\n   - Shoot :Left Mouse");
+    });
     world.createObject("Fire").addComponent<VirtualButton>();
     world.createObject("Stick").addComponent<VirtualJoystick>();
     step();
@@ -210,6 +218,48 @@ TEST_F(UiFixture, TexturesComeFromTheResolverAndAMissingOneIsABlock) {
     bool sawTexture = false;
     ImDrawData* dd = ImGui::GetDrawData();
     for (int i = 0; i < dd->CmdListsCount; ++i)
-        for (auto& cmd : dd->CmdLists[i]->CmdBuffer) sawTexture = sawTexture || cmd.TextureId == reinterpret_cast<void*>(7);
+        for (auto& cmd : dd->CmdLists[i]->CmdBuffer)
+            sawTexture = sawTexture || cmd.TextureId == reinterpret_cast<void*>(7);
     EXPECT_TRUE(sawTexture);
+}
+
+// A scope picture goes under the HUD and the on-screen controls, the rest of the pass (a
+// tutorial's hand, an ad) over them; both in the order they were drawn within their layer.
+TEST_F(UiFixture, WhatTheGuiDrawsUnderTheRetainedUiLiesBelowCanvasesAndControls) {
+    const std::vector<std::string> names{"scope", "panel", "fire", "hand", "banner"};
+    ui->setTextureResolver([&](std::string_view name, UiTexture& out) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (name == names[i]) {
+                out = {reinterpret_cast<void*>(100 + i), 64, 64};
+                return true;
+            }
+        return false;
+    });
+    auto& root = canvas();
+    element(root, "Panel", {0, 0, 400, 300}).addComponent<Image>().texture.name = "panel";
+    auto& fire = world.createObject("Fire").addComponent<VirtualButton>();
+    fire.texture.name = "fire";
+    probe(world, [](GuiProbe&) {
+        {
+            GuiUnderUi under;
+            Gui::drawTexture({0, 0, 1280, 720}, "scope");
+        }
+        Gui::drawTexture({10, 10, 64, 64}, "hand");  // over again once the scope is drawn
+    });
+    probe(world, [](GuiProbe&) { Gui::drawTexture({448, 0, 384, 60}, "banner"); });
+    step(2);
+
+    std::vector<std::string> order;
+    ImDrawData* dd = ImGui::GetDrawData();
+    ASSERT_NE(dd, nullptr);
+    for (int i = 0; i < dd->CmdListsCount; ++i)
+        for (auto& cmd : dd->CmdLists[i]->CmdBuffer) {
+            const auto id = reinterpret_cast<std::uintptr_t>(cmd.TextureId);
+            if (id >= 100 && id < 100 + names.size() && cmd.ElemCount > 0 &&
+                (order.empty() || order.back() != names[id - 100]))
+                order.push_back(names[id - 100]);
+        }
+    EXPECT_EQ(order, names);
+    // Outside the pass it does nothing.
+    GuiUnderUi stray;
 }
