@@ -35,8 +35,11 @@ struct SniperRig : CombatWorld {
     }
     void enterRig(const char* scene) {
         scenes.build = [this](platform::World& w, const std::string&) {
+            // As a mission scene places them: the rig, and the HUD with the on-screen controls.
             player = platform::instantiate(w, "PlayerRig", glm::vec3(0), glm::quat(1, 0, 0, 0));
-            if (player) player->setName("Player");  // as a mission scene places it
+            if (player) player->setName("Player");
+            if (auto* hud = platform::instantiate(w, "Hud", glm::vec3(0), glm::quat(1, 0, 0, 0)))
+                hud->setName("HUD");
         };
         ASSERT_TRUE(world.loadSceneNow(scene));
         ASSERT_TRUE(player);

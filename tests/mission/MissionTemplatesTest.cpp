@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/Registry.h"
+#include "combat/BulletCamera.h"
 #include "mission/GameController.h"
 #include "mission/HealthHandler.h"
 #include "mission/Hud.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Binding.h"
+#include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/SceneFiles.h"
@@ -48,7 +50,9 @@ struct MissionTemplates : ::testing::Test {
         world.setService(prefs.get());
         world.setService(templates.get());
     }
-    Ref<GameObject> at(const char* path) { return Ref<GameObject>(platform::findObjectAnyState(world, path)); }
+    Ref<GameObject> at(const char* path) {
+        return Ref<GameObject>(platform::findObjectAnyState(world, path));
+    }
 };
 
 TEST_F(MissionTemplates, CheckClean) {
@@ -73,7 +77,8 @@ TEST_F(MissionTemplates, HudLayoutHoldsAtPhoneAndDesktopAspects) {
                r.y + r.height <= box.y + box.height + e;
     };
     auto overlap = [](const platform::Rect& a, const platform::Rect& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
     };
     for (glm::ivec2 size : {glm::ivec2{2340, 1080}, glm::ivec2{1920, 1080}, glm::ivec2{1280, 800},
                             glm::ivec2{1024, 768}, glm::ivec2{1080, 1080}}) {
@@ -90,7 +95,9 @@ TEST_F(MissionTemplates, HudLayoutHoldsAtPhoneAndDesktopAspects) {
             for (auto* r : m->getComponentsInChildren<platform::RectTransform>(true))
                 EXPECT_TRUE(inside(r->screenRect(), panel)) << r->gameObject().path();
         }
-        auto rectOf = [&](const char* p) { return hudRoot->findChild(p)->getComponent<platform::RectTransform>()->screenRect(); };
+        auto rectOf = [&](const char* p) {
+            return hudRoot->findChild(p)->getComponent<platform::RectTransform>()->screenRect();
+        };
         const auto status = rectOf("Canvas/Status"), enemies = rectOf("Canvas/Enemies"),
                    bullets = rectOf("Canvas/Bullets"), pause = rectOf("Canvas/PauseButton");
         EXPECT_FALSE(overlap(status, enemies));
@@ -99,9 +106,12 @@ TEST_F(MissionTemplates, HudLayoutHoldsAtPhoneAndDesktopAspects) {
     }
 }
 
-TEST_F(MissionTemplates, AMissionBuiltFromThemIsWonAndLeftThroughItsButtons) {
+// A mission built from the shared templates, the way a mission scene wires them.
+struct MissionFromTemplates : MissionTemplates {
     struct Scenes : platform::SceneSource {
-        std::vector<std::string> buildList() const override { return {"MissionSelection", "Level1", "Level2"}; }
+        std::vector<std::string> buildList() const override {
+            return {"MissionSelection", "Level1", "Level2"};
+        }
         std::unique_ptr<platform::SceneLoadJob> begin(const std::string&) override {
             struct Empty : platform::SceneLoadJob {
                 float advance() override { return 1; }
@@ -112,27 +122,35 @@ TEST_F(MissionTemplates, AMissionBuiltFromThemIsWonAndLeftThroughItsButtons) {
             return std::make_unique<Empty>();
         }
     } scenes;
-    world.setSceneSource(&scenes);
-    ASSERT_TRUE(world.loadSceneNow("Level1"));
+    GameObject* hudRoot = nullptr;
+    GameController* controller = nullptr;
 
-    world.beginBatch();
-    auto* hudRoot = templates->instantiate(world, "Hud");
-    auto* rig = templates->instantiate(world, "PlayerRig");
-    ASSERT_TRUE(hudRoot && rig);
-    hudRoot->setName("HUD");  // as a scene places them
-    rig->setName("Player");
-    world.createObject("Soldier").setTag("EnemyRoot");
-    auto& g = world.createObject("GameController").addComponent<GameController>();
-    g.GamePlayCanvas = at("HUD/Canvas");
-    g.DialogueCanvas = at("HUD/DialogueCanvas");
-    g.PauseMenu = at("HUD/DialogueCanvas/PauseMenu");
-    g.MissionCompleteMenu = at("HUD/DialogueCanvas/MissionCompleteMenu");
-    g.MissionFailedMenu = at("HUD/DialogueCanvas/MissionFailedMenu");
-    g.MC_totalCoinsText = at("HUD/DialogueCanvas/MissionCompleteMenu/TotalCoinsText");
-    g.LoadingCircle = at("HUD/DialogueCanvas/LoadingCircle");
-    g.healthHandlerGO = at("Player/HealthHandler");
-    world.endBatch();
+    void SetUp() override {
+        world.setSceneSource(&scenes);
+        ASSERT_TRUE(world.loadSceneNow("Level1"));
+        world.beginBatch();
+        hudRoot = templates->instantiate(world, "Hud");
+        auto* rig = templates->instantiate(world, "PlayerRig");
+        ASSERT_TRUE(hudRoot && rig);
+        hudRoot->setName("HUD");  // as a scene places them
+        rig->setName("Player");
+        world.createObject("Soldier").setTag("EnemyRoot");
+        auto& g = world.createObject("GameController").addComponent<GameController>();
+        g.GamePlayCanvas = at("HUD/Canvas");
+        g.DialogueCanvas = at("HUD/DialogueCanvas");
+        g.PauseMenu = at("HUD/DialogueCanvas/PauseMenu");
+        g.MissionCompleteMenu = at("HUD/DialogueCanvas/MissionCompleteMenu");
+        g.MissionFailedMenu = at("HUD/DialogueCanvas/MissionFailedMenu");
+        g.MC_totalCoinsText = at("HUD/DialogueCanvas/MissionCompleteMenu/TotalCoinsText");
+        g.LoadingCircle = at("HUD/DialogueCanvas/LoadingCircle");
+        g.healthHandlerGO = at("Player/HealthHandler");
+        world.endBatch();
+        controller = &g;
+    }
+};
 
+TEST_F(MissionFromTemplates, IsWonAndLeftThroughItsButtons) {
+    GameController& g = *controller;
     world.frame(1.0 / 60);
     ASSERT_TRUE(g.healthBar) << "the controller finds the HUD's health bar by name";
     EXPECT_FLOAT_EQ(hud::barScale(g.healthBar), 1.0f);
@@ -152,6 +170,47 @@ TEST_F(MissionTemplates, AMissionBuiltFromThemIsWonAndLeftThroughItsButtons) {
     EXPECT_TRUE(g.asyncvar) << "one background load, to the next mission";
     world.frame(1.0 / 60);
     EXPECT_EQ(world.activeSceneName(), "Level2");
+    EXPECT_EQ(sink->errors(), std::vector<std::string>{});
+}
+
+// The on-screen controls and the zoom label go wherever the in-mission canvas goes: away
+// while the bullet camera runs, under the pause menu and under a result menu, and back when
+// play resumes.
+TEST_F(MissionFromTemplates, TheOnScreenControlsComeAndGoWithTheInMissionCanvas) {
+    const auto controls = hudRoot->getComponentsInChildren<platform::VirtualControl>(true);
+    ASSERT_GE(controls.size(), 6u) << "look pad, fire, scope, reload, rifle, zoom strip";
+    const Ref<GameObject> zoomLabel = at("HUD/Canvas/SniperControls/ZoomValueText");
+    ASSERT_TRUE(zoomLabel);
+    auto shown = [&] {
+        int on = 0;
+        for (auto* c : controls) on += c->isActiveAndEnabled() ? 1 : 0;
+        if (on != 0 && on != static_cast<int>(controls.size()))
+            ADD_FAILURE() << on << " controls of " << controls.size();
+        return on != 0 && zoomLabel->activeInHierarchy();
+    };
+    world.frame(1.0 / 60);
+    EXPECT_TRUE(shown());
+
+    // The bullet camera hides the in-mission canvas while its camera lives.
+    auto& bulletCam = world.createObject("ActionCamera");
+    bulletCam.addComponent<combat::CanvasHideOnAcCam>();
+    world.frame(1.0 / 60);
+    EXPECT_FALSE(shown());
+    world.destroy(bulletCam);
+    world.frame(1.0 / 60);
+    EXPECT_TRUE(shown());
+
+    controller->PauseToggle();
+    world.frame(1.0 / 60);
+    EXPECT_FALSE(shown()) << "under the pause menu";
+    controller->PauseToggle();
+    world.frame(1.0 / 60);
+    EXPECT_TRUE(shown());
+
+    world.destroy(*world.findWithTag("EnemyRoot"));
+    for (int i = 0; i < 180; ++i) world.frame(1.0 / 60);
+    ASSERT_TRUE(controller->MissionCompleteMenu->activeInHierarchy());
+    EXPECT_FALSE(shown()) << "under the success menu";
     EXPECT_EQ(sink->errors(), std::vector<std::string>{});
 }
 
