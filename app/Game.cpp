@@ -118,6 +118,16 @@ int run(const Options& opt) {
         return 2;
     }
 
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimes(nullptr, &std::fclose);
+    if (!opt.frameTimesFile.empty()) {
+        frameTimes.reset(std::fopen(opt.frameTimesFile.c_str(), "w"));
+        if (!frameTimes) {
+            std::fprintf(stderr, "korvane: cannot write the frame times file %s\n",
+                         opt.frameTimesFile.c_str());
+            return 2;
+        }
+    }
+
     using Clock = std::chrono::steady_clock;
     FrameStats stats;
     const auto started = Clock::now();
@@ -135,7 +145,10 @@ int run(const Options& opt) {
         last = t0;
         world.frame(dt > 0 ? dt : 1.0 / 60.0);
         const auto t1 = Clock::now();
-        stats.add(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        stats.add(us);
+        if (frameTimes)
+            std::fprintf(frameTimes.get(), "%ld %.4f %.0f\n", frame, world.time().time, us);
         ++frame;
         if (window && !opt.headless && !opt.uncapped)
             window->pace(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);

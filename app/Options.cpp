@@ -43,6 +43,9 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_flag("--autoplay", o.autoplay, "a bot plays the game");
     cli.add_option("--log", o.logFile, "also write the debug log to FILE");
     cli.add_flag("--stats", o.stats, "at exit print one line of frame statistics");
+    cli.add_option(
+        "--frame-times", o.frameTimesFile,
+        "write one line a frame to FILE: frame number, game seconds, microseconds of work");
     cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG");
     std::string size;
     cli.add_option("--size", size, "window size WxH")

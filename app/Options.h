@@ -19,6 +19,7 @@ struct Options {
     bool autoplay = false;
     std::string logFile;
     bool stats = false;
+    std::string frameTimesFile;  // one line a frame: frame, game seconds, microseconds
     std::string screenshot;
     int width = 1280, height = 720;
     bool fullscreen = false;

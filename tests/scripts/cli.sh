@@ -10,6 +10,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 out="$("$korvane" --headless --frames 600 --data "$d/a" --stats 2>/dev/null)" || fail "600 frames exit $?"
 [[ "$out" =~ ^frames=600\ game_s=10\.000\ wall_ms=[0-9.]+\ us_per_frame_p50=[0-9.]+\ us_per_frame_p99=[0-9.]+\ peak_rss_mib=[0-9.]+$ ]] || fail "stats line: $out"
 
+"$korvane" --headless --frames 30 --data "$d/a" --frame-times "$d/times" 2>/dev/null || fail "--frame-times exit $?"
+[[ $(wc -l < "$d/times") -eq 30 ]] || fail "--frame-times wants one line a frame: $(wc -l < "$d/times")"
+grep -qxE '29 0\.5000 [0-9]+' "$d/times" || fail "frame-times line form: $(tail -1 "$d/times")"
+
 "$korvane" --data "$d/b" --set TotalCash=int:120 --set SoundOn=string:True --profile-show > "$d/show1" || fail "--set exit $?"
 grep -qxP 'TotalCash\tint\t120' "$d/show1" || fail "TotalCash missing: $(cat "$d/show1")"
 grep -qxP 'SoundOn\tstring\tTrue' "$d/show1" || fail "SoundOn missing"
