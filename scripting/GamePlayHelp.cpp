@@ -51,8 +51,9 @@ void GamePlayHelp::describe(platform::ClassBuilder<GamePlayHelp>& c) {
 }
 
 glm::vec2 GamePlayHelp::screenSize() const {
-    const platform::Screen s = world().service<platform::Screen>() ? *world().service<platform::Screen>()
-                                                                   : platform::Screen{};
+    const platform::Screen s = world().service<platform::Screen>()
+                                   ? *world().service<platform::Screen>()
+                                   : platform::Screen{};
     return {static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
@@ -77,11 +78,15 @@ void GamePlayHelp::start() {
     fireRect = {0.85f * W, 0.05f * H, eighth, eighth};
     leftRightDone = zoomDone = aimDone = fireDone = false;
     Sniper = Ref<GameObject>(world().find("Player"));
-    controlsScript = Sniper ? Ref<mission::FPSInputController>(Sniper->getComponent<mission::FPSInputController>())
-                            : Ref<mission::FPSInputController>();
+    controlsScript =
+        Sniper
+            ? Ref<mission::FPSInputController>(Sniper->getComponent<mission::FPSInputController>())
+            : Ref<mission::FPSInputController>();
 }
 
-void GamePlayHelp::update() { myTimer += static_cast<float>(world().time().deltaTime); }
+void GamePlayHelp::update() {
+    myTimer += static_cast<float>(world().time().deltaTime);
+}
 
 bool GamePlayHelp::evenSecond() const {
     return static_cast<long long>(std::floor(world().time().unscaledTime)) % 2 == 0;
@@ -102,7 +107,8 @@ void GamePlayHelp::stopGame() {
     if (auto* c = controlsScript.get()) c->setEnabled(false);
     if (!GameController::isPause) {
         const glm::vec2 s = screenSize();
-        drawPicture(fireBtnTexture, {0.865f * s.x, 0.79f * s.y, 0.1f * s.x, 0.1f * s.x}, kFireButton);
+        drawPicture(fireBtnTexture, {0.865f * s.x, 0.79f * s.y, 0.1f * s.x, 0.1f * s.x},
+                    kFireButton);
     }
 }
 
@@ -130,9 +136,11 @@ void GamePlayHelp::lookLesson() {
     const float w = screenSize().x * 0.12f;
     if (!GameController::isPause) {
         if (alterTexture)
-            drawPicture(helpHandLeftRight, {LeftRightHandRight.x, LeftRightHandRight.y, w * 0.85f, w}, kHand);
+            drawPicture(helpHandLeftRight,
+                        {LeftRightHandRight.x, LeftRightHandRight.y, w * 0.85f, w}, kHand);
         else
-            drawPicture(helpHandLeftLeft, {LeftRightHandLeft.x, LeftRightHandLeft.y, w * 0.85f, w}, kHand);
+            drawPicture(helpHandLeftLeft, {LeftRightHandLeft.x, LeftRightHandLeft.y, w * 0.85f, w},
+                        kHand);
     }
     if (evenSecond()) alterTexture = !alterTexture;
     if (touchedIn(rightRect) || touchedIn(leftRect)) {
@@ -148,7 +156,8 @@ void GamePlayHelp::zoomLesson() {
     setActive(helpBG, true);
     const glm::vec2 s = screenSize();
     const float w = s.x * 0.12f;
-    if (!zoomDone && !GameController::isPause) drawPicture(helpHandZoom, {zoomHand.x, zoomHand.y, w * 0.85f, w}, kHand);
+    if (!zoomDone && !GameController::isPause)
+        drawPicture(helpHandZoom, {zoomHand.x, zoomHand.y, w * 0.85f, w}, kHand);
     // Up the screen while goUp holds (GUI y grows downwards), so the hand sweeps the zoom strip
     // between 0.2 H and 0.72 H.
     zoomHand.y += goUp ? -0.01f * s.y : 0.01f * s.y;
@@ -167,7 +176,8 @@ void GamePlayHelp::aimLesson() {
     stopGame();
     const glm::vec2 s = screenSize();
     const float w = s.x * 0.12f;
-    if (!aimDone && !GameController::isPause) drawPicture(helpHandAim, {aimHand.x, aimHand.y, w * 0.85f, w}, kHand);
+    if (!aimDone && !GameController::isPause)
+        drawPicture(helpHandAim, {aimHand.x, aimHand.y, w * 0.85f, w}, kHand);
     aimHand.x += goRight ? 0.02f * s.x : -0.02f * s.x;
     if (aimHand.x < 0.2f * s.x) goRight = true;
     if (aimHand.x > 0.65f * s.x) goRight = false;
@@ -208,7 +218,7 @@ void GamePlayHelp::drawPicture(const platform::TextureRef& tex, const Rect& r, i
     if (kind == kFireButton) {
         const glm::vec2 c = r.center();
         const float rad = r.width * 0.5f;
-        p.circle(c, rad, {0.75f, 0.12f, 0.08f, 0.85f});
+        p.circle(c, rad, {0.75f, 0.12f, 0.08f, 1.0f});  // opaque: it covers the real FIRE under it
         p.ring(c, rad - 2, {1, 1, 1, 0.9f}, std::max(2.0f, rad * 0.08f));
         platform::TextStyle ts;
         ts.pixels = rad * 0.55f;
@@ -224,13 +234,18 @@ void GamePlayHelp::drawPicture(const platform::TextureRef& tex, const Rect& r, i
     // Outline first (slightly larger shapes in the line colour), then the skin on top.
     auto shapes = [&](float grow, platform::Color col) {
         const float fx = r.x + w * 0.32f;
-        p.circle({fx + finger * 0.5f, r.y + finger * 0.5f}, finger * 0.5f + grow, col);           // fingertip
-        p.rect({fx - grow, r.y + finger * 0.5f, finger + 2 * grow, h * 0.45f}, col);               // index finger
-        for (int i = 0; i < 3; ++i)                                                                // folded fingers
-            p.circle({fx + finger * (1.45f + 0.85f * static_cast<float>(i)), r.y + h * 0.5f}, finger * 0.48f + grow, col);
-        p.circle({r.x + w * 0.2f, r.y + h * 0.66f}, finger * 0.55f + grow, col);                   // thumb
-        p.rect({fx - finger * 0.3f - grow, r.y + h * 0.5f - grow, w * 0.68f + 2 * grow, h * 0.42f + 2 * grow}, col);  // palm
-        p.circle({fx + w * 0.34f, r.y + h * 0.9f}, w * 0.26f + grow, col);                         // heel of the hand
+        p.circle({fx + finger * 0.5f, r.y + finger * 0.5f}, finger * 0.5f + grow,
+                 col);  // fingertip
+        p.rect({fx - grow, r.y + finger * 0.5f, finger + 2 * grow, h * 0.45f},
+               col);                 // index finger
+        for (int i = 0; i < 3; ++i)  // folded fingers
+            p.circle({fx + finger * (1.45f + 0.85f * static_cast<float>(i)), r.y + h * 0.5f},
+                     finger * 0.48f + grow, col);
+        p.circle({r.x + w * 0.2f, r.y + h * 0.66f}, finger * 0.55f + grow, col);  // thumb
+        p.rect({fx - finger * 0.3f - grow, r.y + h * 0.5f - grow, w * 0.68f + 2 * grow,
+                h * 0.42f + 2 * grow},
+               col);                                                        // palm
+        p.circle({fx + w * 0.34f, r.y + h * 0.9f}, w * 0.26f + grow, col);  // heel of the hand
     };
     shapes(std::max(2.0f, w * 0.025f), line);
     shapes(0, skin);

@@ -23,10 +23,14 @@ GuiStyle style(Color background, Color text, int fontSize, TextAnchor align) {
     return s;
 }
 
+// Banners and ads grow with the screen from a 600-pixel short side.
+float overlayScale(int screenW, int screenH) {
+    return std::max(1.0f, std::min(screenW, screenH) / 600.0f);
+}
+
 void drawBanner(const BannerState& b, float scale, int screenW, int screenH) {
-    const float w = std::min(b.width * scale, static_cast<float>(screenW));
-    const float h = b.height * scale;
-    const Rect r{(screenW - w) / 2, b.top ? 0.f : screenH - h, w, h};
+    const Rect r = SdkOverlay::bannerRect(b, screenW, screenH);
+    const float h = r.height;
     const int font = static_cast<int>(std::round(std::min(h * 0.32f, 18 * scale)));
     Gui::box(r, {}, style({0.97f, 0.97f, 0.93f, 1}, {0, 0, 0, 1}, font, TextAnchor::MiddleCenter));
     const std::string kind = b.height >= 200 ? "medium rectangle" : "banner";
@@ -72,10 +76,17 @@ void SdkOverlay::onGUI() {
     if (!host) return;
     SdkCore& core = host->core();
     const int w = Gui::screenWidth(), h = Gui::screenHeight();
-    const float scale = std::max(1.0f, std::min(w, h) / 600.0f);
+    const float scale = overlayScale(w, h);
     for (const auto& [id, b] : core.banners())
         if (b.loaded && b.visible) drawBanner(b, scale, w, h);
     if (const AdPresentation* p = core.showing()) drawAd(core, *p, scale, w, h);
+}
+
+Rect SdkOverlay::bannerRect(const BannerState& b, int screenW, int screenH) {
+    const float scale = overlayScale(screenW, screenH);
+    const float w = std::min(b.width * scale, static_cast<float>(screenW));
+    const float h = b.height * scale;
+    return {(screenW - w) / 2, b.top ? 0.f : screenH - h, w, h};
 }
 
 }  // namespace platform

@@ -20,8 +20,11 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/SceneFiles.h"
+#include "platform/sdk/SdkCore.h"
+#include "platform/sdk/SdkOverlay.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiComponents.h"
+#include "scripting/GamePlayHelp.h"
 
 namespace mission::test {
 namespace {
@@ -63,7 +66,8 @@ TEST_F(MissionTemplates, CheckClean) {
 }
 
 // Every element of the HUD stays on screen, menus keep their contents inside their panels,
-// and the top row's three blocks never overlap, from a tall phone to a 4:3 window.
+// the corner blocks never overlap, and nothing but the full-screen tints lies under the ad
+// banner at the top centre, from a tall phone to a 4:3 window.
 TEST_F(MissionTemplates, HudLayoutHoldsAtPhoneAndDesktopAspects) {
     platform::Screen screen;
     world.setService(&screen);
@@ -103,6 +107,20 @@ TEST_F(MissionTemplates, HudLayoutHoldsAtPhoneAndDesktopAspects) {
         EXPECT_FALSE(overlap(status, enemies));
         EXPECT_FALSE(overlap(enemies, bullets));
         EXPECT_FALSE(overlap(bullets, pause));
+        EXPECT_FALSE(overlap(enemies, pause));
+
+        // A square screen has no room beside a banner that spans half its width.
+        if (size.x == size.y) continue;
+        const platform::Rect banner =
+            platform::SdkOverlay::bannerRect(platform::BannerState{}, size.x, size.y);
+        for (auto* r : hudRoot->getComponentsInChildren<platform::RectTransform>(true)) {
+            const platform::Rect at = r->screenRect();
+            if (!inside(whole, at)) {
+                EXPECT_FALSE(overlap(at, banner)) << r->gameObject().path();
+            }
+        }
+        for (auto* c : hudRoot->getComponentsInChildren<platform::VirtualControl>(true))
+            EXPECT_FALSE(overlap(c->screenRect(screen), banner)) << c->gameObject().path();
     }
 }
 
@@ -212,6 +230,54 @@ TEST_F(MissionFromTemplates, TheOnScreenControlsComeAndGoWithTheInMissionCanvas)
     ASSERT_TRUE(controller->MissionCompleteMenu->activeInHierarchy());
     EXPECT_FALSE(shown()) << "under the success menu";
     EXPECT_EQ(sink->errors(), std::vector<std::string>{});
+}
+
+// The first-run tutorial's zoom and fire lessons take touches where the zoom strip and FIRE
+// are, and its picture of the fire button lies over FIRE.
+TEST_F(MissionTemplates, TheTutorialTeachesTheControlsWhereTheyAre) {
+    platform::Screen screen;
+    world.setService(&screen);
+    for (glm::ivec2 size : {glm::ivec2{1920, 1080}, glm::ivec2{1280, 720}, glm::ivec2{2340, 1080},
+                            glm::ivec2{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        screen.width = size.x;
+        screen.height = size.y;
+        world.beginBatch();
+        auto* hudRoot = templates->instantiate(world, "Hud");
+        auto* tutorial = templates->instantiate(world, "Tutorial");
+        world.endBatch();
+        ASSERT_TRUE(hudRoot && tutorial);
+        tutorial->setActive(true);
+        world.frame(1.0 / 60);
+        auto* help = tutorial->getComponent<scripting::GamePlayHelp>();
+        ASSERT_NE(help, nullptr);
+        // The lessons' areas are in touch pixels from the bottom-left; controls answer GUI
+        // pixels from the top-left.
+        auto centreUp = [&](const char* path) {
+            const auto* c = hudRoot->findChild(path)->getComponent<platform::VirtualControl>();
+            const glm::vec2 m = c->screenRect(screen).center();
+            return glm::vec2(m.x, float(size.y) - m.y);
+        };
+        EXPECT_TRUE(help->zoomRect.contains(centreUp("Canvas/SniperControls/Slider")));
+        EXPECT_TRUE(help->fireRect.contains(centreUp("Canvas/SniperControls/FireButton")));
+        for (const char* other : {"ScopeButton", "ReloadButton", "SwitchButton"}) {
+            const glm::vec2 at = centreUp((std::string("Canvas/SniperControls/") + other).c_str());
+            EXPECT_FALSE(help->fireRect.contains(at)) << other;
+            EXPECT_FALSE(help->zoomRect.contains(at)) << other;
+        }
+        if (size.x * 9 == size.y * 16) {
+            // The tutorial's fire picture: 0.1 W square at 0.865 W, 0.79 H from the top-left.
+            const auto* fire = hudRoot->findChild("Canvas/SniperControls/FireButton")
+                                   ->getComponent<platform::VirtualControl>();
+            const platform::Rect r = fire->screenRect(screen);
+            EXPECT_NEAR(r.x, 0.865f * size.x, 1.0f);
+            EXPECT_NEAR(r.y, 0.79f * size.y, 1.0f);
+            EXPECT_NEAR(r.width, 0.1f * size.x, 1.0f);
+        }
+        world.destroy(*hudRoot);
+        world.destroy(*tutorial);
+        world.frame(1.0 / 60);
+    }
 }
 
 }  // namespace
