@@ -60,6 +60,8 @@ struct Part {
     bool trigger = false;
     bool hasBody = false;            // some Rigidbody owns this part (its own or a parent's)
     bool kinematicMoving = false;    // a kinematic body given a velocity by its last move
+    bool flying = false;             // dynamic: in free flight this step (see beginFreeFlight)
+    bool touched = false;            // dynamic: touched something in the last step
     glm::quat rotation{1, 0, 0, 0};  // kinematic: the rotation last pushed
     btDbvtNode* target = nullptr;    // loud parts: their leaf in Impl::targets
     // Quiet parts (kinematic bodies and static solid colliders) never pair with each other,
@@ -452,19 +454,27 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // Moves a quiet part's broadphase leaf without Bullet's pair search, then looks for new
     // partners among the loud parts only.
-    void moveQuiet(Part& p) {
+    // Moves a part's broadphase leaf to where its object now is, without Bullet's pair search.
+    // The leaf's new volume in `v`; false when the old one still holds the object.
+    bool moveLeaf(Part& p, btDbvtVolume& v) {
         auto* proxy = static_cast<btDbvtProxy*>(p.object->getBroadphaseHandle());
-        if (!proxy) return;
+        if (!proxy) return false;
         btVector3 lo, hi;
         worldAabb(*p.object, lo, hi);
         proxy->m_aabbMin = lo;
         proxy->m_aabbMax = hi;
-        btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
-        if (proxy->leaf->volume.Contain(v)) return;
+        v = btDbvtVolume::FromMM(lo, hi);
+        if (proxy->leaf->volume.Contain(v)) return false;
         v.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
         broadphase.m_sets[proxy->stage == btDbvtBroadphase::STAGECOUNT ? 1 : 0].update(proxy->leaf,
                                                                                        v);
-        if (!targets.m_root) return;
+        return true;
+    }
+
+    void moveQuiet(Part& p) {
+        btDbvtVolume v;
+        if (!moveLeaf(p, v) || !targets.m_root) return;
+        btBroadphaseProxy* proxy = p.object->getBroadphaseHandle();
         struct Meet : btDbvt::ICollide {
             Impl* impl;
             btBroadphaseProxy* quiet;
@@ -564,10 +574,61 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         flush();
     }
 
+    // A fast dynamic body that touches nothing, feels no gravity, force or damping and does not
+    // spin flies in a straight line: this world moves it itself, and the ray test after the step
+    // (sweepFastBodies, which covers its whole path) finds what it meets. Bullet leaves it out of
+    // the step: its broadphase update and pair search were most of the cost of a body in flight.
+    // It goes back to Bullet the step any of that stops being true.
+    void beginFreeFlight(float dt) {
+        for (Part* p : dynamicParts) {
+            btRigidBody* body = p->body();
+            const bool was = p->flying;
+            p->flying = false;
+            const int state = body->getActivationState();
+            if (!was && state != ACTIVE_TAG && state != DISABLE_DEACTIVATION) continue;  // asleep
+            const bool free =
+                !p->touched && !p->colliders.empty() && alive(*p) &&
+                glm::length(p->startVelocity) * dt > p->halfExtent && body->getGravity().isZero() &&
+                body->getLinearDamping() == 0 && body->getAngularVelocity().isZero() &&
+                body->getTotalForce().isZero() && body->getTotalTorque().isZero() &&
+                !(body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            if (free) {
+                if (!was) body->forceActivationState(DISABLE_SIMULATION);
+                p->flying = true;
+            } else if (was) {
+                body->forceActivationState(ACTIVE_TAG);
+                body->setDeactivationTime(0);
+            }
+        }
+    }
+
+    void flyFree(float dt) {
+        for (Part* p : dynamicParts) {
+            if (!p->flying) continue;
+            btRigidBody* body = p->body();
+            btTransform w = body->getWorldTransform();
+            w.setOrigin(w.getOrigin() + body->getLinearVelocity() * dt);
+            body->setWorldTransform(w);
+            body->setInterpolationWorldTransform(w);  // its broadphase leaf follows in readBack
+        }
+    }
+
+    void markTouched(const std::vector<Touch>& touches) {
+        for (Part* p : dynamicParts) p->touched = false;
+        for (const Touch& t : touches) {
+            t.pa->touched = true;
+            t.pb->touched = true;
+        }
+    }
+
     void readBack() {
         for (Part* p : dynamicParts) {
             btRigidBody* body = p->body();
-            if (!body->isActive()) continue;
+            if (!body->isActive() && !p->flying) continue;
+            if (p->flying) {
+                btDbvtVolume v;
+                moveLeaf(*p, v);
+            }
             Transform& t = p->record->object->transform();
             const btTransform& w = body->getWorldTransform();
             const glm::quat rot = gl(w.getRotation());
@@ -999,12 +1060,15 @@ void PhysicsWorld::physicsStep(World&, float dt) {
     // kinematic and static moves are already in (sync), so the step itself can be skipped.
     if (m.targets.m_leaves == 0 && m.pairs.empty()) return;
     m.prepareFastBodies();
+    m.beginFreeFlight(dt);
     m.dynamics.stepSimulation(dt, 0, dt);
+    m.flyFree(dt);
 
     std::vector<Touch> touches;
     m.collectManifolds(touches);
     m.sweepFastBodies(dt, touches);
     m.readBack();
+    m.markTouched(touches);
     m.diffAndQueue(touches);
 }
 

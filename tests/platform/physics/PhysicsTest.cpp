@@ -173,6 +173,34 @@ INSTANTIATE_TEST_SUITE_P(Speeds, FastBullet,
                          ::testing::Values(FastCase{900, 0.02f}, FastCase{300, 0.02f},
                                            FastCase{900, 0.001f}, FastCase{2000, 1.f / 60}));
 
+TEST_F(PhysicsFixture, AFastBodyInFreeFlightKeepsItsLineMeetsWhatIsOnItAndObeysScripts) {
+    auto& zone = box("Zone", {20, 0, 0}, {2, 2, 2});
+    zone.getComponent<BoxCollider>()->setIsTrigger(true);
+    auto& zr = zone.addComponent<Recorder>();
+    auto& wall = box("Wall", {0, 30, 0}, {4, 0.1f, 4});
+    auto& wr = wall.addComponent<Recorder>();
+    auto& b = ball("Bullet", {0, 0, 0}, 0.05f);
+    auto* rb = b.getComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    rb->setVelocity({50, 0, 0});  // a metre a step
+    steps(50);
+    EXPECT_NEAR(b.transform().position().x, 50, 1e-3f);  // a straight line at its speed
+    EXPECT_EQ(b.transform().position().y, 0);
+    EXPECT_EQ(zr.triggerEnters, 1);  // through the zone on its way
+    EXPECT_EQ(zr.triggerExits, 1);
+    // A script turns it: it flies the new way, up into the wall, and stops there.
+    b.transform().setPosition({0, 0, 0});
+    rb->setVelocity({0, 50, 0});
+    steps(40);
+    ASSERT_EQ(wr.enters.size(), 1u);
+    EXPECT_LT(b.transform().position().y, 30.f);
+    // With gravity back on it is Bullet's again and falls.
+    rb->setUseGravity(true);
+    const float y = b.transform().position().y;
+    steps(20);
+    EXPECT_LT(b.transform().position().y, y - 0.5f);
+}
+
 struct RayCase {
     const char* what;
     std::uint32_t mask;
