@@ -442,21 +442,25 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         hi += pad;
     }
 
-    void updateTarget(Part& p) {
+    void updateTarget(Part& p, const btVector3& ahead = btVector3(0, 0, 0)) {
         btVector3 lo, hi;
         worldAabb(*p.object, lo, hi);
         btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
-        if (!p.target)
+        if (!p.target) {
             p.target = targets.insert(v, &p);
-        else if (!p.target->volume.Contain(v))
+        } else if (!p.target->volume.Contain(v)) {
+            v.SignedExpand(ahead);
             targets.update(p.target, v);
+        }
     }
 
     // Moves a quiet part's broadphase leaf without Bullet's pair search, then looks for new
     // partners among the loud parts only.
     // Moves a part's broadphase leaf to where its object now is, without Bullet's pair search.
     // The leaf's new volume in `v`; false when the old one still holds the object.
-    bool moveLeaf(Part& p, btDbvtVolume& v) {
+    // `ahead` stretches a new leaf along the way the part is going, so that it holds the part
+    // for a few steps.
+    bool moveLeaf(Part& p, btDbvtVolume& v, const btVector3& ahead = btVector3(0, 0, 0)) {
         auto* proxy = static_cast<btDbvtProxy*>(p.object->getBroadphaseHandle());
         if (!proxy) return false;
         btVector3 lo, hi;
@@ -466,6 +470,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         v = btDbvtVolume::FromMM(lo, hi);
         if (proxy->leaf->volume.Contain(v)) return false;
         v.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+        v.SignedExpand(ahead);
         broadphase.m_sets[proxy->stage == btDbvtBroadphase::STAGECOUNT ? 1 : 0].update(proxy->leaf,
                                                                                        v);
         return true;
@@ -621,16 +626,26 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
     }
 
-    void readBack() {
+    void readBack(float dt) {
         for (Part* p : dynamicParts) {
             btRigidBody* body = p->body();
             if (!body->isActive() && !p->flying) continue;
-            if (p->flying) {
-                btDbvtVolume v;
-                moveLeaf(*p, v);
-            }
             Transform& t = p->record->object->transform();
             const btTransform& w = body->getWorldTransform();
+            if (p->flying) {
+                // Its leaves reach four steps ahead: a body in flight re-enters the trees every
+                // fourth step rather than every step.
+                const btVector3 ahead = body->getLinearVelocity() * (4 * dt);
+                btDbvtVolume v;
+                moveLeaf(*p, v, ahead);
+                // It does not turn in flight.
+                const glm::vec3 at = gl(w.getOrigin());
+                t.setPosition(p->bodyOffset == glm::vec3(0) ? at
+                                                            : at - t.rotation() * p->bodyOffset);
+                p->record->syncedVersion = t.version();
+                updateTarget(*p, ahead);
+                continue;
+            }
             const glm::quat rot = gl(w.getRotation());
             t.setPosition(gl(w.getOrigin()) - rot * p->bodyOffset);
             t.setRotation(rot);
@@ -1067,7 +1082,7 @@ void PhysicsWorld::physicsStep(World&, float dt) {
     std::vector<Touch> touches;
     m.collectManifolds(touches);
     m.sweepFastBodies(dt, touches);
-    m.readBack();
+    m.readBack(dt);
     m.markTouched(touches);
     m.diffAndQueue(touches);
 }
