@@ -115,7 +115,8 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     nav_ = std::make_unique<platform::NavMesh>(world_);
     anim_ = std::make_unique<platform::AnimationSystem>(world_);
     tween_ = std::make_unique<platform::Tweener>(world_);
-    audio_ = std::make_unique<platform::Audio>(world_, sounds_, platform::openAudioBackend(opt.headless, log));
+    audio_ = std::make_unique<platform::Audio>(world_, sounds_,
+                                               platform::openAudioBackend(opt.headless, log));
 
     input_->windowEventHandler = [this](const SDL_Event& e) {
         if (e.type == SDL_WINDOWEVENT) {
@@ -134,6 +135,12 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
         const platform::Bitmap* img = textures_.find(name);
         if (!img) return false;
         out = {textures_.imTexture(name), img->width, img->height};
+        if (const platform::AlphaCells* cells = textures_.alphaCells(name);
+            cells && cells->anyEmpty) {
+            out.cells = cells->cells.data();
+            out.cellCols = cells->cols;
+            out.cellRows = cells->rows;
+        }
         return true;
     });
     world_.addSystem(ui_.get());
@@ -146,7 +153,8 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     world_.setService(&appPaths_);
     platform::SdkSettings sdk = platform::SdkSettings::fromEnvironment();
     sdk.seed = opt.seed;
-    if (opt.headless && sdk.autoCloseSeconds <= 0) sdk.autoCloseSeconds = 3;  // nobody is there to close an ad
+    if (opt.headless && sdk.autoCloseSeconds <= 0)
+        sdk.autoCloseSeconds = 3;  // nobody is there to close an ad
     if (!opt.sdk.empty()) {
         if (auto bad = sdk.apply(opt.sdk)) {
             error = "--sdk " + opt.sdk + ": " + *bad;

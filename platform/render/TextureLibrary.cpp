@@ -28,7 +28,8 @@ bool writePng(const std::string& path, const Bitmap& image, std::string& error) 
         error = "cannot write " + path + ": the image is empty";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                        image.width * 4)) {
         error = "cannot write " + path;
         return false;
     }
@@ -46,9 +47,10 @@ int TextureLibrary::add(std::string name, Bitmap image) {
         if (e.gpu && release_) release_(e.gpu);
         e.gpu = 0;
         e.image = std::move(image);
+        e.cells.reset();
         return it->second;
     }
-    entries_.push_back({std::move(image), 0});
+    entries_.push_back({std::move(image), 0, nullptr});
     byName_.emplace(std::move(name), count() - 1);
     return count() - 1;
 }
@@ -94,6 +96,45 @@ std::uintptr_t TextureLibrary::gpuHandle(int id) {
     auto& e = entries_[static_cast<size_t>(id)];
     if (!e.gpu) e.gpu = upload_(e.image);
     return e.gpu;
+}
+
+AlphaCells computeAlphaCells(const Bitmap& image, int cols, int rows) {
+    AlphaCells out;
+    if (image.width <= 0 || image.height <= 0 || cols <= 0 || rows <= 0) return out;
+    out.cols = cols;
+    out.rows = rows;
+    out.cells.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), AlphaCells::Empty);
+    for (int j = 0; j < rows; ++j) {
+        // Cells meet on shared pixel rows and columns, so a pixel on an edge counts for both
+        // cells: bilinear filtering at a seam reads both sides.
+        const int y0 = std::max(0, j * image.height / rows - 1),
+                  y1 = std::min(image.height, (j + 1) * image.height / rows + 1);
+        for (int i = 0; i < cols; ++i) {
+            const int x0 = std::max(0, i * image.width / cols - 1),
+                      x1 = std::min(image.width, (i + 1) * image.width / cols + 1);
+            bool seen = false, clear = false;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t a = image.at(x, y)[3];
+                    seen |= a != 0;
+                    clear |= a != 255;
+                }
+            auto& c = out.cells[static_cast<size_t>(j) * static_cast<size_t>(cols) +
+                                static_cast<size_t>(i)];
+            c = !seen ? AlphaCells::Empty : clear ? AlphaCells::Mixed : AlphaCells::Opaque;
+            out.anyEmpty |= c == AlphaCells::Empty;
+        }
+    }
+    return out;
+}
+
+const AlphaCells* TextureLibrary::alphaCells(std::string_view name) {
+    const int id = idOf(name);
+    if (id < 0) return nullptr;
+    auto& e = entries_[static_cast<size_t>(id)];
+    if (e.image.width < 128 || e.image.height < 128) return nullptr;
+    if (!e.cells) e.cells = std::make_unique<AlphaCells>(computeAlphaCells(e.image, 32, 32));
+    return e.cells.get();
 }
 
 void* TextureLibrary::imTexture(std::string_view name) {

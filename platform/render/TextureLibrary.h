@@ -5,6 +5,7 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,10 +18,17 @@ struct Bitmap {
     std::vector<std::uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel
 
     Bitmap() = default;
-    Bitmap(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
-    std::uint8_t* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
+    Bitmap(int w, int h)
+        : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+    std::uint8_t* at(int x, int y) {
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(x)) *
+                     4];
+    }
     const std::uint8_t* at(int x, int y) const {
-        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(x)) *
+                     4];
     }
 };
 
@@ -29,8 +37,18 @@ bool loadImage(const std::string& path, Bitmap& out, std::string& error);
 // Writes RGBA rows top to bottom as PNG; false with `error` set if it cannot.
 bool writePng(const std::string& path, const Bitmap& image, std::string& error);
 
+// Where a texture can be seen, on a coarse grid: each cell is empty (every pixel fully
+// transparent), opaque or mixed. Lets a big overlay skip the parts that would draw nothing.
+struct AlphaCells {
+    enum : std::uint8_t { Empty = 0, Opaque = 1, Mixed = 2 };
+    int cols = 0, rows = 0;
+    std::vector<std::uint8_t> cells;  // row by row from the top
+    bool anyEmpty = false;
+};
+AlphaCells computeAlphaCells(const Bitmap& image, int cols, int rows);
+
 class TextureLibrary {
-public:
+  public:
     // Returns a GPU handle for an image (0 on failure); frees one.
     using Uploader = std::function<std::uintptr_t(const Bitmap&)>;
     using Releaser = std::function<void(std::uintptr_t)>;
@@ -43,6 +61,9 @@ public:
     const Bitmap* find(std::string_view name) const;
     int idOf(std::string_view name) const;  // -1 if unknown
     const Bitmap& byId(int id) const { return entries_[static_cast<size_t>(id)].image; }
+    // The alpha grid of a texture of at least 128 x 128 pixels (32 x 32 cells), made on first
+    // use; null for smaller or unknown textures.
+    const AlphaCells* alphaCells(std::string_view name);
     int count() const { return static_cast<int>(entries_.size()); }
     std::vector<std::string> names() const;  // sorted
 
@@ -56,10 +77,11 @@ public:
     void setGpu(Uploader upload, Releaser release);
     void clearGpu();
 
-private:
+  private:
     struct Entry {
         Bitmap image;
         std::uintptr_t gpu = 0;
+        std::unique_ptr<AlphaCells> cells;  // null until asked for
     };
     std::unordered_map<std::string, int> byName_;
     std::vector<Entry> entries_;

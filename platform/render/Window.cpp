@@ -37,17 +37,19 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string& erro
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("cannot create an OpenGL 3.3 core context (a graphics driver with OpenGL 3.3 is "
-                            "needed): ") +
-                SDL_GetError();
+        error =
+            std::string(
+                "cannot create an OpenGL 3.3 core context (a graphics driver with OpenGL 3.3 is "
+                "needed): ") +
+            SDL_GetError();
         return nullptr;
     }
     int major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     if (major * 10 + minor < 33) {
-        error = "the graphics driver offers OpenGL " + std::to_string(major) + "." + std::to_string(minor) +
-                "; OpenGL 3.3 is needed";
+        error = "the graphics driver offers OpenGL " + std::to_string(major) + "." +
+                std::to_string(minor) + "; OpenGL 3.3 is needed";
         return nullptr;
     }
     auto str = [](GLenum e) {
@@ -89,45 +91,52 @@ void Window::bindScreen(Screen* screen) {
 
 bool Window::handleEvent(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        closeRequested_ = true;
-        return true;
-    case SDL_WINDOWEVENT:
-        if (e.window.windowID != SDL_GetWindowID(window_)) return false;
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-            refreshSize();
-            return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            focus_ = true;
-            // Aiming resumes with the pointer held again.
-            if (relativeMouse_) SDL_SetRelativeMouseMode(SDL_TRUE);
-            refreshSize();
-            return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            focus_ = false;
-            if (relativeMouse_) SDL_SetRelativeMouseMode(SDL_FALSE);  // never trap the pointer in the background
-            refreshSize();
-            return true;
-        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_QUIT:
             closeRequested_ = true;
             return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != SDL_GetWindowID(window_)) return false;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    refreshSize();
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focus_ = true;
+                    // Aiming resumes with the pointer held again.
+                    if (relativeMouse_) SDL_SetRelativeMouseMode(SDL_TRUE);
+                    refreshSize();
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focus_ = false;
+                    if (relativeMouse_)
+                        SDL_SetRelativeMouseMode(
+                            SDL_FALSE);  // never trap the pointer in the background
+                    refreshSize();
+                    return true;
+                case SDL_WINDOWEVENT_CLOSE:
+                    closeRequested_ = true;
+                    return true;
+                default:
+                    return false;
+            }
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                toggleFullscreen();
+                return true;
+            }
+            return false;
         default:
             return false;
-        }
-    case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-            toggleFullscreen();
-            return true;
-        }
-        return false;
-    default:
-        return false;
     }
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+    // An offscreen surface has nothing to swap, and the rasteriser would queue frame after
+    // frame until a read-back: finish each frame, so memory stays flat and timings are real.
+    if (offscreen_) glFinish();
+    SDL_GL_SwapWindow(window_);
+}
 
 void Window::pace(int targetFps) {
     using Clock = std::chrono::steady_clock;
@@ -144,7 +153,8 @@ void Window::pace(int targetFps) {
 
 void Window::setFullscreen(bool on) {
     if (offscreen_ || on == fullscreen_) return;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
     refreshSize();
 }
 

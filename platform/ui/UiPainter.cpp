@@ -10,16 +10,20 @@
 namespace platform {
 
 unsigned toImColor(Color c) {
-    auto u = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto u = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return IM_COL32(u(c.r), u(c.g), u(c.b), u(c.a));
 }
 
 namespace {
-ImVec2 iv(glm::vec2 v) { return {v.x, v.y}; }
+ImVec2 iv(glm::vec2 v) {
+    return {v.x, v.y};
+}
 }  // namespace
 
-UiPainter::UiPainter(ImDrawList* list, const FontSet& fonts, const TextureResolver* textures, Log* log,
-                     std::set<std::string>* warned)
+UiPainter::UiPainter(ImDrawList* list, const FontSet& fonts, const TextureResolver* textures,
+                     Log* log, std::set<std::string>* warned)
     : list_(list), fonts_(fonts), textures_(textures), log_(log), warned_(warned) {}
 
 void UiPainter::rect(const Rect& r, Color fill) {
@@ -50,18 +54,53 @@ bool UiPainter::findTexture(std::string_view name, UiTexture& out) const {
     return false;
 }
 
-void UiPainter::texture(const Rect& r, std::string_view name, Color tint, glm::vec2 uv0, glm::vec2 uv1) {
+void UiPainter::texture(const Rect& r, std::string_view name, Color tint, glm::vec2 uv0,
+                        glm::vec2 uv1) {
     if (tint.a <= 0 || r.width <= 0 || r.height <= 0) return;
     UiTexture t;
     if (findTexture(name, t)) {
-        list_->AddImage(static_cast<ImTextureID>(t.id), iv(r.min()), iv(r.max()), iv(uv0), iv(uv1), toImColor(tint));
+        const auto id = static_cast<ImTextureID>(t.id);
+        const unsigned col = toImColor(tint);
+        // A software rasteriser pays for every covered pixel, even a transparent one: a big
+        // overlay (the scope's lens) draws only the runs of cells that show something.
+        const bool sparse = t.cells && t.cellCols > 0 && t.cellRows > 0 && uv0 == glm::vec2(0, 0) &&
+                            uv1 == glm::vec2(1, 1) && r.width * r.height >= 256.0f * 256.0f;
+        if (!sparse) {
+            list_->AddImage(id, iv(r.min()), iv(r.max()), iv(uv0), iv(uv1), col);
+            return;
+        }
+        const float cw = r.width / static_cast<float>(t.cellCols),
+                    ch = r.height / static_cast<float>(t.cellRows);
+        for (int j = 0; j < t.cellRows; ++j) {
+            const std::uint8_t* row =
+                t.cells + static_cast<size_t>(j) * static_cast<size_t>(t.cellCols);
+            for (int i = 0; i < t.cellCols;) {
+                if (!row[i]) {
+                    ++i;
+                    continue;
+                }
+                int end = i;
+                while (end < t.cellCols && row[end]) ++end;
+                const float u0 = static_cast<float>(i) / static_cast<float>(t.cellCols);
+                const float u1 = static_cast<float>(end) / static_cast<float>(t.cellCols);
+                const float v0 = static_cast<float>(j) / static_cast<float>(t.cellRows);
+                const float v1 = static_cast<float>(j + 1) / static_cast<float>(t.cellRows);
+                list_->AddImage(
+                    id, ImVec2(r.x + cw * static_cast<float>(i), r.y + ch * static_cast<float>(j)),
+                    ImVec2(r.x + cw * static_cast<float>(end),
+                           r.y + ch * static_cast<float>(j + 1)),
+                    ImVec2(u0, v0), ImVec2(u1, v1), col);
+                i = end;
+            }
+        }
         return;
     }
     // Without the picture the element still shows where it is and what colour it has.
     rect(r, tint);
 }
 
-std::vector<UiPainter::Line> UiPainter::layout(std::string_view text, float pixels, bool bold, float wrapWidth) const {
+std::vector<UiPainter::Line> UiPainter::layout(std::string_view text, float pixels, bool bold,
+                                               float wrapWidth) const {
     std::vector<Line> lines;
     ImFont* font = fonts_.pick(pixels, bold);
     const float scale = pixels / font->FontSize;
@@ -91,7 +130,8 @@ std::vector<UiPainter::Line> UiPainter::layout(std::string_view text, float pixe
     return lines;
 }
 
-glm::vec2 UiPainter::measure(std::string_view text, float pixels, bool bold, float wrapWidth, float lineSpacing) const {
+glm::vec2 UiPainter::measure(std::string_view text, float pixels, bool bold, float wrapWidth,
+                             float lineSpacing) const {
     auto lines = layout(text, pixels, bold, wrapWidth);
     float w = 0;
     for (auto& l : lines) w = std::max(w, l.width);
@@ -109,13 +149,17 @@ void UiPainter::text(const Rect& r, std::string_view text, const TextStyle& st) 
     float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - total) * 0.5f : r.y + r.height - total;
     if (st.clip) list_->PushClipRect(iv(r.min()), iv(r.max()), true);
     for (auto& l : lines) {
-        const float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - l.width) * 0.5f : r.x + r.width - l.width;
+        const float x = col == 0   ? r.x
+                        : col == 1 ? r.x + (r.width - l.width) * 0.5f
+                                   : r.x + r.width - l.width;
         // Whole pixels keep glyphs crisp.
         const ImVec2 at(std::floor(x), std::floor(y));
         if (st.shadow && l.begin != l.end)
-            list_->AddText(font, st.pixels, ImVec2(at.x + st.shadowOffset.x, at.y + st.shadowOffset.y),
+            list_->AddText(font, st.pixels,
+                           ImVec2(at.x + st.shadowOffset.x, at.y + st.shadowOffset.y),
                            toImColor(st.shadowColor), l.begin, l.end);
-        if (l.begin != l.end) list_->AddText(font, st.pixels, at, toImColor(st.color), l.begin, l.end);
+        if (l.begin != l.end)
+            list_->AddText(font, st.pixels, at, toImColor(st.color), l.begin, l.end);
         y += lineH;
     }
     if (st.clip) list_->PopClipRect();

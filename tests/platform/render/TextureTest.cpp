@@ -15,7 +15,8 @@ namespace {
 
 TEST(TextureLibrary, GeneratesTheUiAndStoreArt) {
     TextureLibrary lib;
-    std::vector<std::string> wanted = {"scope_reticle", "ui_panel", "ui_button", "icon_health_kit", "icon_bullets"};
+    std::vector<std::string> wanted = {"scope_reticle", "ui_panel", "ui_button", "icon_health_kit",
+                                       "icon_bullets"};
     for (int t = 0; t < 5; ++t) {
         wanted.push_back("icon_rifle_" + std::to_string(t));
         wanted.push_back("icon_armour_" + std::to_string(t));
@@ -90,6 +91,32 @@ TEST(RenderAssets, ListsMeshAndTextureNames) {
     EXPECT_TRUE(names.covered.count(AssetKind::Mesh) && names.covered.count(AssetKind::Texture));
     EXPECT_EQ(names.names.count(AssetKind::Mesh), static_cast<size_t>(meshes.count()));
     EXPECT_EQ(names.names.count(AssetKind::Texture), static_cast<size_t>(textures.count()));
+}
+
+TEST(TextureLibrary, AlphaCellsTellEmptyOpaqueAndMixedApart) {
+    // A 128 x 128 picture: clear left half, solid right half, one dot in the clear half.
+    Bitmap img(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 64; x < 128; ++x) img.at(x, y)[3] = 255;
+    img.at(10, 10)[3] = 40;
+    const AlphaCells c = computeAlphaCells(img, 4, 4);
+    ASSERT_EQ(c.cells.size(), 16u);
+    auto at = [&](int i, int j) { return c.cells[static_cast<size_t>(j * 4 + i)]; };
+    EXPECT_EQ(at(0, 0), AlphaCells::Mixed) << "the dot";
+    EXPECT_EQ(at(0, 3), AlphaCells::Empty);
+    EXPECT_EQ(at(1, 2), AlphaCells::Mixed)
+        << "borders the solid half: bilinear filtering reads across";
+    EXPECT_EQ(at(3, 1), AlphaCells::Opaque);
+    EXPECT_TRUE(c.anyEmpty);
+
+    TextureLibrary lib(false);
+    lib.add("big", img);
+    lib.add("small", Bitmap(64, 64));
+    ASSERT_NE(lib.alphaCells("big"), nullptr);
+    EXPECT_EQ(lib.alphaCells("small"), nullptr);
+    EXPECT_EQ(lib.alphaCells("none"), nullptr);
+    lib.add("big", Bitmap(128, 128));  // replaced: the grid is made again
+    EXPECT_EQ(lib.alphaCells("big")->cells[0], AlphaCells::Empty);
 }
 
 }  // namespace

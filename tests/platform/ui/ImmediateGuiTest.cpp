@@ -197,6 +197,31 @@ TEST_F(UiFixture, TextWrapsAtWordsAndKeepsExplicitBreaks) {
     EXPECT_GE(ui->fonts().pick(13, true)->FontSize, 13);
 }
 
+TEST_F(UiFixture, ABigTextureDrawsOnlyTheCellsThatShowSomething) {
+    step();
+    ImDrawList list(ImGui::GetDrawListSharedData());
+    list._ResetForNewFrame();
+    // 4 x 2 cells: a clear row on top, a row with a clear middle below.
+    const std::uint8_t cells[8] = {0, 0, 0, 0, 1, 0, 0, 2};
+    auto draw = [&](const UiTexture& t, const Rect& r) {
+        TextureResolver resolve = [&](std::string_view, UiTexture& out) {
+            out = t;
+            return true;
+        };
+        list._ResetForNewFrame();
+        UiPainter p(&list, ui->fonts(), &resolve, nullptr, nullptr);
+        p.texture(r, "lens", {1, 1, 1, 1});
+        return list.VtxBuffer.Size / 4;  // quads
+    };
+    UiTexture lens{reinterpret_cast<void*>(7), 512, 512, cells, 4, 2};
+    EXPECT_EQ(draw(lens, {0, 0, 800, 600}), 2) << "one quad per run of visible cells";
+    EXPECT_EQ(list.VtxBuffer[0].pos.y, 300);
+    EXPECT_EQ(list.VtxBuffer[0].uv.y, 0.5f);
+    EXPECT_EQ(draw(lens, {0, 0, 100, 100}), 1) << "small on screen: one quad";
+    EXPECT_EQ(draw(UiTexture{reinterpret_cast<void*>(7), 512, 512}, {0, 0, 800, 600}), 1)
+        << "no grid: one quad";
+}
+
 TEST_F(UiFixture, TexturesComeFromTheResolverAndAMissingOneIsABlock) {
     int asked = 0;
     ui->setTextureResolver([&](std::string_view name, UiTexture& out) {
