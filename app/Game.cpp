@@ -126,6 +126,7 @@ int run(const Options& opt) {
                          opt.frameTimesFile.c_str());
             return 2;
         }
+        std::setvbuf(frameTimes.get(), nullptr, _IOLBF, 0);  // readable while the run goes on
     }
 
     using Clock = std::chrono::steady_clock;

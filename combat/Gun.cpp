@@ -1,5 +1,7 @@
 #include "combat/Gun.h"
 
+#include "platform/core/Screen.h"
+
 #include <algorithm>
 
 #include "combat/CombatMath.h"
@@ -257,6 +259,7 @@ void Gun::ejectShell() {
 // --- Each frame --------------------------------------------------------------------------------
 
 void Gun::update() {
+    fitViewToLens();
     auto* anim = animation();
     if (!anim || !Active) return;
     auto* cam = camera();
@@ -413,13 +416,54 @@ void Gun::onGUI() {
         const float side = size.y > 0 ? h * size.x / size.y : h;
         const float x = (w - side) / 2;
         platform::Gui::drawTexture({x, 0, side, h}, CrosshairZoom.name);
-        if (x > 0) {
+        if (x > 0 && !lensView_) {
             platform::Gui::drawTexture({0, 0, x + 1, h}, "white",
                                        platform::ScaleMode::StretchToFill, {0, 0, 0, 1});
             platform::Gui::drawTexture({x + side - 1, 0, x + 1, h}, "white",
                                        platform::ScaleMode::StretchToFill, {0, 0, 0, 1});
         }
     }
+}
+
+namespace {
+constexpr glm::vec4 kFullView{0, 0, 1, 1};
+}
+
+void Gun::fitViewToLens() {
+    auto* cam = camera();
+    if (!cam) {
+        lensView_ = false;
+        return;
+    }
+    const platform::Screen* screen = world().service<platform::Screen>();
+    const float w = screen ? static_cast<float>(screen->width) : 0.0f;
+    const float h = screen ? static_cast<float>(screen->height) : 0.0f;
+    const bool want = overlay() == Overlay::Scope && w > h && h > 0;
+    if (!want) {
+        releaseLensView();
+        return;
+    }
+    // Only a camera at its full view is narrowed (another rifle of the holder may still hold
+    // it for a frame); only our own rectangle is given back.
+    if (!lensView_ && cam->viewport != kFullView) return;
+    const float side = h / w;
+    lensRect_ = {0.5f - side / 2, 0, side, 1};
+    cam->viewport = lensRect_;
+    lensView_ = true;
+}
+
+void Gun::releaseLensView() {
+    if (!lensView_) return;
+    lensView_ = false;
+    if (auto* cam = camera(); cam && cam->viewport == lensRect_) cam->viewport = kFullView;
+}
+
+void Gun::onDisable() {
+    releaseLensView();
+}
+
+void Gun::onDestroy() {
+    releaseLensView();
 }
 
 }  // namespace combat

@@ -97,6 +97,8 @@ class Gun : public platform::Component {
     void start() override;
     void update() override;
     void onGUI() override;
+    void onDisable() override;
+    void onDestroy() override;
 
     // --- Operations (through the rifle holder) -------------------------------------------
     void Shoot();
@@ -128,6 +130,12 @@ class Gun : public platform::Component {
 
     glm::vec3 restPos_{0};
     glm::quat restRot_{1, 0, 0, 0};
+    // While the scope picture is up, the camera draws only the lens's square: the sides are
+    // black anyway, and a software rasteriser pays for every pixel it shades.
+    void fitViewToLens();
+    void releaseLensView();
+    bool lensView_ = false;
+    glm::vec4 lensRect_{0, 0, 1, 1};
     bool restKnown_ = false;
 };
 

@@ -121,7 +121,8 @@ void main() {
 }
 )";
 
-// A 13-tap disc blur: one pass, cheap enough for a software rasteriser.
+// A 13-tap disc blur, run on a quarter-size copy of the view (a software rasteriser pays
+// for every tap of every pixel), then stretched back with bilinear filtering.
 constexpr const char* kBlurFragment = R"(
 in vec2 vNdc;
 uniform sampler2D uSource;
@@ -138,6 +139,15 @@ void main() {
     sum += (texture(uSource, uv + uTexel * vec2( r2 * 1.4, 0.0)).rgb + texture(uSource, uv + uTexel * vec2(-r2 * 1.4, 0.0)).rgb +
             texture(uSource, uv + uTexel * vec2(0.0,  r2 * 1.4)).rgb + texture(uSource, uv + uTexel * vec2(0.0, -r2 * 1.4)).rgb) * 0.05;
     fragColor = vec4(sum, 1.0);
+}
+)";
+
+constexpr const char* kCopyFragment = R"(
+in vec2 vNdc;
+uniform sampler2D uSource;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uSource, vNdc * 0.5 + 0.5).rgb, 1.0);
 }
 )";
 
@@ -217,6 +227,8 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
     blurProgram_ = link("", kFullscreenVertex, kBlurFragment);
     blurSource_ = glGetUniformLocation(blurProgram_, "uSource");
     blurTexel_ = glGetUniformLocation(blurProgram_, "uTexel");
+    copyProgram_ = link("", kFullscreenVertex, kCopyFragment);
+    copySource_ = glGetUniformLocation(copyProgram_, "uSource");
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     textures_.setGpu(uploadTexture, [](std::uintptr_t t) {
@@ -235,8 +247,12 @@ GlBackend::~GlBackend() {
     }
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &emptyVao_);
-    if (blurTexture_) glDeleteTextures(1, &blurTexture_);
-    for (unsigned p : {lit_.id, textured_.id, skyProgram_, blurProgram_}) glDeleteProgram(p);
+    for (Target& t : blurTargets_) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.texture) glDeleteTextures(1, &t.texture);
+    }
+    for (unsigned p : {lit_.id, textured_.id, skyProgram_, blurProgram_, copyProgram_})
+        glDeleteProgram(p);
 }
 
 std::string GlBackend::name() const {
@@ -304,27 +320,59 @@ void GlBackend::drawSky(const CameraPass& pass, const FrameLighting& light) {
     glDepthMask(GL_TRUE);
 }
 
+void GlBackend::ensureTarget(Target& t, int w, int h) {
+    if (t.texture && t.w == w && t.h == h) return;
+    if (!t.texture) glGenTextures(1, &t.texture);
+    if (!t.fbo) glGenFramebuffers(1, &t.fbo);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    t.w = w;
+    t.h = h;
+}
+
 void GlBackend::blur(const CameraPass& pass) {
-    const int w = pass.viewport.z, h = pass.viewport.w;
-    if (!blurTexture_) glGenTextures(1, &blurTexture_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, blurTexture_);
-    if (w != blurW_ || h != blurH_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        blurW_ = w;
-        blurH_ = h;
-    }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pass.viewport.x, pass.viewport.y, w, h);
+    const int x = pass.viewport.x, y = pass.viewport.y, w = pass.viewport.z, h = pass.viewport.w;
+    Target& half = blurTargets_[0];
+    Target& quarter = blurTargets_[1];
+    Target& soft = blurTargets_[2];
+    ensureTarget(half, std::max(1, w / 2), std::max(1, h / 2));
+    ensureTarget(quarter, std::max(1, w / 4), std::max(1, h / 4));
+    ensureTarget(soft, quarter.w, quarter.h);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    // Shrink in two halvings: each averages 2 x 2 pixels, so thin lines do not sparkle.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, half.fbo);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, half.w, half.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, half.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, quarter.fbo);
+    glBlitFramebuffer(0, 0, half.w, half.h, 0, 0, quarter.w, quarter.h, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    // Blur the small copy; the taps reach about as far as they would at full size.
+    glBindFramebuffer(GL_FRAMEBUFFER, soft.fbo);
+    glViewport(0, 0, soft.w, soft.h);
     glUseProgram(blurProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, quarter.texture);
     glUniform1i(blurSource_, 0);
-    glUniform2f(blurTexel_, 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
+    glUniform2f(blurTexel_, 0.25f / static_cast<float>(soft.w), 0.25f / static_cast<float>(soft.h));
     glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // And back over the view, stretched.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glUseProgram(copyProgram_);
+    glBindTexture(GL_TEXTURE_2D, soft.texture);
+    glUniform1i(copySource_, 0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glEnable(GL_DEPTH_TEST);
 }
@@ -341,6 +389,15 @@ void GlBackend::draw(const RenderFrame& f) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+
+    // A camera that leaves part of the screen undrawn (the scope's lens) gets black around it,
+    // not last frame's picture.
+    for (const CameraPass& pass : f.passes)
+        if (pass.viewport != glm::ivec4(0, 0, f.width, f.height)) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
 
     // All instances of every pass go up in one buffer.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

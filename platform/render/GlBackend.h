@@ -10,7 +10,7 @@
 namespace platform {
 
 class GlBackend {
-public:
+  public:
     GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& window);
     ~GlBackend();
     GlBackend(const GlBackend&) = delete;
@@ -27,7 +27,7 @@ public:
     void swap();
     std::string name() const;
 
-private:
+  private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
@@ -47,13 +47,18 @@ private:
     Window& window_;
     std::vector<GpuMesh> gpuMeshes_;
     Program lit_, textured_;
-    unsigned skyProgram_ = 0, blurProgram_ = 0, emptyVao_ = 0;
+    unsigned skyProgram_ = 0, blurProgram_ = 0, copyProgram_ = 0, emptyVao_ = 0;
     int skyInvViewProj_ = -1, skyTop_ = -1, skyHorizon_ = -1;
-    int blurSource_ = -1, blurTexel_ = -1;
+    int blurSource_ = -1, blurTexel_ = -1, copySource_ = -1;
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
-    unsigned blurTexture_ = 0;
-    int blurW_ = 0, blurH_ = 0;
+    // The blur works on small copies of the view: half size, quarter size, quarter blurred.
+    struct Target {
+        unsigned texture = 0, fbo = 0;
+        int w = 0, h = 0;
+    };
+    Target blurTargets_[3];
+    void ensureTarget(Target& t, int w, int h);
     void* guiContext_ = nullptr;  // the GUI context the GUI backend was set up for
 };
 

@@ -35,7 +35,9 @@ struct Frustum {
     }
 };
 
-glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
@@ -76,20 +78,23 @@ void Renderer::detach() {
         world_->setService<Renderer>(nullptr);
         world_->setService<RenderRegistry>(nullptr);
         if (world_->service<MeshLibrary>() == &meshes_) world_->setService<MeshLibrary>(nullptr);
-        if (world_->service<TextureLibrary>() == &textures_) world_->setService<TextureLibrary>(nullptr);
+        if (world_->service<TextureLibrary>() == &textures_)
+            world_->setService<TextureLibrary>(nullptr);
     }
     world_->removeSystem(this);
     registry_.clear();
     world_ = nullptr;
 }
 
-std::string Renderer::gpuName() const { return gl_ ? gl_->name() : "null"; }
+std::string Renderer::gpuName() const {
+    return gl_ ? gl_->name() : "null";
+}
 
 int Renderer::resolve(MeshRenderer& r) {
     auto& c = r.resolved_;
     const bool transparent = r.color.a < 0.999f;
-    if (c.meshGeneration == meshes_.generation() && c.transparent == transparent && c.unlit == r.unlit &&
-        c.mesh == r.mesh.name && c.texture == r.texture.name)
+    if (c.meshGeneration == meshes_.generation() && c.transparent == transparent &&
+        c.unlit == r.unlit && c.mesh == r.mesh.name && c.texture == r.texture.name)
         return c.key;
     c.mesh = r.mesh.name;
     c.texture = r.texture.name;
@@ -100,18 +105,21 @@ int Renderer::resolve(MeshRenderer& r) {
     const int mesh = meshes_.idOf(c.mesh);
     if (mesh < 0) {
         if (!c.reported && !c.mesh.empty() && world_)
-            world_->log().error(r.Component::describe() + ": no mesh named '" + c.mesh + "'; it is not drawn");
+            world_->log().error(r.Component::describe() + ": no mesh named '" + c.mesh +
+                                "'; it is not drawn");
         c.reported = !c.mesh.empty();
         return -1;
     }
     int texture = c.texture.empty() ? -1 : textures_.idOf(c.texture);
     if (!c.texture.empty() && texture < 0) {
         if (!c.reported && world_)
-            world_->log().error(r.Component::describe() + ": no texture named '" + c.texture + "'; drawn untextured");
+            world_->log().error(r.Component::describe() + ": no texture named '" + c.texture +
+                                "'; drawn untextured");
         c.reported = true;
     }
-    const std::uint64_t code = static_cast<std::uint64_t>(mesh) | static_cast<std::uint64_t>(texture + 1) << 31 |
-                               static_cast<std::uint64_t>(transparent) << 62 | static_cast<std::uint64_t>(r.unlit) << 63;
+    const std::uint64_t code =
+        static_cast<std::uint64_t>(mesh) | static_cast<std::uint64_t>(texture + 1) << 31 |
+        static_cast<std::uint64_t>(transparent) << 62 | static_cast<std::uint64_t>(r.unlit) << 63;
     auto [it, added] = keyIndex_.try_emplace(code, static_cast<int>(keys_.size()));
     if (added) keys_.push_back({mesh, texture, transparent, r.unlit});
     c.key = it->second;
@@ -188,16 +196,20 @@ const RenderFrame& Renderer::prepare(World& world) {
 
     // Cameras by depth; equal depths keep a stable order (by creation in the registry).
     cameras_.assign(registry_.cameras.begin(), registry_.cameras.end());
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
-    // Batches of a pass: opaque before transparent, then by mesh and texture.
+    // Batches of a pass: opaque before transparent. Opaque ones go small to large, so the ground
+    // and the terrain come after what stands on them and the depth test skips their hidden
+    // pixels (a software rasteriser pays for every shaded pixel); then by mesh and texture.
     std::vector<int> order;
     for (Camera* cam : cameras_) {
         CameraPass pass;
         pass.viewport = cam->pixelViewport(f.width, f.height);
         if (pass.viewport.z <= 0 || pass.viewport.w <= 0) continue;
         pass.view = cam->viewMatrix();
-        pass.projection = cam->projectionMatrix(static_cast<float>(pass.viewport.z) / static_cast<float>(pass.viewport.w));
+        pass.projection = cam->projectionMatrix(static_cast<float>(pass.viewport.z) /
+                                                static_cast<float>(pass.viewport.w));
         pass.eye = cam->transform().position();
         pass.clear = cam->clearFlags;
         pass.background = cam->backgroundColor;
@@ -205,7 +217,8 @@ const RenderFrame& Renderer::prepare(World& world) {
         const Frustum frustum(pass.projection * pass.view);
         const auto mask = static_cast<std::uint32_t>(cam->cullingMask);
         // Pixels of radius per metre at unit view depth (perspective) or anywhere (orthographic).
-        const float pixelsPerMetre = pass.projection[1][1] * static_cast<float>(pass.viewport.w) * 0.5f;
+        const float pixelsPerMetre =
+            pass.projection[1][1] * static_cast<float>(pass.viewport.w) * 0.5f;
         const glm::vec3 ahead = cam->transform().forward();
         const bool ortho = cam->orthographic;
         auto tooSmall = [&](const Item& it) {
@@ -216,6 +229,7 @@ const RenderFrame& Renderer::prepare(World& world) {
         };
 
         counts_.assign(keys_.size(), 0);
+        reach_.assign(keys_.size(), 0.0f);
         for (Item& it : items_) {
             const bool inMask = it.layer >= 0 && it.layer < 32 && (mask >> it.layer & 1u);
             if (!inMask) continue;
@@ -225,6 +239,8 @@ const RenderFrame& Renderer::prepare(World& world) {
                 continue;
             }
             ++counts_[static_cast<size_t>(it.key)];
+            reach_[static_cast<size_t>(it.key)] =
+                std::max(reach_[static_cast<size_t>(it.key)], it.radius);
         }
         order.clear();
         for (size_t k = 0; k < keys_.size(); ++k)
@@ -232,6 +248,12 @@ const RenderFrame& Renderer::prepare(World& world) {
         std::sort(order.begin(), order.end(), [&](int a, int b) {
             const Key &ka = keys_[static_cast<size_t>(a)], &kb = keys_[static_cast<size_t>(b)];
             if (ka.transparent != kb.transparent) return kb.transparent;
+            if (!ka.transparent) {
+                // Whole metres, so near-equal sizes still group by mesh.
+                const float ra = std::floor(reach_[static_cast<size_t>(a)]),
+                            rb = std::floor(reach_[static_cast<size_t>(b)]);
+                if (ra != rb) return ra < rb;
+            }
             if (ka.mesh != kb.mesh) return ka.mesh < kb.mesh;
             if (ka.texture != kb.texture) return ka.texture < kb.texture;
             return ka.unlit < kb.unlit;
@@ -293,7 +315,8 @@ void Renderer::frameEnd(World&) {
 bool Renderer::screenshot(const std::string& path) {
     std::string error;
     if (captured_.width == 0) {
-        error = gl_ ? "no frame has been read back yet (ask for it before the frame: captureNextFrame or "
+        error = gl_ ? "no frame has been read back yet (ask for it before the frame: "
+                      "captureNextFrame or "
                       "keepLastFrame)"
                     : "there is no picture to save without a window or an offscreen context";
     } else if (writePng(path, captured_, error)) {

@@ -80,7 +80,7 @@ struct RenderFrame {
 };
 
 class Renderer : public System {
-public:
+  public:
     // `window` null: the null backend. The libraries and the window must outlive the renderer.
     Renderer(MeshLibrary& meshes, TextureLibrary& textures, Window* window);
     ~Renderer() override;
@@ -127,7 +127,7 @@ public:
     // The GUI backend is bound to the current GUI context; call before destroying that context.
     void releaseGui();
 
-private:
+  private:
     struct Key {
         int mesh, texture;
         bool transparent, unlit;
@@ -153,6 +153,7 @@ private:
     std::unordered_map<std::uint64_t, int> keyIndex_;
     std::vector<Item> items_;
     std::vector<std::uint32_t> counts_;
+    std::vector<float> reach_;  // per key in a pass: the largest bounding radius drawn
     std::vector<Camera*> cameras_;
     RenderFrame frame_;
 

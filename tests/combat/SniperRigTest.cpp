@@ -6,6 +6,7 @@
 #include "mission/Hud.h"
 #include "mission/ImpFunctions.h"
 #include "mission/MissionComponents.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Controls.h"
 #include "platform/ui/UiComponents.h"
 #include "tests/combat/CombatFixture.h"
@@ -109,6 +110,32 @@ TEST_F(SniperRig, TheScopePictureStaysOffTheBulletCamerasView) {
     for (int i = 0; i < 60 * 30 && world.findWithTag("myActionCam"); ++i) frames(1);
     ASSERT_EQ(world.findWithTag("myActionCam"), nullptr);
     EXPECT_EQ(gun.overlay(), Gun::Overlay::Scope);
+}
+
+// With the scope up the camera draws only the lens's square in the middle of the screen; it
+// gets its full view back when the scope goes down or the rifle is dropped.
+TEST_F(SniperRig, TheScopedCameraDrawsOnlyTheLens) {
+    platform::Screen screen{1280, 720};
+    world.setService(&screen);
+    enterRig("Level2");
+    Gun& gun = *holder().CurrentGun;
+    platform::Camera& cam = *holder().FPScamera;
+    const glm::vec4 full{0, 0, 1, 1};
+    EXPECT_EQ(cam.viewport, full);
+    gun.Zoom();
+    frames(1);
+    EXPECT_NEAR(cam.viewport.x, (1 - 720.0f / 1280) / 2, 1e-6);
+    EXPECT_NEAR(cam.viewport.z, 720.0f / 1280, 1e-6);
+    EXPECT_EQ(cam.pixelViewport(1280, 720), glm::ivec4(280, 0, 720, 720));
+    gun.Zoom();
+    frames(1);
+    EXPECT_EQ(cam.viewport, full) << "scope down";
+    gun.Zoom();
+    frames(1);
+    ASSERT_NE(cam.viewport, full);
+    gun.setEnabled(false);
+    EXPECT_EQ(cam.viewport, full) << "rifle switched off while scoped";
+    world.setService<platform::Screen>(nullptr);
 }
 
 TEST_F(SniperRig, AShotFromTheRigReachesAMarkAfarOff) {

@@ -96,6 +96,11 @@ TEST_F(GlRender, LitCubeOverTheSky) {
     // Turned away from the sun only the ambient light is left.
     world.find("Sun")->transform().lookAt({0, 0, 10});
     expectNear(px(draw(), 80, 60), {0.16f, 0.04f, 0.04f}, "face in shade");
+    // A camera that draws only the middle of the screen leaves black around it.
+    camera->viewport = {0.25f, 0, 0.5f, 1};
+    const Bitmap& narrow = draw();
+    expectNear(px(narrow, 2, 2), {0, 0, 0}, "outside the camera's rectangle");
+    expectNear(px(narrow, 42, 2), {0.2f, 0.4f, 0.8f}, "sky inside it");
     EXPECT_NE(renderer->gpuName(), "null");
 }
 
