@@ -84,7 +84,7 @@ void Animation::setWrapMode(WrapMode m) {
 void Animation::tick(const Time& time) {
     if (!player_.anyPlaying()) return;
     player_.advance(static_cast<float>(time.deltaTime));
-    sample();
+    samplePose();
 }
 
 }  // namespace platform

@@ -24,6 +24,11 @@ void AnimPlayerComponent::sample() {
     }
 }
 
+void AnimPlayerComponent::samplePose() {
+    if (poseDeferred_ && !player_.endReached()) return;
+    sample();
+}
+
 ClipPtr AnimPlayerComponent::resolveClip(std::string_view name) {
     const ClipLibrary* lib = world().service<ClipLibrary>();
     ClipPtr c = lib ? lib->find(name) : nullptr;
@@ -73,6 +78,7 @@ void AnimationSystem::add(AnimPlayerComponent& p) {
     for (auto& r : players_)
         if (r.get() == &p) return;
     players_.emplace_back(&p);
+    p.lodPhase_ = nextPhase_++;
 }
 
 void AnimationSystem::remove(AnimPlayerComponent& p) {
@@ -85,13 +91,31 @@ size_t AnimationSystem::playerCount() const {
         std::count_if(players_.begin(), players_.end(), [](auto& r) { return bool(r); }));
 }
 
+int AnimationSystem::poseInterval(float distance) const {
+    if (!(fullRateDistance > 0) || !(distance > fullRateDistance)) return 1;
+    return static_cast<int>(
+        std::min(distance / fullRateDistance, static_cast<float>(std::max(1, maxInterval))));
+}
+
 void AnimationSystem::afterUpdate(World& world) {
+    Viewpoint view;
+    const bool lod = viewpoint_ && maxInterval > 1 && viewpoint_(view);
+    const float zoom = view.zoom > 1 ? view.zoom : 1.0f;
+    const std::uint64_t frame = world.time().frameCount;
     // Players enabled during the walk (by a tick's side effect) wait for the next frame.
     const size_t n = players_.size();
     for (size_t i = 0; i < n; ++i) {
         AnimPlayerComponent* p = players_[i].get();
         if (!p || !p->isActiveAndEnabled() || p->gameObject().destroyRequested()) continue;
+        p->poseDeferred_ = false;
+        if (lod) {
+            const int every =
+                poseInterval(glm::distance(p->transform().position(), view.position) / zoom);
+            p->poseDeferred_ =
+                every > 1 && (frame + p->lodPhase_) % static_cast<std::uint64_t>(every) != 0;
+        }
         world.guarded(*p, "animation", [&] { p->tick(world.time()); });
+        p->poseDeferred_ = false;
     }
     std::erase_if(players_, [](const Ref<AnimPlayerComponent>& r) { return !r; });
 }

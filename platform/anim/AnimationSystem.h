@@ -4,7 +4,15 @@
 // it) and writes its pose. Players register themselves while enabled; a player in a world
 // without the system keeps its state but does not move.
 //
+// Level of detail: given a viewpoint, a figure far from it writes its pose every few frames
+// (its clip times, weights and ends still advance every frame, so what scripts read is the
+// same); a figure near it, or any figure while no viewpoint is set, every frame.
+//
 // Lifetime: destroy the system (or call detach()) before its world.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +38,14 @@ class AnimPlayerComponent : public Component {
     void onEnable() override;
     void onDisable() override;
 
+    // Set by the system around tick(): this frame the pose may be left as it is.
+    bool poseDeferred_ = false;
+    std::uint32_t lodPhase_ = 0;  // spreads far figures' pose frames evenly
+
   protected:
+    // tick()'s last step: writes the pose unless this is a deferred frame (a clip that ended
+    // this frame is still shown, so its last pose is never skipped).
+    void samplePose();
     // The clip of that name: the world's library, else the built-in one. Null if unknown,
     // with one error line per name and component.
     ClipPtr resolveClip(std::string_view name);
@@ -45,6 +60,21 @@ class AnimPlayerComponent : public Component {
 
 class AnimationSystem : public System {
   public:
+    // Where the figures are seen from. `zoom` > 1 for a narrowed view (a scope): distances
+    // count as that many times shorter. False: no viewpoint now, every figure at full rate.
+    struct Viewpoint {
+        glm::vec3 position{0};
+        float zoom = 1;
+    };
+    using ViewpointSource = std::function<bool(Viewpoint&)>;
+    void setViewpoint(ViewpointSource source) { viewpoint_ = std::move(source); }
+    // Within fullRateDistance (after zoom) a figure is posed every frame; beyond it every
+    // floor(distance / fullRateDistance) frames, at most maxInterval.
+    float fullRateDistance = 30;
+    int maxInterval = 4;
+    // The frames between poses for a figure at that distance (1: every frame).
+    int poseInterval(float distance) const;
+
     AnimationSystem() = default;
     explicit AnimationSystem(World& world) { attach(world); }
     ~AnimationSystem() override { detach(); }
@@ -64,6 +94,8 @@ class AnimationSystem : public System {
   private:
     World* world_ = nullptr;
     std::vector<Ref<AnimPlayerComponent>> players_;
+    ViewpointSource viewpoint_;
+    std::uint32_t nextPhase_ = 0;
 };
 
 }  // namespace platform

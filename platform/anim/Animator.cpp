@@ -70,7 +70,7 @@ void Animator::tick(const Time& time) {
     if (!player_.anyPlaying()) return;
     const double dt = unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
     player_.advance(static_cast<float>(dt) * speed);
-    sample();
+    samplePose();
 }
 
 }  // namespace platform

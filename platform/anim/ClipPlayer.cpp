@@ -95,6 +95,12 @@ bool ClipPlayer::anyPlaying() const {
     return false;
 }
 
+bool ClipPlayer::endReached() const {
+    for (auto& s : states_)
+        if (s->endReached_) return true;
+    return false;
+}
+
 void ClipPlayer::advance(float dt) {
     for (auto& sp : states_) {
         AnimationState& s = *sp;

@@ -90,6 +90,8 @@ class ClipPlayer {
     void stop(AnimationState& s);
     void stopAll();
     bool anyPlaying() const;
+    // A Once state passed its end in the last advance and waits for apply() to stop it.
+    bool endReached() const;
 
     // Advance times and fades by `dt` seconds (game time, already scaled by the caller).
     void advance(float dt);

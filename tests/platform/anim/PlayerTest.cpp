@@ -407,3 +407,61 @@ TEST(AnimRegistration, ComponentsRegisterByTheirNames) {
 }
 
 }  // namespace
+
+// Level of detail: with a viewpoint, a far figure is posed every few frames while its clip
+// times, weights and ends run as before; a near one is exact every frame.
+TEST_F(AnimWorld, FarFiguresArePosedLessOftenNearOnesEveryFrame) {
+    system.fullRateDistance = 10;
+    system.maxInterval = 4;
+    system.setViewpoint([](AnimationSystem::Viewpoint& v) {
+        v.position = glm::vec3(0);
+        return true;
+    });
+    GameObject& near = figure("Near");
+    GameObject& far = figure("Far");
+    far.transform().setPosition({100, 0, 0});  // 10 × fullRateDistance: every 4th frame
+    auto& nearAnim = near.addComponent<Animation>();
+    auto& farAnim = far.addComponent<Animation>();
+    nearAnim.play("slideLoop");
+    farAnim.play("slideLoop");
+    int farPoses = 0;
+    float lastFar = arm(far).localPosition().x;
+    for (int i = 1; i <= 12; ++i) {
+        frames(1);
+        const float expected = std::fmod(static_cast<float>(i * kFrame), 1.0f) * 10.0f;
+        EXPECT_NEAR(arm(near).localPosition().x, expected, 1e-4f) << "frame " << i;
+        EXPECT_NEAR(farAnim.state("slideLoop")->time(), i * kFrame, 1e-5f) << "its time still runs";
+        const float x = arm(far).localPosition().x;
+        if (x != lastFar) {
+            ++farPoses;
+            EXPECT_NEAR(x, expected, 1e-4f) << "a pose it writes is the exact one";
+        }
+        lastFar = x;
+    }
+    EXPECT_EQ(farPoses, 3);
+
+    // A clip that ends on a frame whose pose is deferred still shows its last frame and stops
+    // then, as it does up close.
+    farAnim.play("slide");
+    farAnim.rewind("slide");
+    frames(21);
+    EXPECT_FLOAT_EQ(arm(far).localPosition().x, 10.0f);
+    EXPECT_FALSE(farAnim.isPlaying("slide"));
+
+    // Zoomed in (a scope), the same distance counts as near.
+    system.setViewpoint([](AnimationSystem::Viewpoint& v) {
+        v.position = glm::vec3(0);
+        v.zoom = 10;
+        return true;
+    });
+    farAnim.play("slideLoop");
+    farAnim.rewind("slideLoop");
+    for (int i = 1; i <= 4; ++i) {
+        frames(1);
+        EXPECT_NEAR(arm(far).localPosition().x,
+                    std::fmod(static_cast<float>(i * kFrame), 1.0f) * 10.0f, 1e-4f);
+    }
+    EXPECT_EQ(system.poseInterval(5), 1);
+    EXPECT_EQ(system.poseInterval(25), 2);
+    EXPECT_EQ(system.poseInterval(1000), 4);
+}
