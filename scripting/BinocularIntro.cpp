@@ -101,7 +101,9 @@ void BinocularCameraScript::start() {
     mission::FPSInputController::firstFire = false;
 }
 
-void BinocularCameraScript::BinocularCanvasOff() { setActive(BinocularCanvas, false); }
+void BinocularCameraScript::BinocularCanvasOff() {
+    setActive(BinocularCanvas, false);
+}
 
 void BinocularCameraScript::SkipAnimation() {
     skipToMission(*this, *this);
@@ -154,7 +156,9 @@ void FirstTimeChecker::start() {
     invoke("DestroyMe", 2);
 }
 
-void FirstTimeChecker::DestroyMe() { world().destroy(gameObject()); }
+void FirstTimeChecker::DestroyMe() {
+    world().destroy(gameObject());
+}
 
 // --- IntroSweep ------------------------------------------------------------------------------
 
@@ -186,7 +190,8 @@ void IntroSweep::update() {
     const bool briefingOpen = waitFor && waitFor->activeInHierarchy();
     if (elapsed_ >= minSeconds && !briefingOpen) {
         done_ = true;
-        if (auto* script = getComponent<BinocularCameraScript>(); script && script->introRunning()) {
+        if (auto* script = getComponent<BinocularCameraScript>();
+            script && script->introRunning()) {
             script->setEnabled(false);
             script->setEnabled(true);  // the second enabling ends the intro
         }
@@ -246,35 +251,71 @@ int openSpans(const BinocularMask::Lenses& l, float r, float y, float (&lo)[2], 
 }
 }  // namespace
 
-void BinocularMask::draw(platform::UiPainter& p, const platform::Rect& r, float, platform::Color tint) const {
+void BinocularMask::draw(platform::UiPainter& p, const platform::Rect& r, float,
+                         platform::Color tint) const {
     const platform::Color dark = platform::multiply(color, tint);
     const platform::Color rim = platform::multiply(rimColor, tint);
     const Lenses l = lenses(r);
     const float thick = std::max(2.0f, l.radius * 0.03f);
-    // Row by row, in bands of two pixels: dark outside both lenses, the rim along the edge of
-    // what they show together (so no rim crosses the view where the lenses overlap).
-    const float band = 2.0f;
-    for (float y = r.y; y < r.y + r.height; y += band) {
-        const float h = std::min(band, r.y + r.height - y);
-        const float mid = y + h * 0.5f;
+    // One row's pieces, left to right: dark outside both lenses, the rim along the edge of what
+    // they show together (so no rim crosses the view where the lenses overlap).
+    struct Piece {
+        float x0, x1;
+        bool rim;
+    };
+    struct Row {
+        Piece piece[8];
+        int count = 0;
+        void add(float x0, float x1, bool isRim) {
+            if (count < 8) piece[count++] = {x0, x1, isRim};
+        }
+        bool sameShape(const Row& o) const {
+            if (count != o.count) return false;
+            for (int i = 0; i < count; ++i)
+                if (piece[i].rim != o.piece[i].rim) return false;
+            return true;
+        }
+    };
+    auto rowAt = [&](float y) {
+        Row row;
         float lo[2], hi[2], ilo[2], ihi[2];
-        const int n = openSpans(l, l.radius, mid, lo, hi);
-        const int inner = openSpans(l, l.radius - thick, mid, ilo, ihi);
+        const int n = openSpans(l, l.radius, y, lo, hi);
+        const int inner = openSpans(l, l.radius - thick, y, ilo, ihi);
         float x = r.x;
         for (int i = 0; i < n; ++i) {
-            if (lo[i] > x) p.rect({x, y, lo[i] - x, h}, dark);
+            if (lo[i] > x) row.add(x, lo[i], false);
             x = std::max(x, hi[i]);
-        }
-        if (x < r.x + r.width) p.rect({x, y, r.x + r.width - x, h}, dark);
-        // The rim: the open spans minus the inner spans.
-        for (int i = 0; i < n; ++i) {
             float from = lo[i];
             for (int j = 0; j < inner; ++j) {
                 if (ihi[j] <= lo[i] || ilo[j] >= hi[i]) continue;
-                if (ilo[j] > from) p.rect({from, y, ilo[j] - from, h}, rim);
+                if (ilo[j] > from) row.add(from, ilo[j], true);
                 from = std::max(from, ihi[j]);
             }
-            if (from < hi[i]) p.rect({from, y, hi[i] - from, h}, rim);
+            if (from < hi[i]) row.add(from, hi[i], true);
+        }
+        if (x < r.x + r.width) row.add(x, r.x + r.width, false);
+        return row;
+    };
+    // Bands of 8 pixels as trapezoids from the band's top row to its bottom row: tall, whole
+    // pieces are what a software rasteriser draws cheapest. Where the shape changes inside a
+    // band (a lens's top or bottom, the lenses meeting) that band goes in rows of 2 pixels.
+    const float bottom = r.y + r.height;
+    for (float y = r.y; y < bottom; y += 8.0f) {
+        const float y1 = std::min(y + 8.0f, bottom);
+        const Row top = rowAt(y), low = rowAt(y1), mid = rowAt((y + y1) * 0.5f);
+        if (top.sameShape(low) && top.sameShape(mid)) {
+            for (int i = 0; i < top.count; ++i) {
+                const Piece &a = top.piece[i], &b = low.piece[i];
+                p.quad({a.x0, y}, {a.x1, y}, {b.x1, y1}, {b.x0, y1}, a.rim ? rim : dark);
+            }
+            continue;
+        }
+        for (float ry = y; ry < y1; ry += 2.0f) {
+            const float h = std::min(2.0f, y1 - ry);
+            const Row row = rowAt(ry + h * 0.5f);
+            for (int i = 0; i < row.count; ++i)
+                p.rect({row.piece[i].x0, ry, row.piece[i].x1 - row.piece[i].x0, h},
+                       row.piece[i].rim ? rim : dark);
         }
     }
     // A range scale across the middle of the view, as the glasses' reticle has.
@@ -283,7 +324,8 @@ void BinocularMask::draw(platform::UiPainter& p, const platform::Rect& r, float,
     const float step = l.radius * 0.1f, tick = std::max(1.5f, l.radius * 0.006f);
     for (int i = -5; i <= 5; ++i) {
         const float len = (i % 5 == 0) ? step * 0.7f : step * 0.35f;
-        p.rect({c.x + static_cast<float>(i) * step - tick * 0.5f, c.y - len * 0.5f, tick, len}, marks);
+        p.rect({c.x + static_cast<float>(i) * step - tick * 0.5f, c.y - len * 0.5f, tick, len},
+               marks);
     }
     p.rect({c.x - step * 5, c.y - tick * 0.5f, step * 10, tick}, marks);
 }

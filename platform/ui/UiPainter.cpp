@@ -31,6 +31,13 @@ void UiPainter::rect(const Rect& r, Color fill) {
     list_->AddRectFilled(iv(r.min()), iv(r.max()), toImColor(fill));
 }
 
+void UiPainter::quad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, Color fill) {
+    if (fill.a <= 0) return;
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    list_->PrimReserve(6, 4);
+    list_->PrimQuadUV(iv(a), iv(b), iv(c), iv(d), white, white, white, white, toImColor(fill));
+}
+
 void UiPainter::outline(const Rect& r, Color line, float thickness) {
     if (line.a <= 0) return;
     list_->AddRect(iv(r.min()), iv(r.max()), toImColor(line), 0, 0, thickness);

@@ -34,24 +34,29 @@ struct TextStyle {
 };
 
 class UiPainter {
-public:
+  public:
     UiPainter(ImDrawList* list, const FontSet& fonts, const TextureResolver* textures, Log* log,
               std::set<std::string>* warned);
 
     void rect(const Rect& r, Color fill);
     void outline(const Rect& r, Color line, float thickness = 1.0f);
     void circle(glm::vec2 center, float radius, Color fill);
+    // A filled quadrilateral a-b-c-d (convex, either winding) with hard edges: quads that
+    // share an edge meet without a seam or an overlap.
+    void quad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, Color fill);
     void ring(glm::vec2 center, float radius, Color line, float thickness = 2.0f);
     // A named texture over r (uv in 0..1 of the texture); a missing one is a tinted block.
-    void texture(const Rect& r, std::string_view name, Color tint, glm::vec2 uv0 = {0, 0}, glm::vec2 uv1 = {1, 1});
+    void texture(const Rect& r, std::string_view name, Color tint, glm::vec2 uv0 = {0, 0},
+                 glm::vec2 uv1 = {1, 1});
     bool findTexture(std::string_view name, UiTexture& out) const;
     void text(const Rect& r, std::string_view text, const TextStyle& style);
     // Size in pixels of text laid out as text() would (wrapWidth <= 0: no wrapping).
-    glm::vec2 measure(std::string_view text, float pixels, bool bold, float wrapWidth, float lineSpacing = 1.0f) const;
+    glm::vec2 measure(std::string_view text, float pixels, bool bold, float wrapWidth,
+                      float lineSpacing = 1.0f) const;
 
     ImDrawList* list() const { return list_; }
 
-private:
+  private:
     struct Line {
         const char* begin;
         const char* end;

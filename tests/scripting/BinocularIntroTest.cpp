@@ -2,6 +2,7 @@
 // first-run hint follows the profile, the briefings type as the missions expect, and the
 // binocular view keeps its shape on every screen.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <algorithm>
 
@@ -10,6 +11,7 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectables.h"
+#include "platform/ui/UiPainter.h"
 #include "platform/ui/UiSystem.h"
 #include "scripting/BinocularIntro.h"
 #include "scripting/Briefing.h"
@@ -21,7 +23,8 @@ namespace {
 struct Intro : ScriptingFixture {
     // The scene as a mission holds it: the mission's objects start inactive, the intro's on.
     GameObject *camera, *playerRig, *gamePlayer, *hud, *hudCanvas, *imp, *controller;
-    GameObject *overlay, *briefing, *animSound, *typing, *env1, *env2, *checkerGo, *tutorial, *voice;
+    GameObject *overlay, *briefing, *animSound, *typing, *env1, *env2, *checkerGo, *tutorial,
+        *voice;
     BinocularCameraScript* script = nullptr;
     BinocAnimSkipBtn* skip = nullptr;
 
@@ -89,16 +92,20 @@ struct Intro : ScriptingFixture {
             br.anchoredPosition = {-40, 40};
             br.sizeDelta = {240, 100};
             button.addComponent<platform::Image>();
-            button.addComponent<platform::Button>().onClick = {"BinocularCamera:BinocAnimSkipBtn.SkipAnimation"};
+            button.addComponent<platform::Button>().onClick = {
+                "BinocularCamera:BinocAnimSkipBtn.SkipAnimation"};
             button.addComponent<KeyShortcut>();
         }
         world.endBatch();
     }
     // What the intro holds back.
-    std::vector<GameObject*> missionObjects() const { return {playerRig, gamePlayer, hud, hudCanvas, imp, controller}; }
+    std::vector<GameObject*> missionObjects() const {
+        return {playerRig, gamePlayer, hud, hudCanvas, imp, controller};
+    }
     bool allActive(bool on) const {
         auto v = missionObjects();
-        return std::all_of(v.begin(), v.end(), [&](GameObject* o) { return o->activeSelf() == on; });
+        return std::all_of(v.begin(), v.end(),
+                           [&](GameObject* o) { return o->activeSelf() == on; });
     }
     void endIntro() {  // what the scene's intro motion does when it has run
         script->setEnabled(false);
@@ -162,7 +169,8 @@ TEST_F(Intro, SkipByTouchClickAndKey) {
         build(true);
         frames(3);  // drawn once, so the button's rectangle is known
         ASSERT_TRUE(allActive(false));
-        const glm::vec2 at{1920 - 40 - 120, 1080 - 40 - 50};  // the button's centre, top-left pixels
+        const glm::vec2 at{1920 - 40 - 120,
+                           1080 - 40 - 50};  // the button's centre, top-left pixels
         if (way == 0) input.tap(at);
         if (way == 1) input.click(at);
         if (way == 2) input.pressKey("space");
@@ -225,8 +233,12 @@ struct Briefings : ScriptingFixture {
             if (shown.empty() || shown.back() != text->text) shown.push_back(text->text);
         }
     }
-    bool saw(const std::string& s) const { return std::find(shown.begin(), shown.end(), s) != shown.end(); }
-    size_t indexOf(const std::string& s) const { return std::find(shown.begin(), shown.end(), s) - shown.begin(); }
+    bool saw(const std::string& s) const {
+        return std::find(shown.begin(), shown.end(), s) != shown.end();
+    }
+    size_t indexOf(const std::string& s) const {
+        return std::find(shown.begin(), shown.end(), s) - shown.begin();
+    }
 };
 
 TEST_F(Briefings, FirstMissionSentencesReplaceEachOther) {
@@ -239,7 +251,8 @@ TEST_F(Briefings, FirstMissionSentencesReplaceEachOther) {
     typer.message = "whatever the scene says";
     double lastLetterAt = -1;
     watch(20000, [&] {
-        if (lastLetterAt < 0 && text->text == FirstBriefing::kEnd3) lastLetterAt = world.time().unscaledTime;
+        if (lastLetterAt < 0 && text->text == FirstBriefing::kEnd3)
+            lastLetterAt = world.time().unscaledTime;
         return lastLetterAt >= 0;
     });
     ASSERT_GE(lastLetterAt, 0) << "the briefing never finished";
@@ -346,7 +359,8 @@ TEST_F(LaterBriefing, SkipWhileTypingSilencesTheVoiceOvers) {
 // window and a portrait screen.
 TEST(BinocularMaskShape, LensesFitEveryAspect) {
     BinocularMask mask;
-    for (glm::vec2 size : {glm::vec2{2340, 1080}, {1920, 1080}, {1280, 800}, {1024, 768}, {1080, 1920}}) {
+    for (glm::vec2 size :
+         {glm::vec2{2340, 1080}, {1920, 1080}, {1280, 800}, {1024, 768}, {1080, 1920}}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
         const platform::Rect r{0, 0, size.x, size.y};
         const auto l = mask.lenses(r);
@@ -358,6 +372,52 @@ TEST(BinocularMaskShape, LensesFitEveryAspect) {
         EXPECT_LT(l.right.x - l.left.x, 2 * l.radius) << "the lenses overlap";
         EXPECT_NEAR((l.left.x + l.right.x) / 2, size.x / 2, 0.5f);
     }
+}
+
+// What the mask covers, read back from its triangles: dark in the corners and between the
+// lenses at the top, open in each lens's middle and where they overlap, the rim at the edge.
+TEST(BinocularMaskShape, DarkOutsideTheLensesOpenInsideWithARim) {
+    ImGuiContext* ctx = ImGui::CreateContext();
+    ImGui::GetIO().Fonts->Build();
+    ImDrawList list(ImGui::GetDrawListSharedData());
+    list._ResetForNewFrame();
+    platform::FontSet fonts;
+    platform::UiPainter painter(&list, fonts, nullptr, nullptr, nullptr);
+    BinocularMask mask;
+    mask.color = {0, 0, 0, 1};
+    mask.rimColor = {0.2f, 0.2f, 0.2f, 1};
+    mask.scaleColor = {0, 0, 0, 0};
+    const platform::Rect r{0, 0, 1280, 720};
+    mask.draw(painter, r, 1, {1, 1, 1, 1});
+    // The colour of the last triangle over a point, or 0 where nothing is drawn.
+    auto colourAt = [&](glm::vec2 q) {
+        unsigned found = 0;
+        auto side = [](ImVec2 a, ImVec2 b, glm::vec2 p) {
+            return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        };
+        for (int i = 0; i + 2 < list.IdxBuffer.Size; i += 3) {
+            const ImDrawVert& a = list.VtxBuffer[list.IdxBuffer[i]];
+            const ImDrawVert& b = list.VtxBuffer[list.IdxBuffer[i + 1]];
+            const ImDrawVert& c = list.VtxBuffer[list.IdxBuffer[i + 2]];
+            const float s1 = side(a.pos, b.pos, q), s2 = side(b.pos, c.pos, q),
+                        s3 = side(c.pos, a.pos, q);
+            if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) found = a.col;
+        }
+        return found;
+    };
+    const unsigned dark = platform::toImColor(mask.color), rim = platform::toImColor(mask.rimColor);
+    const auto l = mask.lenses(r);
+    EXPECT_EQ(colourAt({3, 3}), dark);
+    EXPECT_EQ(colourAt({1277, 717}), dark);
+    EXPECT_EQ(colourAt({640, l.left.y - l.radius * 0.98f}), dark)
+        << "the notch between the lenses at the top";
+    EXPECT_EQ(colourAt(l.left), 0u);
+    EXPECT_EQ(colourAt(l.right), 0u);
+    EXPECT_EQ(colourAt({640, 360}), 0u) << "the overlap is open, no rim across it";
+    EXPECT_EQ(colourAt({l.left.x - l.radius + 2, l.left.y + 3}), rim);
+    EXPECT_EQ(colourAt({l.right.x + l.radius * 0.7071f - 2, l.right.y + l.radius * 0.7071f - 2}),
+              rim);
+    ImGui::DestroyContext(ctx);
 }
 
 }  // namespace
