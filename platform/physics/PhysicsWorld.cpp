@@ -22,6 +22,9 @@ constexpr float kMaxQueryDistance = 100000.f;
 // How far a broadphase box reaches past its shape. Bullet's default (5 cm) makes a walking
 // soldier re-enter the tree every other frame; at 25 cm it is every tenth.
 constexpr float kBroadphaseMargin = 0.25f;
+// From this many dynamic bodies on, the fast-body pass casts through a grid of the
+// broadphase's leaves (LeafGrid) instead of walking the tree ray by ray.
+constexpr size_t kGridBodies = 48;
 
 // What the pair filter needs, kept in the broadphase proxy's filter group so most pairs are
 // refused without touching anything else: bits 0-2 flags, bits 8-12 the layer, bit 30 always
@@ -139,6 +142,124 @@ bool pairLess(const std::pair<std::uint64_t, std::uint64_t>& x,
 
 }  // namespace
 
+// The fast-body pass's view of the broadphase: every leaf's box, filed in a hashed grid once a
+// step. Walking Bullet's tree for each of a thousand short rays a step went node by node, a
+// cache miss each, and was most of the cost of a firefight; here a ray looks only at the boxes
+// in the few cells it crosses. The boxes are the tree's own leaf volumes, so a ray meets the
+// same candidates either way.
+class LeafGrid {
+  public:
+    void build(btDbvtBroadphase& broadphase) {
+        boxes_.clear();
+        struct Collect : btDbvt::ICollide {
+            std::vector<Box>* out;
+            void Process(const btDbvtNode* n) override {
+                auto* proxy = static_cast<btBroadphaseProxy*>(n->data);
+                out->push_back({n->volume.Mins(), n->volume.Maxs(),
+                                static_cast<btCollisionObject*>(proxy->m_clientObject)});
+            }
+        } collect;
+        collect.out = &boxes_;
+        for (auto& set : broadphase.m_sets)
+            if (set.m_root) btDbvt::enumLeaves(set.m_root, collect);
+
+        start_.assign(kBuckets + 1, 0);
+        big_.clear();
+        cells_.resize(boxes_.size());
+        for (size_t i = 0; i < boxes_.size(); ++i) {
+            CellRange& r = cells_[i];
+            r = rangeOf(boxes_[i].lo, boxes_[i].hi);
+            if (r.count() > kMaxCells) {
+                big_.push_back(static_cast<std::uint32_t>(i));
+                continue;
+            }
+            r.forEach([&](std::uint32_t b) { ++start_[b + 1]; });
+        }
+        for (size_t b = 0; b < kBuckets; ++b) start_[b + 1] += start_[b];
+        entries_.resize(start_[kBuckets]);
+        fill_.assign(start_.begin(), start_.end() - 1);
+        for (size_t i = 0; i < boxes_.size(); ++i) {
+            if (cells_[i].count() > kMaxCells) continue;
+            cells_[i].forEach(
+                [&](std::uint32_t b) { entries_[fill_[b]++] = static_cast<std::uint32_t>(i); });
+        }
+        seen_.assign(boxes_.size(), 0);
+        query_ = 0;
+    }
+
+    // Calls f(object) once for each box the segment from + dir * [0, length] crosses; `inverse`
+    // holds 1 / dir per axis (a large number for 0).
+    template <class F>
+    void visit(const glm::vec3& from, const glm::vec3& dir, const glm::vec3& inverse, float length,
+               F&& f) {
+        if (++query_ == 0) {
+            std::fill(seen_.begin(), seen_.end(), 0);
+            query_ = 1;
+        }
+        const glm::vec3 to = from + dir * length;
+        auto test = [&](std::uint32_t i) {
+            if (seen_[i] == query_) return;
+            seen_[i] = query_;
+            const Box& b = boxes_[i];
+            float t0 = 0, t1 = length;
+            for (int a = 0; a < 3; ++a) {
+                float n = (b.lo[a] - from[a]) * inverse[a];
+                float x = (b.hi[a] - from[a]) * inverse[a];
+                if (n > x) std::swap(n, x);
+                t0 = std::max(t0, n);
+                t1 = std::min(t1, x);
+                if (t0 > t1) return;
+            }
+            f(b.object);
+        };
+        for (std::uint32_t i : big_) test(i);
+        rangeOf(bt(glm::min(from, to)), bt(glm::max(from, to))).forEach([&](std::uint32_t bucket) {
+            for (std::uint32_t k = start_[bucket]; k < start_[bucket + 1]; ++k) test(entries_[k]);
+        });
+    }
+
+  private:
+    static constexpr float kCell = 8;  // metres
+    static constexpr std::uint32_t kBuckets = 1 << 13;
+    static constexpr long kMaxCells = 64;  // a box over more cells is tested by every ray
+    struct Box {
+        btVector3 lo, hi;
+        btCollisionObject* object;
+    };
+    struct CellRange {
+        int lo[3], hi[3];
+        long count() const {
+            return long(hi[0] - lo[0] + 1) * long(hi[1] - lo[1] + 1) * long(hi[2] - lo[2] + 1);
+        }
+        template <class F>
+        void forEach(F&& f) const {
+            for (int x = lo[0]; x <= hi[0]; ++x)
+                for (int y = lo[1]; y <= hi[1]; ++y)
+                    for (int z = lo[2]; z <= hi[2]; ++z)
+                        f((static_cast<std::uint32_t>(x) * 73856093u ^
+                           static_cast<std::uint32_t>(y) * 19349663u ^
+                           static_cast<std::uint32_t>(z) * 83492791u) &
+                          (kBuckets - 1));
+        }
+    };
+    static int cellOf(float v) {
+        return static_cast<int>(std::floor(std::clamp(v / kCell, -1e6f, 1e6f)));
+    }
+    static CellRange rangeOf(const btVector3& lo, const btVector3& hi) {
+        CellRange r;
+        for (int a = 0; a < 3; ++a) {
+            r.lo[a] = cellOf(lo[a]);
+            r.hi[a] = std::max(r.lo[a], cellOf(hi[a]));
+        }
+        return r;
+    }
+
+    std::vector<Box> boxes_;
+    std::vector<CellRange> cells_;
+    std::vector<std::uint32_t> start_, fill_, entries_, big_, seen_;
+    std::uint32_t query_ = 0;
+};
+
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -158,6 +279,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::uint64_t nextBodyId = 1;
     std::uint64_t staticVersion = 1;  // bumped when static solid geometry appears, goes or moves
     PhysicsWorld* owner = nullptr;
+    LeafGrid leafGrid;  // for the fast-body pass; filled by it when many bodies fly
 
     Impl() {
         gDbvtMargin = kBroadphaseMargin;
@@ -857,8 +979,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         btTransform fromT, toT;
         bool process(const btBroadphaseProxy* proxy) override {
             if (cb->m_closestHitFraction <= 0) return false;
-            auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!cb->needsCollision(co->getBroadphaseHandle())) return true;
+            test(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+        void test(btCollisionObject* co) {
+            if (!cb->needsCollision(co->getBroadphaseHandle())) return;
             const btCollisionShape* shape = co->getCollisionShape();
             const btTransform& w = co->getWorldTransform();
             const float tMax = cb->m_closestHitFraction * length;
@@ -892,17 +1017,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 }
                 default:
                     btCollisionWorld::rayTestSingle(fromT, toT, co, shape, w, *cb);
-                    return true;
+                    return;
             }
             if (hit) {
                 btCollisionWorld::LocalRayResult r(co, nullptr, bt(n), t / length);
                 cb->addSingleResult(r, true);
             }
-            return true;
         }
     };
 
-    void castRay(RayCallback& cb, const glm::vec3& from, const glm::vec3& dir, float length) {
+    // Through Bullet's broadphase tree, or through `grid` when given (built this step).
+    void castRay(RayCallback& cb, const glm::vec3& from, const glm::vec3& dir, float length,
+                 LeafGrid* grid = nullptr) {
         BroadphaseRay ray;
         ray.cb = &cb;
         ray.from = from;
@@ -915,7 +1041,15 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0;
         }
         ray.m_lambda_max = length;
-        broadphase.rayTest(bt(from), bt(from + dir * length), ray);
+        if (grid) {
+            const glm::vec3 inverse(ray.m_rayDirectionInverse[0], ray.m_rayDirectionInverse[1],
+                                    ray.m_rayDirectionInverse[2]);
+            grid->visit(from, dir, inverse, length, [&](btCollisionObject* co) {
+                if (cb.m_closestHitFraction > 0) ray.test(co);
+            });
+        } else {
+            broadphase.rayTest(bt(from), bt(from + dir * length), ray);
+        }
         std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRaw& x, const RayHitRaw& y) {
             return x.fraction != y.fraction ? x.fraction < y.fraction
                                             : x.collider->id_ < y.collider->id_;
@@ -924,6 +1058,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 };
 
 void PhysicsWorld::Impl::sweepFastBodies(float dt, std::vector<Touch>& out) {
+    // A few bodies walk Bullet's tree; many share one grid of its leaves, built for them.
+    const bool many = dynamicParts.size() >= kGridBodies;
+    bool gridBuilt = false;
     for (Part* p : dynamicParts) {
         if (!alive(*p) || p->colliders.empty()) continue;
         const float speed = glm::length(p->startVelocity);
@@ -937,7 +1074,11 @@ void PhysicsWorld::Impl::sweepFastBodies(float dt, std::vector<Touch>& out) {
         cb.filter = {kAllLayers, true};
         cb.all = true;
         cb.exclude = p;
-        castRay(cb, p->startCenter, dir, length);
+        if (many && !gridBuilt) {
+            leafGrid.build(broadphase);
+            gridBuilt = true;
+        }
+        castRay(cb, p->startCenter, dir, length, many ? &leafGrid : nullptr);
         btRigidBody* body = p->body();
         for (auto& h : cb.hits) {
             if (!pairAllowed(*p, *h.part)) continue;

@@ -201,6 +201,37 @@ TEST_F(PhysicsFixture, AFastBodyInFreeFlightKeepsItsLineMeetsWhatIsOnItAndObeysS
     EXPECT_LT(b.transform().position().y, y - 0.5f);
 }
 
+// A volley: with many bodies in flight the fast-body pass casts through its grid of broadphase
+// leaves; each bullet still meets what lies in its lane and nothing else: a thin wall, a
+// kinematic body, a wall far larger than the grid's cells, and a trigger on the way.
+TEST_F(PhysicsFixture, AVolleyOfFastBodiesMeetsWhatIsInEachLane) {
+    constexpr int kLanes = 64;                                 // lane i flies along x at z = i
+    auto& thin = box("Thin", {10, 0, 11.5f}, {0.05f, 2, 24});  // lanes 0-23
+    auto& mover = box("Mover", {30, 0, 35.5f}, {1, 2, 24});    // lanes 24-47
+    mover.addComponent<Rigidbody>().setIsKinematic(true);
+    auto& huge = box("Huge", {60, 0, 0}, {1, 400, 400});  // the rest
+    auto& zone = box("Zone", {5, 0, 32}, {1, 2, 80});
+    zone.getComponent<BoxCollider>()->setIsTrigger(true);
+    std::vector<Recorder*> bullets;
+    for (int i = 0; i < kLanes; ++i) {
+        auto& b = ball("Bullet" + std::to_string(i), {0, 0, static_cast<float>(i)}, 0.04f);
+        auto* rb = b.getComponent<Rigidbody>();
+        rb->setUseGravity(false);
+        rb->setVelocity({900, 0, 0});  // 18 m a step
+        bullets.push_back(&b.addComponent<Recorder>());
+    }
+    steps(10);
+    for (int i = 0; i < kLanes; ++i) {
+        const GameObject* expected = i < 24 ? &thin : i < 48 ? &mover : &huge;
+        ASSERT_EQ(bullets[static_cast<size_t>(i)]->enters.size(), 1u) << "lane " << i;
+        EXPECT_EQ(bullets[static_cast<size_t>(i)]->enters[0].gameObject, expected) << "lane " << i;
+        EXPECT_LT(bullets[static_cast<size_t>(i)]->transform().position().x,
+                  expected->transform().position().x)
+            << "lane " << i;
+        EXPECT_EQ(bullets[static_cast<size_t>(i)]->triggerEnters, 1) << "lane " << i;
+    }
+}
+
 struct RayCase {
     const char* what;
     std::uint32_t mask;
