@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -151,6 +152,40 @@ void main() {
 }
 )";
 
+// The GUI: positions in pixels from the top left, a texture coordinate and a colour a vertex.
+constexpr const char* kGuiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProj * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kGuiTexturedFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+constexpr const char* kGuiPlainFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 unsigned compile(GLenum type, const std::string& source) {
     unsigned s = glCreateShader(type);
     const char* src = source.c_str();
@@ -229,6 +264,30 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
     blurTexel_ = glGetUniformLocation(blurProgram_, "uTexel");
     copyProgram_ = link("", kFullscreenVertex, kCopyFragment);
     copySource_ = glGetUniformLocation(copyProgram_, "uSource");
+    guiTextured_ = link("", kGuiVertex, kGuiTexturedFragment);
+    guiTexturedProj_ = glGetUniformLocation(guiTextured_, "uProj");
+    guiTexturedTex_ = glGetUniformLocation(guiTextured_, "uTexture");
+    guiPlain_ = link("", kGuiVertex, kGuiPlainFragment);
+    guiPlainProj_ = glGetUniformLocation(guiPlain_, "uProj");
+    glGenVertexArrays(1, &guiVao_);
+    glGenBuffers(1, &guiVbo_);
+    glGenBuffers(1, &guiIbo_);
+    glBindVertexArray(guiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, guiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, guiIbo_);
+    {
+        const auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    }
+    glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     textures_.setGpu(uploadTexture, [](std::uintptr_t t) {
@@ -512,7 +571,128 @@ void GlBackend::drawGui() {
     if (!ctx || ctx != guiContext_ || !ImGui::GetIO().BackendRendererUserData) return;
     ImDrawData* data = ImGui::GetDrawData();
     if (!data || !data->Valid || data->CmdListsCount == 0) return;
-    ImGui_ImplOpenGL3_RenderDrawData(data);
+    renderGui(*data);
+}
+
+void GlBackend::renderGui(const ImDrawData& data) {
+    const int fbW = static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x);
+    const int fbH = static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y);
+    if (fbW <= 0 || fbH <= 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, fbW, fbH);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
+    const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
+    const float proj[16] = {2 / (r - l), 0, 0, 0,  0, 2 / (t - b),       0,
+                            0,           0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t),
+                            0,           1};
+    glUseProgram(guiPlain_);
+    glUniformMatrix4fv(guiPlainProj_, 1, GL_FALSE, proj);
+    glUseProgram(guiTextured_);
+    glUniformMatrix4fv(guiTexturedProj_, 1, GL_FALSE, proj);
+    glUniform1i(guiTexturedTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(guiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, guiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, guiIbo_);
+
+    const ImTextureID font = ImGui::GetIO().Fonts->TexID;
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    const auto indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    bool plain = false, blending = true;
+    auto use = [&](bool wantPlain, bool wantBlend) {
+        if (wantPlain != plain)
+            glUseProgram(wantPlain ? guiPlain_ : guiTextured_), plain = wantPlain;
+        if (wantBlend != blending)
+            (wantBlend ? glEnable : glDisable)(GL_BLEND), blending = wantBlend;
+    };
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList* list = data.CmdLists[n];
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list->VtxBuffer.Size) *
+                         static_cast<GLsizeiptr>(sizeof(ImDrawVert)),
+                     list->VtxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list->IdxBuffer.Size) *
+                         static_cast<GLsizeiptr>(sizeof(ImDrawIdx)),
+                     list->IdxBuffer.Data, GL_STREAM_DRAW);
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.UserCallback) {
+                if (cmd.UserCallback != ImDrawCallback_ResetRenderState)
+                    cmd.UserCallback(list, &cmd);
+                continue;
+            }
+            const float x0 = (cmd.ClipRect.x - l) * data.FramebufferScale.x,
+                        y0 = (cmd.ClipRect.y - t) * data.FramebufferScale.y;
+            const float x1 = (cmd.ClipRect.z - l) * data.FramebufferScale.x,
+                        y1 = (cmd.ClipRect.w - t) * data.FramebufferScale.y;
+            if (x1 <= x0 || y1 <= y0) continue;
+            glScissor(static_cast<int>(x0), static_cast<int>(static_cast<float>(fbH) - y1),
+                      static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+            glBindTexture(GL_TEXTURE_2D,
+                          static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
+            auto drawRange = [&](unsigned first, unsigned count) {
+                if (!count) return;
+                glDrawElementsBaseVertex(
+                    GL_TRIANGLES, static_cast<GLsizei>(count), indexType,
+                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(ImDrawIdx)),
+                    static_cast<GLint>(cmd.VtxOffset));
+            };
+            if (cmd.GetTexID() != font) {
+                use(false, true);
+                drawRange(cmd.IdxOffset, cmd.ElemCount);
+                continue;
+            }
+            // Runs of plain, fully opaque triangles covering much of the screen are drawn on
+            // their own; everything else (text, icons, soft edges) as it comes, in order.
+            const ImDrawIdx* idx = list->IdxBuffer.Data;
+            const ImDrawVert* vtx = list->VtxBuffer.Data + cmd.VtxOffset;
+            auto opaquePlain = [&](unsigned i) {
+                for (unsigned k = 0; k < 3; ++k) {
+                    const ImDrawVert& v = vtx[idx[i + k]];
+                    if (v.uv.x != white.x || v.uv.y != white.y ||
+                        (v.col >> IM_COL32_A_SHIFT & 0xFF) != 0xFF)
+                        return false;
+                }
+                return true;
+            };
+            auto area = [&](unsigned i) {
+                const ImVec2 a = vtx[idx[i]].pos, b2 = vtx[idx[i + 1]].pos, c = vtx[idx[i + 2]].pos;
+                return std::abs((b2.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b2.y - a.y)) * 0.5f;
+            };
+            constexpr float kWorthIt =
+                20000;  // pixels: below that a state change costs more than it saves
+            const unsigned end = cmd.IdxOffset + cmd.ElemCount;
+            unsigned pending = cmd.IdxOffset;
+            for (unsigned i = cmd.IdxOffset; i + 2 < end;) {
+                if (!opaquePlain(i)) {
+                    i += 3;
+                    continue;
+                }
+                unsigned j = i;
+                float covered = 0;
+                while (j + 2 < end && opaquePlain(j)) covered += area(j), j += 3;
+                if (covered >= kWorthIt) {
+                    use(false, true);
+                    drawRange(pending, i - pending);
+                    use(true, false);
+                    drawRange(i, j - i);
+                    pending = j;
+                }
+                i = j;
+            }
+            use(false, true);
+            drawRange(pending, end - pending);
+        }
+    }
+    use(false, true);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
 }
 
 void GlBackend::releaseGui() {

@@ -7,6 +7,8 @@
 
 #include "platform/render/Renderer.h"
 
+struct ImDrawData;
+
 namespace platform {
 
 class GlBackend {
@@ -59,6 +61,11 @@ class GlBackend {
     };
     Target blurTargets_[3];
     void ensureTarget(Target& t, int w, int h);
+    // The GUI's own draw: large opaque plain shapes (masks, bars) go without blending or a
+    // texture read, which a software rasteriser pays for at every pixel.
+    void renderGui(const ImDrawData& data);
+    unsigned guiTextured_ = 0, guiPlain_ = 0, guiVao_ = 0, guiVbo_ = 0, guiIbo_ = 0;
+    int guiTexturedProj_ = -1, guiTexturedTex_ = -1, guiPlainProj_ = -1;
     void* guiContext_ = nullptr;  // the GUI context the GUI backend was set up for
 };
 
