@@ -95,29 +95,28 @@ void main() {
 )";
 
 // The sky is drawn after the opaque meshes, at the far plane, so the depth test drops every
-// pixel the ground already covers. The view ray's ends are interpolated homogeneous (they are
-// linear across the screen); the fragment only divides and normalises.
+// pixel the ground already covers. With the camera's rotation only, the view ray runs from the
+// near to the far plane along a direction that is affine across the screen: worked out at the
+// corners and interpolated, the fragment only normalises it.
 constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
-out vec4 vNear;
-out vec4 vFar;
+out vec3 vDir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNear = uInvViewProj * vec4(p, -1.0, 1.0);
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 n = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 f = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = f.xyz / f.w - n.xyz / n.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec4 vNear;
-in vec4 vFar;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec3 d = vFar.xyz / vFar.w - vNear.xyz / vNear.w;
-    float up = clamp(d.y * inversesqrt(dot(d, d)), 0.0, 1.0);
+    float up = clamp(vDir.y * inversesqrt(dot(vDir, vDir)), 0.0, 1.0);
     fragColor = vec4(mix(uHorizon, uTop, sqrt(up)), 1.0);
 }
 )";
