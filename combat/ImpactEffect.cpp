@@ -8,20 +8,28 @@
 namespace combat {
 
 void ImpactEffect::describe(platform::ClassBuilder<ImpactEffect>& c) {
-    c.field("seconds", &ImpactEffect::seconds).field("startScale", &ImpactEffect::startScale).field("endScale", &ImpactEffect::endScale);
+    c.field("seconds", &ImpactEffect::seconds)
+        .field("startScale", &ImpactEffect::startScale)
+        .field("endScale", &ImpactEffect::endScale);
 }
 
 void ImpactEffect::start() {
     born_ = world().time().time;
-    if (auto* r = gameObject().getComponentInChildren<platform::MeshRenderer>()) alpha0_ = r->color.a;
+    if (auto* r = gameObject().getComponentInChildren<platform::MeshRenderer>())
+        alpha0_ = r->color.a;
+    for (auto* r : gameObject().getComponentsInChildren<platform::MeshRenderer>())
+        renderers_.emplace_back(r);
     transform().setLocalScale(glm::vec3(startScale));
 }
 
 void ImpactEffect::update() {
-    const float t = seconds > 0 ? static_cast<float>((world().time().time - born_) / seconds) : 1.0f;
+    const float t =
+        seconds > 0 ? static_cast<float>((world().time().time - born_) / seconds) : 1.0f;
     const float k = std::clamp(t, 0.0f, 1.0f);
     transform().setLocalScale(glm::vec3(startScale + (endScale - startScale) * k));
-    for (auto* r : gameObject().getComponentsInChildren<platform::MeshRenderer>()) {
+    for (auto& ref : renderers_) {
+        auto* r = ref.get();
+        if (!r) continue;
         r->color.a = alpha0_ * (1 - k);
         r->visible = k < 1;
     }

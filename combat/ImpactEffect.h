@@ -3,13 +3,16 @@
 // `endScale` over `seconds` while its renderers fade out, then hides. The spawner destroys it.
 #include <glm/glm.hpp>
 
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/render/RenderComponents.h"
 
 namespace combat {
 
 class ImpactEffect : public platform::Component {
     KV_COMPONENT(ImpactEffect)
-public:
+  public:
     float seconds = 0.6f;
     float startScale = 0.15f, endScale = 0.9f;
 
@@ -17,9 +20,10 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     double born_ = 0;
     float alpha0_ = 1;
+    std::vector<platform::Ref<platform::MeshRenderer>> renderers_;  // found once, at start
 };
 
 }  // namespace combat

@@ -1,6 +1,8 @@
 #include "platform/anim/ClipPlayer.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/anim/AnimProperty.h"
 #include "platform/core/GameObject.h"
@@ -10,18 +12,20 @@ namespace platform {
 AnimationState& ClipPlayer::add(ClipPtr clip, const std::string& name) {
     if (auto* s = find(name)) return *s;
     states_.push_back(std::make_unique<AnimationState>(std::move(clip), name));
+    nameHashes_.push_back(std::hash<std::string_view>{}(name));
     return *states_.back();
 }
 
 AnimationState* ClipPlayer::find(std::string_view name) {
-    for (auto& s : states_)
-        if (s->name_ == name) return s.get();
-    return nullptr;
+    return const_cast<AnimationState*>(std::as_const(*this).find(name));
 }
 
 const AnimationState* ClipPlayer::find(std::string_view name) const {
-    for (auto& s : states_)
-        if (s->name_ == name) return s.get();
+    // Scripts look states up by name many times a frame: compare the names' hashes, kept side
+    // by side, before the names.
+    const size_t h = std::hash<std::string_view>{}(name);
+    for (size_t i = 0; i < nameHashes_.size(); ++i)
+        if (nameHashes_[i] == h && states_[i]->name_ == name) return states_[i].get();
     return nullptr;
 }
 

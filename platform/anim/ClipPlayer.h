@@ -122,6 +122,7 @@ class ClipPlayer {
                        std::vector<std::string>* missing);
 
     std::vector<std::unique_ptr<AnimationState>> states_;
+    std::vector<size_t> nameHashes_;  // of states_[i]'s name
     std::vector<Channel> channels_;
     std::vector<PropChannel> props_;
     // Scratch accumulators, kept to avoid allocations each frame.

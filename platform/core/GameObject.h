@@ -20,7 +20,7 @@ class GameObject;
 
 // Right-handed, Y up; an object looks along its local -Z (forward), +X is right.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
@@ -60,7 +60,7 @@ public:
     std::uint64_t version() const { return version_; }
     void markDirty_();
 
-private:
+  private:
     GameObject& owner_;
     glm::vec3 localPos_{0};
     glm::quat localRot_{1, 0, 0, 0};
@@ -71,7 +71,7 @@ private:
 };
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -104,11 +104,16 @@ public:
     T& addComponent(Args&&... args);
     Component& addComponent(std::unique_ptr<Component> c, const ClassInfo& info);
 
-    template <class T> T* getComponent() const;
-    template <class T> std::vector<T*> getComponents() const;
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* getComponentInParent() const;
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Send a named operation to every component of this object that has it.
@@ -120,10 +125,11 @@ public:
     bool destroyRequested() const { return destroyRequested_; }
     bool persistent() const { return persistent_; }
 
-private:
+  private:
     friend class World;
     void refreshActive(bool parentActive);
-    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     World& world_;
     Transform transform_;
@@ -135,6 +141,7 @@ private:
     bool destroyRequested_ = false;
     bool persistent_ = false;  // survives scene loads
     bool inWorld_ = false;
+    size_t worldIndex_ = 0;  // its place in the world's object list (World keeps it)
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -158,7 +165,8 @@ std::vector<T*> GameObject::getComponents() const {
 }
 
 template <class T>
-void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive,
+                                   bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
         if (!c->destroyRequested_)
@@ -206,6 +214,8 @@ T* Component::getComponent() const {
     return gameObject().getComponent<T>();
 }
 
-inline Transform& Component::transform() const { return object_->transform(); }
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
 
 }  // namespace platform

@@ -17,7 +17,9 @@ World::~World() {
     objects_.clear();
 }
 
-void World::removeSystem(System* s) { std::erase(systems_, s); }
+void World::removeSystem(System* s) {
+    std::erase(systems_, s);
+}
 
 void World::shutdown() {
     for (auto& r : routines_)
@@ -38,6 +40,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
     o.inWorld_ = true;
+    o.worldIndex_ = objects_.size() - 1;
     byName_[o.name_].push_back(&o);
     if (parent) {
         o.parent_ = parent;
@@ -52,13 +55,16 @@ void World::endBatch() {
     auto woken = std::move(batchWoken_);
     batchWoken_.clear();
     for (auto& r : woken)
-        if (auto* o = r.get(); o && o->activeInHierarchy_ && !o->destroyRequested_) runAwakeAndEnable(*o);
+        if (auto* o = r.get(); o && o->activeInHierarchy_ && !o->destroyRequested_)
+            runAwakeAndEnable(*o);
 }
 
 namespace {
 // Untagged objects are the bulk of a scene and nobody counts them; leaving them out of the
 // index keeps tagging a new object O(1).
-bool indexed(const std::string& tag) { return tag != "Untagged"; }
+bool indexed(const std::string& tag) {
+    return tag != "Untagged";
+}
 }  // namespace
 
 void World::objectActivated_(GameObject& o) {
@@ -93,7 +99,8 @@ void World::runAwakeAndEnable(GameObject& o) {
         Component* c = o.components_[i].get();
         if (c->enabled() && !c->enabledCalled_ && c->awoken_ && !c->destroyRequested_) {
             c->enabledCalled_ = true;
-            if (c->classInfo().calls & CallMask::OnEnable) guarded(*c, "onEnable", [&] { c->onEnable(); });
+            if (c->classInfo().calls & CallMask::OnEnable)
+                guarded(*c, "onEnable", [&] { c->onEnable(); });
         }
         if (!o.activeInHierarchy_) return;
     }
@@ -127,7 +134,8 @@ void World::componentEnabledChanged_(Component& c) {
     if (c.enabled()) {
         if (!c.enabledCalled_) {
             c.enabledCalled_ = true;
-            if (c.classInfo().calls & CallMask::OnEnable) guarded(c, "onEnable", [&] { c.onEnable(); });
+            if (c.classInfo().calls & CallMask::OnEnable)
+                guarded(c, "onEnable", [&] { c.onEnable(); });
         }
     } else {
         callDisable(c);
@@ -197,7 +205,8 @@ GameObject* World::find(std::string_view nameOrPath) const {
     for (auto* o : it->second) {
         if (o->destroyRequested_) continue;
         if ((rooted || slash != std::string_view::npos) && o->parent_) continue;
-        GameObject* hit = slash == std::string_view::npos ? o : o->findChild(path.substr(slash + 1));
+        GameObject* hit =
+            slash == std::string_view::npos ? o : o->findChild(path.substr(slash + 1));
         if (hit && hit->activeInHierarchy_) return hit;
     }
     return nullptr;
@@ -234,13 +243,15 @@ void World::schedule(Component& c, std::string_view operation, double delay, dou
                    " has no operation of that name (" + c.describe() + ")");
         return;
     }
-    scheduled_.emplace(time_.time + std::max(0.0, delay),
-                       Scheduled{Ref<Component>(&c), op, time_.time + delay, repeat, scheduleOrder_++});
+    scheduled_.emplace(
+        time_.time + std::max(0.0, delay),
+        Scheduled{Ref<Component>(&c), op, time_.time + delay, repeat, scheduleOrder_++});
 }
 
 void World::cancel(Component& c, std::string_view operation) {
     for (auto it = scheduled_.begin(); it != scheduled_.end();) {
-        if (it->second.target.get() == &c && (operation.empty() || it->second.op->name == operation))
+        if (it->second.target.get() == &c &&
+            (operation.empty() || it->second.op->name == operation))
             it = scheduled_.erase(it);
         else
             ++it;
@@ -253,7 +264,9 @@ bool World::isScheduled(const Component& c, std::string_view operation) const {
     return false;
 }
 
-size_t World::scheduledCount() const { return scheduled_.size(); }
+size_t World::scheduledCount() const {
+    return scheduled_.size();
+}
 
 bool World::call(Component& c, std::string_view operation, const Value& arg) {
     const OperationInfo* op = c.classInfo().operation(operation);
@@ -292,9 +305,12 @@ void World::stageScheduled() {
 namespace {
 double dueOf(const WaitFor& w, const Time& t) {
     switch (w.kind) {
-        case WaitFor::GameSeconds: return t.time + w.seconds;
-        case WaitFor::RealSeconds: return t.unscaledTime + w.seconds;
-        default: return 0;
+        case WaitFor::GameSeconds:
+            return t.time + w.seconds;
+        case WaitFor::RealSeconds:
+            return t.unscaledTime + w.seconds;
+        default:
+            return 0;
     }
 }
 }  // namespace
@@ -317,7 +333,8 @@ void World::startRoutine(Component& owner, Routine routine) {
         h.destroy();
         return;
     }
-    routines_.push_back({Ref<Component>(&owner), h, dueOf(h.promise().wait, time_), time_.frameCount});
+    routines_.push_back(
+        {Ref<Component>(&owner), h, dueOf(h.promise().wait, time_), time_.frameCount});
 }
 
 void World::stopRoutines(const Component& owner) {
@@ -333,10 +350,18 @@ World::RoutineStep World::resumeRoutine(RunningRoutine& r) {
     const WaitFor& w = r.handle.promise().wait;
     bool due = false;
     switch (w.kind) {
-        case WaitFor::None: due = true; break;
-        case WaitFor::Frame: due = time_.frameCount > r.frameStarted; break;
-        case WaitFor::GameSeconds: due = time_.time >= r.due; break;
-        case WaitFor::RealSeconds: due = time_.unscaledTime >= r.due; break;
+        case WaitFor::None:
+            due = true;
+            break;
+        case WaitFor::Frame:
+            due = time_.frameCount > r.frameStarted;
+            break;
+        case WaitFor::GameSeconds:
+            due = time_.time >= r.due;
+            break;
+        case WaitFor::RealSeconds:
+            due = time_.unscaledTime >= r.due;
+            break;
         case WaitFor::Until: {
             bool ok = false;
             guarded(*owner, "routine condition", [&] { ok = !w.until || w.until(); });
@@ -382,7 +407,8 @@ void World::stageRoutines() {
 
 // --- Frame --------------------------------------------------------------------------------
 
-void World::callList(std::vector<Component*>& list, std::uint32_t, void (Component::*fn)(), const char* what) {
+void World::callList(std::vector<Component*>& list, std::uint32_t, void (Component::*fn)(),
+                     const char* what) {
     const size_t n = list.size();  // components added during the walk wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
@@ -476,7 +502,8 @@ void World::compactLists() {
 void World::applyDestroys() {
     bool any = false;
     // onDestroy may destroy more; loop until nothing is queued.
-    for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+    for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty());
+         ++round) {
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
         for (auto* c : comps) {
@@ -527,8 +554,18 @@ void World::applyDestroys() {
             g->inWorld_ = false;
         }
         any = any || !all.empty();
-        if (!all.empty())
-            std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p->inWorld_; });
+        if (!all.empty()) {
+            // Only the list from the oldest of them on moves (what goes is mostly recent: shots,
+            // effects), so a frame's removals do not walk every object.
+            size_t first = objects_.size();
+            for (auto* g : all) first = std::min(first, g->worldIndex_);
+            const auto from = objects_.begin() + static_cast<std::ptrdiff_t>(first);
+            objects_.erase(
+                std::remove_if(from, objects_.end(),
+                               [](const std::unique_ptr<GameObject>& p) { return !p->inWorld_; }),
+                objects_.end());
+            for (size_t i = first; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+        }
     }
     if (listsDirty_) compactLists();
     (void)any;

@@ -27,7 +27,7 @@ void trace(const std::string& s) {
 
 class Probe : public Component {
     KV_COMPONENT(Probe)
-public:
+  public:
     std::string tag = "p";
     void awake() override { trace(tag + ".awake"); }
     void onEnable() override { trace(tag + ".enable"); }
@@ -51,7 +51,7 @@ public:
 };
 
 class OrderSystem : public System {
-public:
+  public:
     void frameBegin(World&) override { trace("input"); }
     void physicsStep(World&, float) override { trace("physics"); }
     void afterPhysicsStep(World&) override { trace("contacts"); }
@@ -61,7 +61,7 @@ public:
 
 class Thrower : public Component {
     KV_COMPONENT(Thrower)
-public:
+  public:
     int calls = 0;
     void update() override {
         ++calls;
@@ -72,18 +72,20 @@ public:
 
 class Counter : public Component {
     KV_COMPONENT(Counter)
-public:
+  public:
     int updates = 0;
     int hits = 0;
     void update() override { ++updates; }
     void Hit() { ++hits; }
     void Add(int n) { hits += n; }
-    static void describe(ClassBuilder<Counter>& c) { c.op("Hit", &Counter::Hit).op("Add", &Counter::Add); }
+    static void describe(ClassBuilder<Counter>& c) {
+        c.op("Hit", &Counter::Hit).op("Add", &Counter::Add);
+    }
 };
 
 struct Killer : Component {
     KV_COMPONENT(Killer)
-public:
+  public:
     Ref<GameObject> victim;
     void update() override {
         if (victim) world().destroy(*victim);
@@ -91,7 +93,7 @@ public:
 };
 struct Finder : Component {
     KV_COMPONENT(Finder)
-public:
+  public:
     bool found = false;
     void awake() override { found = world().find("Later") != nullptr; }
 };
@@ -111,10 +113,9 @@ TEST_F(WorldFixture, FrameStagesRunInOrder) {
     p.startRoutine(p.Waiter());
     step();
     gTrace = nullptr;
-    std::vector<std::string> want = {"p.routine0", "input",    "p.start",     "p.fixed",
-                                     "physics",    "contacts", "p.update",    "p.scheduled",
-                                     "p.routine1", "p.late",   "render",      "p.gui",
-                                     "end"};
+    std::vector<std::string> want = {
+        "p.routine0",  "input",      "p.start", "p.fixed", "physics", "contacts", "p.update",
+        "p.scheduled", "p.routine1", "p.late",  "render",  "p.gui",   "end"};
     EXPECT_EQ(t, want);
 }
 
@@ -244,4 +245,34 @@ TEST_F(WorldFixture, HierarchyTransforms) {
     child.transform().lookAt({8, 0, -10});
     glm::vec3 f = child.transform().forward();
     EXPECT_NEAR(f.z, -1, 1e-4);
+}
+
+namespace {
+
+std::vector<std::string> rootNames(const World& world) {
+    std::vector<std::string> out;
+    for (auto* o : world.roots()) out.push_back(o->name());
+    return out;
+}
+
+}  // namespace
+
+// Removals, old objects and new ones together, keep the rest in creation order, and objects
+// made afterwards join at the end; later removals still find their place in the list.
+TEST_F(WorldFixture, DestroysKeepTheOthersInCreationOrder) {
+    for (const char* n : {"A", "B", "C", "D", "E"}) world.createObject(n);
+    world.destroy(*world.find("D"));
+    world.destroy(*world.find("B"));
+    step();
+    EXPECT_EQ(rootNames(world), (std::vector<std::string>{"A", "C", "E"}));
+    world.createObject("F");
+    world.destroy(*world.find("A"));
+    world.destroy(*world.find("F"));
+    step();
+    EXPECT_EQ(rootNames(world), (std::vector<std::string>{"C", "E"}));
+    world.destroy(*world.find("E"));
+    world.createObject("G");
+    step();
+    EXPECT_EQ(rootNames(world), (std::vector<std::string>{"C", "G"}));
+    EXPECT_EQ(world.objectCount(), 2u);
 }
