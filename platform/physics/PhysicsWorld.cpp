@@ -75,6 +75,7 @@ struct Part {
     std::uint64_t ownerId = 0;
     // Filled before each step for the fast-body pass.
     glm::vec3 startCenter{0}, startVelocity{0};
+    glm::vec3 startLo{0}, startHi{0};  // its box
     float halfExtent = 0;
 
     btRigidBody* body() const { return rigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
@@ -149,17 +150,29 @@ bool pairLess(const std::pair<std::uint64_t, std::uint64_t>& x,
 // same candidates either way.
 class LeafGrid {
   public:
-    void build(btDbvtBroadphase& broadphase) {
+    // After the step of `dt` seconds, before the fast-body pass moves anything.
+    void build(btDbvtBroadphase& broadphase, float dt) {
         boxes_.clear();
         struct Collect : btDbvt::ICollide {
             std::vector<Box>* out;
+            float dt;
             void Process(const btDbvtNode* n) override {
                 auto* proxy = static_cast<btBroadphaseProxy*>(n->data);
-                out->push_back({n->volume.Mins(), n->volume.Maxs(),
-                                static_cast<btCollisionObject*>(proxy->m_clientObject)});
+                auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                Part* p = (proxy->m_collisionFilterGroup & kProxyDynamic) ? partOf(co) : nullptr;
+                if (p && p->flying) {
+                    // Its leaf reaches steps ahead; this step it only sweeps from its box at
+                    // the start to that box moved by its velocity (the pass may stop it between).
+                    const glm::vec3 d = p->startVelocity * dt, pad(0.01f);
+                    out->push_back({bt(glm::min(p->startLo, p->startLo + d) - pad),
+                                    bt(glm::max(p->startHi, p->startHi + d) + pad), co});
+                    return;
+                }
+                out->push_back({n->volume.Mins(), n->volume.Maxs(), co});
             }
         } collect;
         collect.out = &boxes_;
+        collect.dt = dt;
         for (auto& set : broadphase.m_sets)
             if (set.m_root) btDbvt::enumLeaves(set.m_root, collect);
 
@@ -828,6 +841,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
             const btVector3 half = (hi - lo) * 0.5f;
             p->startCenter = gl((lo + hi) * 0.5f);
+            p->startLo = gl(lo);
+            p->startHi = gl(hi);
             p->startVelocity = gl(body->getLinearVelocity());
             p->halfExtent = std::max(0.f, std::min({half.x(), half.y(), half.z()}));
         }
@@ -1075,7 +1090,7 @@ void PhysicsWorld::Impl::sweepFastBodies(float dt, std::vector<Touch>& out) {
         cb.all = true;
         cb.exclude = p;
         if (many && !gridBuilt) {
-            leafGrid.build(broadphase);
+            leafGrid.build(broadphase, dt);
             gridBuilt = true;
         }
         castRay(cb, p->startCenter, dir, length, many ? &leafGrid : nullptr);
