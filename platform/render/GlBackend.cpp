@@ -647,17 +647,21 @@ void GlBackend::renderGui(const ImDrawData& data) {
                 drawRange(cmd.IdxOffset, cmd.ElemCount);
                 continue;
             }
-            // Runs of plain, fully opaque triangles covering much of the screen are drawn on
-            // their own; everything else (text, icons, soft edges) as it comes, in order.
+            // Runs of plain triangles (no picture) covering much of the screen are drawn on
+            // their own, without the texture read, and without blending when all of them are
+            // opaque; everything else (text, icons, soft edges) as it comes, in order.
             const ImDrawIdx* idx = list->IdxBuffer.Data;
             const ImDrawVert* vtx = list->VtxBuffer.Data + cmd.VtxOffset;
-            auto opaquePlain = [&](unsigned i) {
+            auto isPlain = [&](unsigned i) {
                 for (unsigned k = 0; k < 3; ++k) {
                     const ImDrawVert& v = vtx[idx[i + k]];
-                    if (v.uv.x != white.x || v.uv.y != white.y ||
-                        (v.col >> IM_COL32_A_SHIFT & 0xFF) != 0xFF)
-                        return false;
+                    if (v.uv.x != white.x || v.uv.y != white.y) return false;
                 }
+                return true;
+            };
+            auto isOpaque = [&](unsigned i) {
+                for (unsigned k = 0; k < 3; ++k)
+                    if ((vtx[idx[i + k]].col >> IM_COL32_A_SHIFT & 0xFF) != 0xFF) return false;
                 return true;
             };
             auto area = [&](unsigned i) {
@@ -669,17 +673,20 @@ void GlBackend::renderGui(const ImDrawData& data) {
             const unsigned end = cmd.IdxOffset + cmd.ElemCount;
             unsigned pending = cmd.IdxOffset;
             for (unsigned i = cmd.IdxOffset; i + 2 < end;) {
-                if (!opaquePlain(i)) {
+                if (!isPlain(i)) {
                     i += 3;
                     continue;
                 }
+                // A run of plain triangles of one kind: opaque or not.
+                const bool opaque = isOpaque(i);
                 unsigned j = i;
                 float covered = 0;
-                while (j + 2 < end && opaquePlain(j)) covered += area(j), j += 3;
+                while (j + 2 < end && isPlain(j) && isOpaque(j) == opaque)
+                    covered += area(j), j += 3;
                 if (covered >= kWorthIt) {
                     use(false, true);
                     drawRange(pending, i - pending);
-                    use(true, false);
+                    use(true, !opaque);
                     drawRange(i, j - i);
                     pending = j;
                 }
