@@ -1,7 +1,8 @@
 #include "platform/anim/ClipPlayer.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/anim/AnimProperty.h"
@@ -9,10 +10,19 @@
 
 namespace platform {
 
+namespace {
+// A cheap stand-in for a name: its length and first seven bytes. Equal names have equal keys.
+std::uint64_t nameKey(std::string_view n) {
+    std::uint64_t k = 0;
+    std::memcpy(&k, n.data(), std::min<size_t>(n.size(), 7));
+    return k | (static_cast<std::uint64_t>(n.size() & 0xff) << 56);
+}
+}  // namespace
+
 AnimationState& ClipPlayer::add(ClipPtr clip, const std::string& name) {
     if (auto* s = find(name)) return *s;
     states_.push_back(std::make_unique<AnimationState>(std::move(clip), name));
-    nameHashes_.push_back(std::hash<std::string_view>{}(name));
+    nameKeys_.push_back(nameKey(name));
     return *states_.back();
 }
 
@@ -21,11 +31,11 @@ AnimationState* ClipPlayer::find(std::string_view name) {
 }
 
 const AnimationState* ClipPlayer::find(std::string_view name) const {
-    // Scripts look states up by name many times a frame: compare the names' hashes, kept side
-    // by side, before the names.
-    const size_t h = std::hash<std::string_view>{}(name);
-    for (size_t i = 0; i < nameHashes_.size(); ++i)
-        if (nameHashes_[i] == h && states_[i]->name_ == name) return states_[i].get();
+    // Scripts look states up by name many times a frame: compare keys kept side by side
+    // before the names.
+    const std::uint64_t k = nameKey(name);
+    for (size_t i = 0; i < nameKeys_.size(); ++i)
+        if (nameKeys_[i] == k && states_[i]->name_ == name) return states_[i].get();
     return nullptr;
 }
 

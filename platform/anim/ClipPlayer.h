@@ -9,6 +9,7 @@
 // weight goes to the part's rest pose (its pose when the player first bound it), so a
 // fade in from nothing starts from where the part stood. Parts no state animates are
 // left alone, and a player with nothing playing writes nothing: the last pose holds.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -122,7 +123,7 @@ class ClipPlayer {
                        std::vector<std::string>* missing);
 
     std::vector<std::unique_ptr<AnimationState>> states_;
-    std::vector<size_t> nameHashes_;  // of states_[i]'s name
+    std::vector<std::uint64_t> nameKeys_;  // of states_[i]'s name (see ClipPlayer.cpp)
     std::vector<Channel> channels_;
     std::vector<PropChannel> props_;
     // Scratch accumulators, kept to avoid allocations each frame.
