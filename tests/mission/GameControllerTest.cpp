@@ -18,7 +18,7 @@ int count(const std::vector<std::string>& v, const std::string& s) {
 
 TEST_F(GameControllerTest, LastEnemyGoneWinsTwoSecondsLaterAndPaysOnce) {
     frontend::SelectionLevel::imageCount = 3;
-    spec.enemies = 4;
+    layout.enemies = 4;
     load("Level3");
     frames(1);
     EXPECT_EQ(text(gc().enemyCounterGO), "4");
@@ -27,7 +27,8 @@ TEST_F(GameControllerTest, LastEnemyGoneWinsTwoSecondsLaterAndPaysOnce) {
 
     for (int i = 0; i < 3; ++i) killEnemy();
     frames(1);
-    EXPECT_TRUE(GameController::FireActionCameraBullet) << "one enemy left: the bullet camera follows";
+    EXPECT_TRUE(GameController::FireActionCameraBullet)
+        << "one enemy left: the bullet camera follows";
     killEnemy();
     frames(1);
     EXPECT_FALSE(gc().healthHandlerGO->activeSelf()) << "no more hits once no enemy is left";
@@ -61,7 +62,7 @@ TEST_F(GameControllerTest, LastEnemyGoneWinsTwoSecondsLaterAndPaysOnce) {
 
 TEST_F(GameControllerTest, HealthOutFailsWithTheFailureSequenceAtItsTimes) {
     frontend::SelectionLevel::imageCount = 5;
-    spec.enemies = 7;
+    layout.enemies = 7;
     load("Level5");
     frames(1);
     for (int i = 0; i < 4; ++i) killEnemy();
@@ -106,7 +107,7 @@ TEST_F(GameControllerTest, HealthOutFailsWithTheFailureSequenceAtItsTimes) {
 
 TEST_F(GameControllerTest, AnEscapedTargetShowsTheHelicopterCameraWhenThereIsOne) {
     for (bool heli : {true, false}) {
-        spec.heliCamera = heli;
+        layout.heliCamera = heli;
         load("Level4");
         frames(1);
         GameController::isGameOver = true;
@@ -184,7 +185,8 @@ TEST_F(GameControllerTest, KitButton) {
         }
         // The hint stops once health is past half or the last kit is gone.
         const bool hintStops = used && (c.healthAfter > 0.5f || c.kitsAfter == 0);
-        EXPECT_EQ(gc().healthIncreaserBtn->getComponent<platform::Animator>()->enabled(), !hintStops);
+        EXPECT_EQ(gc().healthIncreaserBtn->getComponent<platform::Animator>()->enabled(),
+                  !hintStops);
     }
     EXPECT_EQ(sink->count("increase health invoked"), 5u);
 }
@@ -194,15 +196,16 @@ TEST_F(GameControllerTest, NextMissionMakesExactlyOneSwitchAndTheLastMissionLead
         const char* from;
         const char* to;
     };
-    for (const Case& c : {Case{"Level3", "Level4"}, Case{"Level8", "Level9"}, Case{"Level9", "MissionSelection"}}) {
+    for (const Case& c :
+         {Case{"Level3", "Level4"}, Case{"Level8", "Level9"}, Case{"Level9", "MissionSelection"}}) {
         SCOPED_TRACE(c.from);
         load(c.from);
         frames(1);
         const auto loadsBefore = world.sceneLoadCount();
         gc().NextMission();
         EXPECT_TRUE(active(gc().LoadingCircle));
-        gc().NextMission();     // a second press
-        gc().ReplayClicked();   // and another button while the load runs
+        gc().NextMission();    // a second press
+        gc().ReplayClicked();  // and another button while the load runs
         gc().MenuClicked();
         seconds(1);
         EXPECT_EQ(world.activeSceneName(), c.to);
@@ -254,8 +257,8 @@ TEST_F(GameControllerTest, SkippingWithARewardClearsWithoutCoins) {
 }
 
 TEST_F(GameControllerTest, MissingOptionalObjectsAreSkipped) {
-    spec.optionalObjects = false;
-    spec.heliCamera = false;
+    layout.optionalObjects = false;
+    layout.heliCamera = false;
     load("Level1");
     frames(1);
     killAll();
@@ -270,12 +273,13 @@ TEST_F(GameControllerTest, MissingOptionalObjectsAreSkipped) {
     setHealth(0);
     seconds(5);
     EXPECT_TRUE(GameController::isGameOver);
-    EXPECT_EQ(prefs->getInt("TotalCash"), 1000 + 3 * 30 + 300) << "the won mission only: no kills in the lost one";
+    EXPECT_EQ(prefs->getInt("TotalCash"), 1000 + 3 * 30 + 300)
+        << "the won mission only: no kills in the lost one";
     EXPECT_EQ(errorLines(), 0u);
 }
 
 TEST_F(GameControllerTest, BulletCameraRuleAndTheLevel1FirstKillFlag) {
-    spec.enemies = 3;
+    layout.enemies = 3;
     GameController::firstLevelActionCameraFirstEnemy = false;
     load("Level2");
     frames(1);
@@ -304,14 +308,15 @@ struct Transcript {
     std::string resultKills;
     double menuAt = 0;  // game seconds from the decisive frame to the result menu
     friend bool operator==(const Transcript& a, const Transcript& b) {
-        return a.won == b.won && a.lost == b.lost && a.cash == b.cash && a.resultKills == b.resultKills &&
+        return a.won == b.won && a.lost == b.lost && a.cash == b.cash &&
+               a.resultKills == b.resultKills &&
                // To a frame: game time is a running sum of frame times, so a due time may
                // fall either side of a frame boundary later in a run.
                std::abs(a.menuAt - b.menuAt) < 1.5 / 60;
     }
     friend void PrintTo(const Transcript& t, std::ostream* os) {
-        *os << (t.won ? "won" : "") << (t.lost ? "lost" : "") << " cash " << t.cash << " kills '" << t.resultKills
-            << "' menu at " << t.menuAt;
+        *os << (t.won ? "won" : "") << (t.lost ? "lost" : "") << " cash " << t.cash << " kills '"
+            << t.resultKills << "' menu at " << t.menuAt;
     }
 };
 
@@ -324,7 +329,10 @@ struct BackToBack : MissionFixture {
         killEnemy();
         killEnemy();
         frames(1);
-        if (win) killAll(); else setHealth(0);
+        if (win)
+            killAll();
+        else
+            setHealth(0);
         const double start = world.time().time;
         auto& menu = win ? gc().MissionCompleteMenu : gc().MissionFailedMenu;
         for (int i = 0; i < 600 && !active(menu); ++i) frames(1);
@@ -339,7 +347,7 @@ struct BackToBack : MissionFixture {
 };
 
 TEST_F(BackToBack, TwoMissionsInOneProcessBehaveAsEachAlone) {
-    spec.enemies = 4;
+    layout.enemies = 4;
     load("Level2");
     const Transcript wonAlone = play(true);
     EXPECT_TRUE(wonAlone.won);
@@ -363,7 +371,7 @@ TEST_F(BackToBack, TwoMissionsInOneProcessBehaveAsEachAlone) {
 }
 
 TEST_F(BackToBack, LossRunAloneMatchesLossAfterAWin) {
-    spec.enemies = 4;
+    layout.enemies = 4;
     load("Level3");
     const Transcript alone = play(false);
     EXPECT_EQ(alone.cash, 60);

@@ -54,11 +54,12 @@ TEST_P(HealthSteps, ArmourThenHealthRunOutAfterTheirHits) {
     EXPECT_EQ(GameController::PlayerHealth, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByArmourAndMission, HealthSteps,
-    ::testing::Values(StepCase{0, "Level1", 3, 6}, StepCase{1, "Level2", 4, 6}, StepCase{2, "Level5", 5, 8},
-                      StepCase{3, "Level6", 5, 8}, StepCase{4, "Level7", 6, 10}, StepCase{10, "Level9", 0, 10},
-                      StepCase{10, "Level3", 0, 6}));
+INSTANTIATE_TEST_SUITE_P(ByArmourAndMission, HealthSteps,
+                         ::testing::Values(StepCase{0, "Level1", 3, 6}, StepCase{1, "Level2", 4, 6},
+                                           StepCase{2, "Level5", 5, 8}, StepCase{3, "Level6", 5, 8},
+                                           StepCase{4, "Level7", 6, 10},
+                                           StepCase{10, "Level9", 0, 10},
+                                           StepCase{10, "Level3", 0, 6}));
 
 TEST_F(HealthHandlerTest, AtMostOneHitASecondAndTheHitLandsAfterAFifth) {
     load("Level1");
@@ -85,7 +86,8 @@ TEST_F(HealthHandlerTest, ALowBarIsNotLoweredFurtherAndTheAlarmFollowsHealth) {
     hitAndWait(*this);  // 0.394
     EXPECT_TRUE(handler().bloodTextureGO->activeSelf());
     EXPECT_FALSE(alarm->enabled());
-    EXPECT_TRUE(gc().healthIncreaserBtn->getComponent<platform::Animator>()->enabled()) << "kit hint below 0.57";
+    EXPECT_TRUE(gc().healthIncreaserBtn->getComponent<platform::Animator>()->enabled())
+        << "kit hint below 0.57";
     EXPECT_TRUE(sink->contains("animation chalao!"));
     hitAndWait(*this);  // 0.228
     EXPECT_TRUE(alarm->enabled());
@@ -103,7 +105,7 @@ TEST_F(HealthHandlerTest, ALowBarIsNotLoweredFurtherAndTheAlarmFollowsHealth) {
 
 TEST_F(HealthHandlerTest, WithNoEnemyLeftArmourHitsHaveNoEffect) {
     prefs->setInt("ArmourEquipped", 0);
-    spec.enemies = 1;
+    layout.enemies = 1;
     load("Level2");
     frames(1);
     auto& h = handler();
@@ -119,7 +121,7 @@ TEST_F(HealthHandlerTest, WithNoEnemyLeftArmourHitsHaveNoEffect) {
 
 TEST_F(HealthHandlerTest, TheDogInLevel8EmptiesArmourFirstThenHealth) {
     prefs->setInt("ArmourEquipped", 1);
-    spec.dogPosition = {3, 0, 0};  // the player is at the origin
+    layout.dogPosition = {3, 0, 0};  // the player is at the origin
     load("Level8");
     frames(1);
     hit();

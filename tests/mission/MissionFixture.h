@@ -31,15 +31,15 @@ using platform::GameObject;
 using platform::Ref;
 
 // What a mission scene holds. The tests change it before loading a scene.
-struct MissionSpec {
+struct MissionLayout {
     int enemies = 3;
-    bool heliCamera = true;   // the scene has a helicopter camera
+    bool heliCamera = true;       // the scene has a helicopter camera
     bool optionalObjects = true;  // lights, "M24_Gun", "OnScreenBloodEffect", cameras
     glm::vec3 dogPosition{100, 0, 0};
 };
 
 class MissionScenes : public platform::SceneSource {
-public:
+  public:
     explicit MissionScenes(std::function<void(platform::World&, const std::string&)> build)
         : build_(std::move(build)) {}
     std::vector<std::string> buildList() const override {
@@ -52,7 +52,9 @@ public:
             MissionScenes* owner;
             std::string name;
             int slices = 0;
-            float advance() override { return ++slices >= 3 ? 1.0f : slices / 3.0f; }  // a few frames
+            float advance() override {
+                return ++slices >= 3 ? 1.0f : slices / 3.0f;
+            }  // a few frames
             bool failed() const override { return false; }
             std::string error() const override { return {}; }
             bool activate(platform::World& w) override {
@@ -66,7 +68,7 @@ public:
         return job;
     }
 
-private:
+  private:
     std::function<void(platform::World&, const std::string&)> build_;
 };
 
@@ -79,7 +81,7 @@ struct MissionFixture : ::testing::Test {
     platform::RecordingAudioBackend* audioRecord = nullptr;
     std::unique_ptr<platform::Audio> audio;
     platform::Input input{log};
-    MissionSpec spec;
+    MissionLayout layout;
     MissionScenes scenes{[this](platform::World& w, const std::string& name) { build(w, name); }};
     std::vector<std::string> events;  // analytics events that reached the hub
 
@@ -87,7 +89,8 @@ struct MissionFixture : ::testing::Test {
         log.addSink(sink);
         ads::AdsAdopter::clearAll();
         ads::AdsAdopter::setLog(&log);
-        ads::AdsAdopter::firebaseDelegate.bindUnowned([this](const std::string& e) { events.push_back(e); });
+        ads::AdsAdopter::firebaseDelegate.bindUnowned(
+            [this](const std::string& e) { events.push_back(e); });
         world.setService(prefs.get());
         world.setService(&input);
         world.addSystem(&input);
@@ -145,8 +148,9 @@ struct MissionFixture : ::testing::Test {
     void hit() { handler().setEnabled(true); }
     size_t errorLines() const { return sink->errors().size(); }
 
-private:
-    Ref<GameObject> object(platform::World& w, const char* name, bool active = true, GameObject* parent = nullptr) {
+  private:
+    Ref<GameObject> object(platform::World& w, const char* name, bool active = true,
+                           GameObject* parent = nullptr) {
         auto& o = w.createObject(name, parent);
         o.setActive(active);
         return Ref<GameObject>(&o);
@@ -189,7 +193,8 @@ private:
         auto player = object(w, "Player");
         player->addComponent<FPSInputController>();
         std::vector<Ref<GameObject>> guns;
-        for (int i = 0; i < 10; ++i) guns.push_back(object(w, ("Gun" + std::to_string(i)).c_str(), true, player.get()));
+        for (int i = 0; i < 10; ++i)
+            guns.push_back(object(w, ("Gun" + std::to_string(i)).c_str(), true, player.get()));
         soundObject(w, "LowHealthSound");
         auto ambient = soundObject(w, "Ambient");
         soundObject(w, "MissionCongratsLine");
@@ -199,15 +204,15 @@ private:
         auto spray = object(w, "FailedSpray", false);
         auto deathCam = object(w, "DeathCamera", false);
         Ref<GameObject> heliCam, lights;
-        if (spec.heliCamera) heliCam = object(w, "HeliCamera", false);
-        if (spec.optionalObjects) {
+        if (layout.heliCamera) heliCam = object(w, "HeliCamera", false);
+        if (layout.optionalObjects) {
             lights = object(w, "Lights", false);
             object(w, "M24_Gun");
             object(w, "OnScreenBloodEffect");
         }
-        for (int i = 0; i < spec.enemies; ++i) object(w, "Soldier")->setTag("EnemyRoot");
+        for (int i = 0; i < layout.enemies; ++i) object(w, "Soldier")->setTag("EnemyRoot");
         auto dog = object(w, "Dog");
-        dog->transform().setPosition(spec.dogPosition);
+        dog->transform().setPosition(layout.dogPosition);
         object(w, "FPSmain");
 
         auto hh = object(w, "HealthHandler");
@@ -244,14 +249,16 @@ private:
         g.Mfailed_spray = spray;
         g.LoadingCircle = loading;
         g.healthHandlerGO = hh;
-        for (auto [field, name] : std::initializer_list<std::pair<Ref<GameObject> GameController::*, const char*>>{
+        for (auto [field, name] :
+             std::initializer_list<std::pair<Ref<GameObject> GameController::*, const char*>>{
                  {&GameController::MC_enemyKilledText, "MC_kills"},
                  {&GameController::MC_scoreText, "MC_score"},
                  {&GameController::MC_rewardedCoinsText, "MC_reward"},
                  {&GameController::MC_totalCoinsText, "MC_total"},
                  {&GameController::MC_bonusCoinsText, "MC_bonus"}})
             g.*field = textObject(w, name, complete.get());
-        for (auto [field, name] : std::initializer_list<std::pair<Ref<GameObject> GameController::*, const char*>>{
+        for (auto [field, name] :
+             std::initializer_list<std::pair<Ref<GameObject> GameController::*, const char*>>{
                  {&GameController::Mfailed_enemyKilledText, "MF_kills"},
                  {&GameController::Mfailed_scoreText, "MF_score"},
                  {&GameController::Mfailed_rewardedCoinsText, "MF_reward"},

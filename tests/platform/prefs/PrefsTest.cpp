@@ -33,9 +33,15 @@ struct TypeCase {
 void writeCase(Prefs& p, const TypeCase& c) {
     if (!c.written) return;
     switch (*c.written) {
-        case Prefs::Type::Int: p.setInt("k", 42); break;
-        case Prefs::Type::Float: p.setFloat("k", 2.5f); break;
-        case Prefs::Type::String: p.setString("k", "12"); break;
+        case Prefs::Type::Int:
+            p.setInt("k", 42);
+            break;
+        case Prefs::Type::Float:
+            p.setFloat("k", 2.5f);
+            break;
+        case Prefs::Type::String:
+            p.setString("k", "12");
+            break;
     }
 }
 
@@ -124,7 +130,7 @@ TEST_F(PrefsFile, EveryKindOfEntrySurvivesAReopen) {
         p->save();
         p->deleteKey("gone");
         p->setInt("max", std::numeric_limits<int>::max());  // unchanged rewrite
-    }  // closing commits the delete
+    }                                                       // closing commits the delete
     auto p = open();
     EXPECT_TRUE(capture->errors().empty());
     EXPECT_EQ(p->getInt("max"), std::numeric_limits<int>::max());
@@ -200,7 +206,7 @@ TEST_F(PrefsFile, APathThatCannotHoldAProfileGivesAWorkingStoreInMemoryAndOneErr
 // --- Command line ------------------------------------------------------------------------
 
 struct SetCase {
-    const char* spec;
+    const char* option;
     bool ok;
     const char* key;
     Prefs::Type type;
@@ -212,11 +218,12 @@ class PrefsSetOption : public ::testing::TestWithParam<SetCase> {};
 TEST_P(PrefsSetOption, ParsesOrRefusesWithOneLine) {
     const auto& c = GetParam();
     auto p = Prefs::inMemory();
-    auto err = applySetOption(*p, c.spec);
+    auto err = applySetOption(*p, c.option);
     if (!c.ok) {
         ASSERT_TRUE(err.has_value());
         EXPECT_EQ(err->find('\n'), std::string::npos);
-        EXPECT_NE(err->find(c.spec), std::string::npos) << "the error quotes the option: " << *err;
+        EXPECT_NE(err->find(c.option), std::string::npos)
+            << "the error quotes the option: " << *err;
         EXPECT_EQ(p->size(), 0u) << "a refused option writes nothing";
         return;
     }
@@ -237,12 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"SoundOn=string:True", true, "SoundOn", Prefs::Type::String, "True"},
                       SetCase{"url=string:a=b:c", true, "url", Prefs::Type::String, "a=b:c"},
                       SetCase{"empty=string:", true, "empty", Prefs::Type::String, ""},
-                      SetCase{"TotalCash", false, "", {}, ""},
-                      SetCase{"=int:1", false, "", {}, ""},
-                      SetCase{"k=int", false, "", {}, ""},
-                      SetCase{"k=bool:1", false, "", {}, ""},
-                      SetCase{"k=int:12x", false, "", {}, ""},
-                      SetCase{"k=int:", false, "", {}, ""},
+                      SetCase{"TotalCash", false, "", {}, ""}, SetCase{"=int:1", false, "", {}, ""},
+                      SetCase{"k=int", false, "", {}, ""}, SetCase{"k=bool:1", false, "", {}, ""},
+                      SetCase{"k=int:12x", false, "", {}, ""}, SetCase{"k=int:", false, "", {}, ""},
                       SetCase{"k=int:2147483648", false, "", {}, ""},
                       SetCase{"k=int:1.5", false, "", {}, ""},
                       SetCase{"k=float:abc", false, "", {}, ""},
