@@ -6,6 +6,7 @@
 
 #include "app/Registry.h"
 #include "frontend/FrontendArt.h"
+#include "platform/render/UiOnRenderer.h"
 
 namespace app {
 
@@ -129,20 +130,7 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     renderer_ = std::make_unique<platform::Renderer>(meshes_, textures_, window_.get());
     renderer_->attach(world_);
     ui_ = std::make_unique<platform::UiSystem>(world_, input_.get());
-    ui_->beforeNewFrame = [this] { renderer_->prepareGui(); };
-    ui_->beforeDestroy = [this] { renderer_->releaseGui(); };
-    ui_->setTextureResolver([this](std::string_view name, platform::UiTexture& out) {
-        const platform::Bitmap* img = textures_.find(name);
-        if (!img) return false;
-        out = {textures_.imTexture(name), img->width, img->height};
-        if (const platform::AlphaCells* cells = textures_.alphaCells(name);
-            cells && cells->anyEmpty) {
-            out.cells = cells->cells.data();
-            out.cellCols = cells->cols;
-            out.cellRows = cells->rows;
-        }
-        return true;
-    });
+    platform::drawUiWith(*ui_, *renderer_, textures_);
     world_.addSystem(ui_.get());
 
     prefsSystem_ = std::make_unique<platform::PrefsSystem>(prefs);

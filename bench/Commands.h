@@ -1,6 +1,7 @@
 #pragma once
 // A korvane-bench command: `korvane-bench <name> [options]`. Define one per cmd_<name>.cpp:
-//   static bench::Command patrol{"patrol", "usage text", [](std::vector<std::string> args) { ...; return 0; }};
+//   static bench::Command patrol{"patrol", "usage text", [](std::vector<std::string> args) { ...;
+//   return 0; }};
 #include <functional>
 #include <map>
 #include <string>
@@ -25,7 +26,10 @@ struct Command {
 };
 
 // "--n 100" style options: the value after `flag`, or `fallback`.
-std::string option(const std::vector<std::string>& args, const std::string& flag, const std::string& fallback);
+std::string option(const std::vector<std::string>& args, const std::string& flag,
+                   const std::string& fallback);
 bool hasFlag(const std::vector<std::string>& args, const std::string& flag);
+// An option's value as a whole number >= 0; throws std::invalid_argument naming --what.
+int wholeNumber(const std::string& s, const char* what);
 
 }  // namespace bench

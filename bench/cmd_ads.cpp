@@ -10,6 +10,7 @@
 #include "ads/AdsAdopter.h"
 #include "ads/AdsComponents.h"
 #include "bench/Commands.h"
+#include "bench/WindowRig.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -73,41 +74,19 @@ int run(const std::vector<std::string>& args) {
     const std::string bannerShot = bench::option(args, "--banner", "");
     const std::string adShot = bench::option(args, "--interstitial", "");
     WindowOptions wo;
-    wo.title = "korvane-bench ads";
-    wo.vsync = false;
-    wo.resizable = false;
     wo.offscreen = bench::hasFlag(args, "--offscreen");
-    std::string error;
-    auto window = Window::create(wo, error);
-    if (!window) {
-        std::fprintf(stderr, "korvane-bench ads: %s\n", error.c_str());
-        return 1;
-    }
-
-    Log log;
-    log.addSink(std::make_shared<StreamSink>(stderr));
-    ads::AdsAdopter::setLog(&log);
-    World world(log);
-    Screen screen;
-    world.setService(&screen);
-    window->bindScreen(&screen);
-    Input input(log, Input::Backend::Sdl);
-    input.windowEventHandler = [&](const SDL_Event& e) { window->handleEvent(e); };
-    input.attach(world);
-
-    MeshLibrary meshes;
-    TextureLibrary textures;
-    Renderer renderer(meshes, textures, window.get());
-    renderer.attach(world);
-    auto ui = std::make_unique<UiSystem>(world, &input);
-    ui->beforeNewFrame = [&] { renderer.prepareGui(); };
-    ui->beforeDestroy = [&] { renderer.releaseGui(); };
-    world.addSystem(ui.get());
+    bench::WindowRig rig;
+    if (!rig.open("korvane-bench ads", wo)) return 1;
+    ads::AdsAdopter::setLog(&rig.log);
+    World& world = rig.world;
+    Renderer& renderer = *rig.renderer;
+    rig.addInput();
+    rig.addUi();
 
     SdkSettings settings;
     settings.apply("delay=0.3");
     auto sdk = std::make_unique<SdkHost>(world, settings);
-    buildDemoScene(world, meshes);
+    buildDemoScene(world, rig.meshes);
     buildMenu(world);
     ads::createAdsObjects(world);
 
@@ -129,8 +108,6 @@ int run(const std::vector<std::string>& args) {
                 onScreen(*sdk).c_str());
 
     sdk.reset();
-    world.removeSystem(ui.get());
-    ui.reset();
     ads::AdsAdopter::clearAll();
     ads::AdsAdopter::setLog(nullptr);
     return ok ? 0 : 1;

@@ -11,9 +11,10 @@
 
 #include "app/Registry.h"
 #include "bench/Commands.h"
+#include "bench/WindowRig.h"
 #include "combat/BulletCamera.h"
-#include "combat/HitComponents.h"
 #include "combat/CombatMath.h"
+#include "combat/HitComponents.h"
 #include "mission/GameController.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationSystem.h"
@@ -32,7 +33,8 @@ namespace {
 
 using namespace platform;
 
-GameObject& drawn(World& w, const char* name, GameObject* parent, glm::vec3 at, const char* mesh, Color c) {
+GameObject& drawn(World& w, const char* name, GameObject* parent, glm::vec3 at, const char* mesh,
+                  Color c) {
     auto& o = w.createObject(name, parent);
     o.transform().setLocalPosition(at);
     auto& r = o.addComponent<MeshRenderer>();
@@ -56,9 +58,12 @@ GameObject& soldier(World& w, glm::vec3 at, float yaw) {
     auto& head = drawn(w, "Head", &torso, {0, 0.55f, 0}, "soldier_head", uniform);
     for (int side = 0; side < 2; ++side) {
         const float x = side ? 0.2f : -0.2f;
-        auto& shoulder = drawn(w, side ? "ShoulderR" : "ShoulderL", &torso, {x, 0.45f, 0}, "soldier_upper_arm", uniform);
-        drawn(w, side ? "ElbowR" : "ElbowL", &shoulder, {0, -0.3f, 0}, "soldier_lower_arm", uniform);
-        auto& hip = drawn(w, side ? "HipR" : "HipL", &pelvis, {x / 2, -0.05f, 0}, "soldier_upper_leg", trousers);
+        auto& shoulder = drawn(w, side ? "ShoulderR" : "ShoulderL", &torso, {x, 0.45f, 0},
+                               "soldier_upper_arm", uniform);
+        drawn(w, side ? "ElbowR" : "ElbowL", &shoulder, {0, -0.3f, 0}, "soldier_lower_arm",
+              uniform);
+        auto& hip = drawn(w, side ? "HipR" : "HipL", &pelvis, {x / 2, -0.05f, 0},
+                          "soldier_upper_leg", trousers);
         drawn(w, side ? "KneeR" : "KneeL", &hip, {0, -0.45f, 0}, "soldier_lower_leg", trousers);
     }
     auto& body = w.createObject("BodyHit", &torso);
@@ -74,45 +79,30 @@ GameObject& soldier(World& w, glm::vec3 at, float yaw) {
     return root;
 }
 
-bool parseSize(const std::string& s, int& w, int& h) {
-    return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
-}
-
 int run(const std::vector<std::string>& args) {
     const std::string flightShot = bench::option(args, "--flight", "");
     const std::string corpseShot = bench::option(args, "--corpse", "");
     const float range = std::stof(bench::option(args, "--range", "90"));
     WindowOptions wo;
-    if (!parseSize(bench::option(args, "--size", "1280x720"), wo.width, wo.height) || range < 10) {
+    if (!bench::parseSize(bench::option(args, "--size", "1280x720"), wo.width, wo.height) ||
+        range < 10) {
         std::fprintf(stderr, "korvane-bench hits: --size wants WxH, --range at least 10 m\n");
         return 2;
     }
-    wo.title = "korvane-bench hits";
-    wo.vsync = false;
-    wo.resizable = false;
-    std::string error;
-    auto window = Window::create(wo, error);
-    if (!window) {
-        std::fprintf(stderr, "korvane-bench hits: %s\n", error.c_str());
-        return 1;
-    }
-
-    Log log;
-    log.addSink(std::make_shared<StreamSink>(stderr));
-    World world(log);
-    Screen screen;
-    world.setService(&screen);
-    window->bindScreen(&screen);
-    MeshLibrary meshes;
-    TextureLibrary textures;
-    Renderer renderer(meshes, textures, window.get());
-    renderer.attach(world);
+    bench::WindowRig rig;
+    if (!rig.open("korvane-bench hits", wo)) return 1;
+    auto& window = rig.window;
+    Log& log = rig.log;
+    World& world = rig.world;
+    Renderer& renderer = *rig.renderer;
     PhysicsWorld physics(world);
     AnimationSystem animation(world);
     ClipLibrary clips;
     for (auto& n : ClipLibrary::builtin().names()) clips.add(*ClipLibrary::builtin().find(n));
     std::vector<std::string> clipErrors;
-    clips.loadDirectory((std::filesystem::path(__FILE__).parent_path().parent_path() / "assets/clips").string(), clipErrors);
+    clips.loadDirectory(
+        (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets/clips").string(),
+        clipErrors);
     for (auto& e : clipErrors) log.error(e);
     world.setService(&clips);
     ComponentRegistry registry;
@@ -141,7 +131,8 @@ int run(const std::vector<std::string>& args) {
     groundBox.transform().setPosition({0, -0.5f, 0});
     groundBox.addComponent<BoxCollider>().setSize({600, 1, 600});
     for (int i = 0; i < 6; ++i)
-        drawn(world, "Crate", nullptr, {-8.0f + 7.0f * i, 0.5f, -range - 12.0f - 3.0f * (i % 2)}, "crate", {1, 1, 1, 1});
+        drawn(world, "Crate", nullptr, {-8.0f + 7.0f * i, 0.5f, -range - 12.0f - 3.0f * (i % 2)},
+              "crate", {1, 1, 1, 1});
 
     auto& player = world.createObject("Player");
     player.setTag("Player");
@@ -176,7 +167,8 @@ int run(const std::vector<std::string>& args) {
 
     // The shot: the camera bullet from just below the scope, told what it was aimed at.
     const glm::vec3 muzzle = fps.transform().position() + glm::vec3(0.15f, -0.15f, 0);
-    auto* bullet = instantiate(world, "AS_Bullet_BlurAC 1", muzzle, combat::lookAlong(aimPoint - muzzle));
+    auto* bullet =
+        instantiate(world, "AS_Bullet_BlurAC 1", muzzle, combat::lookAlong(aimPoint - muzzle));
     auto* camObject = world.findWithTag("myActionCam");
     if (!bullet || !camObject) {
         std::fprintf(stderr, "korvane-bench hits: the camera bullet template did not load\n");
@@ -187,7 +179,8 @@ int run(const std::vector<std::string>& args) {
     // Frozen, then in flight: the picture is taken a third of the way to the target.
     int frames = 0;
     bool flightTaken = flightShot.empty();
-    for (; frames < 60 * 30 && world.countWithTag("myActionCam") > 0 && !window->closeRequested(); ++frames) {
+    for (; frames < 60 * 30 && world.countWithTag("myActionCam") > 0 && !window->closeRequested();
+         ++frames) {
         const bool flying = world.time().timeScale > 0.05f && world.time().timeScale < 0.9f;
         const GameObject* b = world.find(combat::kCameraBulletClone);
         const bool third = b && glm::distance(b->transform().position(), muzzle) > range / 3;
@@ -210,9 +203,12 @@ int run(const std::vector<std::string>& args) {
     }
     if (!corpseShot.empty() && !renderer.screenshot(corpseShot)) return 1;
 
-    std::printf("korvane-hits range=%.0f killed=%d corpse=%d handed_back_after_frames=%d time_scale=%.2f step=%.3f\n",
-                static_cast<double>(range), killed ? 1 : 0, corpse ? 1 : 0, handBackFrames,
-                static_cast<double>(world.time().timeScale), static_cast<double>(world.time().fixedDeltaTime));
+    std::printf(
+        "korvane-hits range=%.0f killed=%d corpse=%d handed_back_after_frames=%d time_scale=%.2f "
+        "step=%.3f\n",
+        static_cast<double>(range), killed ? 1 : 0, corpse ? 1 : 0, handBackFrames,
+        static_cast<double>(world.time().timeScale),
+        static_cast<double>(world.time().fixedDeltaTime));
     renderer.detach();
     return killed && corpse ? 0 : 1;
 }

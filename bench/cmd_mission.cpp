@@ -13,16 +13,6 @@
 
 namespace {
 
-int toInt(const std::string& s, const char* what) {
-    try {
-        size_t used = 0;
-        int v = std::stoi(s, &used);
-        if (used == s.size() && v >= 0) return v;
-    } catch (const std::exception&) {
-    }
-    throw std::invalid_argument(std::string("--") + what + " wants a whole number >= 0, got '" + s + "'");
-}
-
 // Counts error lines and keeps the first few, so a long run holds no growing log.
 struct ErrorTally : platform::LogSink {
     size_t count = 0;
@@ -36,15 +26,17 @@ struct ErrorTally : platform::LogSink {
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    const size_t i =
+        std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
     return v[i];
 }
 
 int runMission(const std::vector<std::string>& args) {
-    const int n = toInt(bench::option(args, "--n", "100"), "n");
-    const int before = toInt(bench::option(args, "--before", "5"), "before");
-    const int after = std::max(1, toInt(bench::option(args, "--seconds", "60"), "seconds"));
-    const int seed = toInt(bench::option(args, "--seed", "1"), "seed");
+    const int n = bench::wholeNumber(bench::option(args, "--n", "100"), "n");
+    const int before = bench::wholeNumber(bench::option(args, "--before", "5"), "before");
+    const int after =
+        std::max(1, bench::wholeNumber(bench::option(args, "--seconds", "60"), "seconds"));
+    const int seed = bench::wholeNumber(bench::option(args, "--seed", "1"), "seed");
     const bool verbose = bench::hasFlag(args, "--verbose");
 
     platform::Log log;
@@ -64,21 +56,25 @@ int runMission(const std::vector<std::string>& args) {
     }
     double sum = 0;
     for (double u : us) sum += u;
-    std::printf("korvane N=%d us_per_frame=%.2f p50=%.2f p99=%.2f max=%.2f\n", n, sum / static_cast<double>(us.size()),
-                percentile(us, 0.5), percentile(us, 0.99), percentile(us, 1.0));
+    std::printf("korvane N=%d us_per_frame=%.2f p50=%.2f p99=%.2f max=%.2f\n", n,
+                sum / static_cast<double>(us.size()), percentile(us, 0.5), percentile(us, 0.99),
+                percentile(us, 1.0));
     if (verbose) {
         size_t firing = 0;
         for (auto& s : map.soldiers())
             if (s)
-                if (auto* gun = s->getComponent<enemies::FiringScript>(); gun && gun->enabled()) ++firing;
-        std::fprintf(stderr, "soldiers=%zu firing=%zu objects=%zu bodies=%zu health=%.4f errors=%zu\n", map.soldiers().size(),
-                     firing, map.world().objectCount(), map.physics().bodyCount(), static_cast<double>(map.health()),
-                     errors->count);
+                if (auto* gun = s->getComponent<enemies::FiringScript>(); gun && gun->enabled())
+                    ++firing;
+        std::fprintf(stderr,
+                     "soldiers=%zu firing=%zu objects=%zu bodies=%zu health=%.4f errors=%zu\n",
+                     map.soldiers().size(), firing, map.world().objectCount(),
+                     map.physics().bodyCount(), static_cast<double>(map.health()), errors->count);
         for (auto& e : errors->first) std::fprintf(stderr, "  %s\n", e.c_str());
     }
     return 0;
 }
 
-bench::Command missionCommand{"mission", "mission --n N [--before 5] [--seconds 60] [--seed S] [--verbose]", runMission};
+bench::Command missionCommand{
+    "mission", "mission --n N [--before 5] [--seconds 60] [--seed S] [--verbose]", runMission};
 
 }  // namespace

@@ -32,7 +32,7 @@ struct Patrol {
 
 class PatrolWalker : public Component {
     KV_COMPONENT(PatrolWalker)
-public:
+  public:
     const Patrol* patrol = nullptr;
     int target = 0;
 
@@ -43,14 +43,17 @@ public:
         glm::vec3 to = patrol->points[static_cast<size_t>(target)] - p;
         to.y = 0;
         const float dist = glm::length(to);
-        if (dist < 3) target = world().random().range(0, 8);
-        else p += to * (1.5f * dt / dist);
+        if (dist < 3)
+            target = world().random().range(0, 8);
+        else
+            p += to * (1.5f * dt / dist);
         // The yaw that turns forward (-Z) towards the player: the half-way quaternion between
         // the two directions, (|d| - d.z, 0, -d.x, 0) normalised.
         const glm::vec3 look = kPlayerPoint - p;
         const float len = std::sqrt(look.x * look.x + look.z * look.z);
-        const glm::quat face = len - look.z > 1e-6f ? glm::normalize(glm::quat(len - look.z, 0, -look.x, 0))
-                                                    : glm::quat(0, 0, 1, 0);
+        const glm::quat face = len - look.z > 1e-6f
+                                   ? glm::normalize(glm::quat(len - look.z, 0, -look.x, 0))
+                                   : glm::quat(0, 0, 1, 0);
         t.setLocalPosition(p);
         t.setLocalRotation(glm::slerp(t.localRotation(), face, std::min(1.f, 4 * dt)));
     }
@@ -58,14 +61,16 @@ public:
 
 class Referee : public Component {
     KV_COMPONENT(Referee)
-public:
+  public:
     std::string label;
-    void update() override { label = "Enemies: " + std::to_string(world().countWithTag("EnemyRoot")); }
+    void update() override {
+        label = "Enemies: " + std::to_string(world().countWithTag("EnemyRoot"));
+    }
 };
 
 class Marksmen : public Component {
     KV_COMPONENT(Marksmen)
-public:
+  public:
     PhysicsWorld* physics = nullptr;
     std::vector<Transform*> soldiers;
     int bullets = 4;
@@ -75,36 +80,28 @@ public:
         if (soldiers.empty()) return;
         Random& rng = world().random();
         for (int i = 0; i < bullets; ++i) {
-            const Transform& s = *soldiers[static_cast<size_t>(rng.range(0, static_cast<int>(soldiers.size())))];
+            const Transform& s =
+                *soldiers[static_cast<size_t>(rng.range(0, static_cast<int>(soldiers.size())))];
             glm::vec3 aim = s.position();
             glm::vec3 toward = aim - kPlayerPoint;
             toward.y = 0;
             const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), toward));
             aim += side * rng.range(-0.6f, 0.6f) + glm::vec3(0, rng.range(0.2f, 1.8f), 0);
             RaycastHit hit;
-            if (physics->raycast(kPlayerPoint, aim - kPlayerPoint, 100, layerBit(kGroundLayer) | layerBit(kSoldierLayer),
-                                 hit))
+            if (physics->raycast(kPlayerPoint, aim - kPlayerPoint, 100,
+                                 layerBit(kGroundLayer) | layerBit(kSoldierLayer), hit))
                 ++hits;
         }
     }
 };
 
-int toInt(const std::string& s, const char* what) {
-    try {
-        size_t used = 0;
-        int v = std::stoi(s, &used);
-        if (used == s.size() && v >= 0) return v;
-    } catch (const std::exception&) {
-    }
-    throw std::invalid_argument(std::string("--") + what + " wants a whole number >= 0, got '" + s + "'");
-}
-
 int runPatrol(const std::vector<std::string>& args) {
-    const int n = toInt(bench::option(args, "--n", "100"), "n");
-    const int frames = std::max(1, toInt(bench::option(args, "--frames", "600"), "frames"));
-    const int warmup = toInt(bench::option(args, "--warmup", "60"), "warmup");
-    const int bullets = toInt(bench::option(args, "--bullets", "4"), "bullets");
-    const int seed = toInt(bench::option(args, "--seed", "1"), "seed");
+    const int n = bench::wholeNumber(bench::option(args, "--n", "100"), "n");
+    const int frames =
+        std::max(1, bench::wholeNumber(bench::option(args, "--frames", "600"), "frames"));
+    const int warmup = bench::wholeNumber(bench::option(args, "--warmup", "60"), "warmup");
+    const int bullets = bench::wholeNumber(bench::option(args, "--bullets", "4"), "bullets");
+    const int seed = bench::wholeNumber(bench::option(args, "--seed", "1"), "seed");
 
     Log log;
     World world(log);
@@ -150,13 +147,14 @@ int runPatrol(const std::vector<std::string>& args) {
     const double us = std::chrono::duration<double, std::micro>(t1 - t0).count() / frames;
     std::printf("korvane N=%d us_per_frame=%.2f\n", n, us);
     if (bench::hasFlag(args, "--verbose"))
-        std::fprintf(stderr, "steps=%llu hits=%llu bodies=%zu\n", static_cast<unsigned long long>(physics.stepCount()),
+        std::fprintf(stderr, "steps=%llu hits=%llu bodies=%zu\n",
+                     static_cast<unsigned long long>(physics.stepCount()),
                      static_cast<unsigned long long>(marksmen.hits), physics.bodyCount());
     return 0;
 }
 
-bench::Command patrolCommand{"patrol",
-                             "patrol --n N --frames 600 --warmup 60 --bullets 4 [--seed S] [--verbose]",
-                             runPatrol};
+bench::Command patrolCommand{
+    "patrol", "patrol --n N --frames 600 --warmup 60 --bullets 4 [--seed S] [--verbose]",
+    runPatrol};
 
 }  // namespace

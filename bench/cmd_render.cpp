@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/Commands.h"
+#include "bench/WindowRig.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/render/DemoScene.h"
@@ -26,7 +27,7 @@ using namespace platform;
 // Rewrites the range and clock lines of the HUD every frame.
 class HudTicker : public Component {
     KV_COMPONENT(HudTicker)
-public:
+  public:
     Ref<Text> range, clock;
     Ref<Camera> camera;
     std::vector<Ref<GameObject>> soldiers;
@@ -36,14 +37,16 @@ public:
         const glm::vec3 eye = camera->transform().position();
         float nearest = std::numeric_limits<float>::max();
         for (auto& s : soldiers)
-            if (auto* o = s.get()) nearest = std::min(nearest, glm::distance(eye, o->transform().position()));
+            if (auto* o = s.get())
+                nearest = std::min(nearest, glm::distance(eye, o->transform().position()));
         char buf[64];
         if (auto* t = range.get()) {
             std::snprintf(buf, sizeof buf, "Range: %d m", static_cast<int>(nearest));
             t->setText(buf);
         }
         if (auto* t = clock.get()) {
-            std::snprintf(buf, sizeof buf, "Time: %.1f s", static_cast<double>(world().time().frameCount) / 60.0);
+            std::snprintf(buf, sizeof buf, "Time: %.1f s",
+                          static_cast<double>(world().time().frameCount) / 60.0);
             t->setText(buf);
         }
     }
@@ -82,7 +85,11 @@ void buildHud(World& w, const DemoScene& scene) {
     for (auto* s : scene.soldiers) ticker.soldiers.emplace_back(s);
 
     const std::string lines[6] = {"Enemies: " + std::to_string(scene.soldiers.size()),
-                                  "Bullets: 20", "Score: 0", "Wind: 3.5 m/s NE", "Range: 0 m", "Time: 0.0 s"};
+                                  "Bullets: 20",
+                                  "Score: 0",
+                                  "Wind: 3.5 m/s NE",
+                                  "Range: 0 m",
+                                  "Time: 0.0 s"};
     for (int i = 0; i < 6; ++i) {
         auto& line = w.createObject("Line", &root);
         place(line, {0, 1}, {18, -14.0f - 30.0f * static_cast<float>(i)}, {420, 30});
@@ -106,61 +113,35 @@ void buildHud(World& w, const DemoScene& scene) {
     w.endBatch();
 }
 
-bool parseSize(const std::string& s, int& w, int& h) {
-    return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
-}
-
 int run(const std::vector<std::string>& args) {
     const int scale = std::stoi(bench::option(args, "--scale", "1"));
     const long frames = std::stol(bench::option(args, "--frames", "600"));
     const long warmup = std::stol(bench::option(args, "--warmup", "120"));
-    const auto seed = static_cast<std::uint32_t>(std::stoul(bench::option(args, "--seed", "12345")));
+    const auto seed =
+        static_cast<std::uint32_t>(std::stoul(bench::option(args, "--seed", "12345")));
     const std::string shot = bench::option(args, "--shot", "");
     WindowOptions wo;
-    if (!parseSize(bench::option(args, "--size", "1280x720"), wo.width, wo.height)) {
+    if (!bench::parseSize(bench::option(args, "--size", "1280x720"), wo.width, wo.height)) {
         std::fprintf(stderr, "korvane-bench render: --size wants WxH, e.g. 1280x720\n");
         return 2;
     }
     if (scale < 1 || frames < 1 || warmup < 0) {
-        std::fprintf(stderr, "korvane-bench render: --scale and --frames must be at least 1, --warmup at least 0\n");
+        std::fprintf(
+            stderr,
+            "korvane-bench render: --scale and --frames must be at least 1, --warmup at least 0\n");
         return 2;
     }
-    wo.title = "korvane-bench render";
-    wo.vsync = false;
-    wo.resizable = false;
-
-    std::string error;
-    auto window = Window::create(wo, error);
-    if (!window) {
-        std::fprintf(stderr, "korvane-bench render: %s\n", error.c_str());
-        return 1;
-    }
-
-    Log log;
-    log.addSink(std::make_shared<StreamSink>(stderr));
-    World world(log);
-    Screen screen;
-    world.setService(&screen);
-    window->bindScreen(&screen);
-
-    MeshLibrary meshes;
-    TextureLibrary textures;
-    Renderer renderer(meshes, textures, window.get());
-    renderer.attach(world);
-    UiSystem ui(world, nullptr);
-    ui.beforeNewFrame = [&] { renderer.prepareGui(); };
-    ui.setTextureResolver([&](std::string_view name, UiTexture& out) {
-        const Bitmap* img = textures.find(name);
-        if (!img) return false;
-        out = {textures.imTexture(name), img->width, img->height};
-        return true;
-    });
-    world.addSystem(&ui);
+    bench::WindowRig rig;
+    if (!rig.open("korvane-bench render", wo)) return 1;
+    auto& window = rig.window;
+    World& world = rig.world;
+    Renderer& renderer = *rig.renderer;
+    rig.addUi();
 
     DemoSceneOptions so;
     so.scale = scale;
     so.seed = seed;
-    const DemoScene scene = buildDemoScene(world, meshes, so);
+    const DemoScene scene = buildDemoScene(world, rig.meshes, so);
     buildHud(world, scene);
 
     auto pump = [&] {
@@ -180,16 +161,19 @@ int run(const std::vector<std::string>& args) {
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     if (!shot.empty() && !renderer.screenshot(shot)) return 1;
-    std::fprintf(stderr, "korvane-bench render: %s, %d mesh renderers, %d drawn, %d culled, %d draws a frame\n",
-                 renderer.gpuName().c_str(), renderer.stats().renderers, renderer.stats().drawn,
-                 renderer.stats().culled, renderer.stats().batches);
-    std::printf("korvane-render scale=%d size=%dx%d fps=%.1f ms_per_frame=%.3f\n", scale, wo.width, wo.height,
-                static_cast<double>(frames) / seconds, seconds * 1000.0 / static_cast<double>(frames));
+    std::fprintf(
+        stderr,
+        "korvane-bench render: %s, %d mesh renderers, %d drawn, %d culled, %d draws a frame\n",
+        renderer.gpuName().c_str(), renderer.stats().renderers, renderer.stats().drawn,
+        renderer.stats().culled, renderer.stats().batches);
+    std::printf("korvane-render scale=%d size=%dx%d fps=%.1f ms_per_frame=%.3f\n", scale, wo.width,
+                wo.height, static_cast<double>(frames) / seconds,
+                seconds * 1000.0 / static_cast<double>(frames));
     return 0;
 }
 
-bench::Command command{"render",
-                       "render [--scale K] [--frames F] [--warmup W] [--size WxH] [--seed S] [--shot FILE]",
-                       [](const std::vector<std::string>& args) { return run(args); }};
+bench::Command command{
+    "render", "render [--scale K] [--frames F] [--warmup W] [--size WxH] [--seed S] [--shot FILE]",
+    [](const std::vector<std::string>& args) { return run(args); }};
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/Commands.h"
+#include "bench/WindowRig.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Controls.h"
@@ -27,7 +28,7 @@ using namespace platform;
 // Turns the camera by the look axes and shows what the controls do.
 class UiDemo : public Component {
     KV_COMPONENT(UiDemo)
-public:
+  public:
     Ref<Text> status;
     Ref<Camera> camera;
     float yaw = 0, pitch = 0;
@@ -42,17 +43,21 @@ public:
         if (in->getButton("Fire1")) ++fired;
         if (auto* c = camera.get()) {
             const glm::vec3 e = c->transform().localEulerAngles();
-            c->transform().setLocalEulerAngles({e.x + in->getAxis("Mouse Y"), e.y - in->getAxis("Mouse X"), e.z});
+            c->transform().setLocalEulerAngles(
+                {e.x + in->getAxis("Mouse Y"), e.y - in->getAxis("Mouse X"), e.z});
         }
         char buf[160];
-        std::snprintf(buf, sizeof buf, "Yaw %.1f   Pitch %.1f   Fire frames %d   Pause clicks %d   Stick %.2f %.2f",
+        std::snprintf(buf, sizeof buf,
+                      "Yaw %.1f   Pitch %.1f   Fire frames %d   Pause clicks %d   Stick %.2f %.2f",
                       static_cast<double>(yaw), static_cast<double>(pitch), fired, pauses,
-                      static_cast<double>(in->getAxis("Horizontal")), static_cast<double>(in->getAxis("Vertical")));
+                      static_cast<double>(in->getAxis("Horizontal")),
+                      static_cast<double>(in->getAxis("Vertical")));
         if (auto* t = status.get()) t->setText(buf);
     }
     void onGUI() override {
         Gui::textArea({400, 150, 330, 150},
-                      "\n  How to play\n\n   - Shoot :Left Mouse\n   - Zoom :Right Mouse\n   - Zoom Scale:Scroll Mouse");
+                      "\n  How to play\n\n   - Shoot :Left Mouse\n   - Zoom :Right Mouse\n   - "
+                      "Zoom Scale:Scroll Mouse");
         if (Gui::button({400, 310, 150, 44}, "Help")) ++pauses;
     }
     static void describe(ClassBuilder<UiDemo>& c) { c.op("Pause", &UiDemo::Pause); }
@@ -131,39 +136,22 @@ UiDemo& buildHud(World& w, Camera* camera) {
     return demo;
 }
 
-bool parseSize(const std::string& s, int& w, int& h) {
-    return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
-}
-
 int run(const std::vector<std::string>& args) {
     const long frames = std::stol(bench::option(args, "--frames", "300"));
     const std::string shot = bench::option(args, "--shot", "");
     const std::string inputFile = bench::option(args, "--input", "");
     WindowOptions wo;
-    if (!parseSize(bench::option(args, "--size", "1280x720"), wo.width, wo.height) || frames < 1) {
+    if (!bench::parseSize(bench::option(args, "--size", "1280x720"), wo.width, wo.height) ||
+        frames < 1) {
         std::fprintf(stderr, "korvane-bench ui: --size wants WxH and --frames at least 1\n");
         return 2;
     }
-    wo.title = "korvane-bench ui";
-    wo.vsync = false;
-    wo.resizable = false;
     wo.offscreen = bench::hasFlag(args, "--offscreen");
+    bench::WindowRig rig;
+    if (!rig.open("korvane-bench ui", wo)) return 1;
+    World& world = rig.world;
+    Input& input = rig.addInput();
     std::string error;
-    auto window = Window::create(wo, error);
-    if (!window) {
-        std::fprintf(stderr, "korvane-bench ui: %s\n", error.c_str());
-        return 1;
-    }
-
-    Log log;
-    log.addSink(std::make_shared<StreamSink>(stderr));
-    World world(log);
-    Screen screen;
-    world.setService(&screen);
-    window->bindScreen(&screen);
-    Input input(log, Input::Backend::Sdl);
-    input.windowEventHandler = [&](const SDL_Event& e) { window->handleEvent(e); };
-    input.attach(world);
     if (!inputFile.empty()) {
         auto script = ScriptedInput::load(inputFile, &error);
         if (!script) {
@@ -173,22 +161,10 @@ int run(const std::vector<std::string>& args) {
         input.play(*script);
     }
 
-    MeshLibrary meshes;
-    TextureLibrary textures;
-    Renderer renderer(meshes, textures, window.get());
-    renderer.attach(world);
-    auto ui = std::make_unique<UiSystem>(world, &input);
-    ui->beforeNewFrame = [&] { renderer.prepareGui(); };
-    ui->beforeDestroy = [&] { renderer.releaseGui(); };
-    ui->setTextureResolver([&](std::string_view name, UiTexture& out) {
-        const Bitmap* img = textures.find(name);
-        if (!img) return false;
-        out = {textures.imTexture(name), img->width, img->height};
-        return true;
-    });
-    world.addSystem(ui.get());
+    Renderer& renderer = *rig.renderer;
+    rig.addUi();
 
-    const DemoScene scene = buildDemoScene(world, meshes);
+    const DemoScene scene = buildDemoScene(world, rig.meshes);
     UiDemo& demo = buildHud(world, scene.camera);
 
     using Clock = std::chrono::steady_clock;
@@ -199,15 +175,15 @@ int run(const std::vector<std::string>& args) {
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     if (!shot.empty() && !renderer.screenshot(shot)) return 1;
-    std::printf("korvane-ui size=%dx%d fps=%.1f yaw=%.2f pitch=%.2f fire_frames=%d pause_clicks=%d\n", wo.width,
-                wo.height, static_cast<double>(frames) / seconds, static_cast<double>(demo.yaw),
-                static_cast<double>(demo.pitch), demo.fired, demo.pauses);
-    world.removeSystem(ui.get());
-    ui.reset();
+    std::printf(
+        "korvane-ui size=%dx%d fps=%.1f yaw=%.2f pitch=%.2f fire_frames=%d pause_clicks=%d\n",
+        wo.width, wo.height, static_cast<double>(frames) / seconds, static_cast<double>(demo.yaw),
+        static_cast<double>(demo.pitch), demo.fired, demo.pauses);
     return 0;
 }
 
-bench::Command command{"ui", "ui [--frames F] [--size WxH] [--input FILE] [--shot FILE] [--offscreen]",
+bench::Command command{"ui",
+                       "ui [--frames F] [--size WxH] [--input FILE] [--shot FILE] [--offscreen]",
                        [](const std::vector<std::string>& args) { return run(args); }};
 
 }  // namespace

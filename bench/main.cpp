@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <stdexcept>
 
 #include "bench/Commands.h"
 
@@ -9,7 +10,8 @@ std::map<std::string, CommandEntry>& commands() {
     return table;
 }
 
-std::string option(const std::vector<std::string>& args, const std::string& flag, const std::string& fallback) {
+std::string option(const std::vector<std::string>& args, const std::string& flag,
+                   const std::string& fallback) {
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == flag) return args[i + 1];
     return fallback;
@@ -19,6 +21,17 @@ bool hasFlag(const std::vector<std::string>& args, const std::string& flag) {
     for (auto& a : args)
         if (a == flag) return true;
     return false;
+}
+
+int wholeNumber(const std::string& s, const char* what) {
+    try {
+        size_t used = 0;
+        int v = std::stoi(s, &used);
+        if (used == s.size() && v >= 0) return v;
+    } catch (const std::exception&) {
+    }
+    throw std::invalid_argument(std::string("--") + what + " wants a whole number >= 0, got '" + s +
+                                "'");
 }
 
 }  // namespace bench

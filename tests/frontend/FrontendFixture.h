@@ -28,6 +28,7 @@
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureLibrary.h"
+#include "platform/render/UiOnRenderer.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/sdk/ShareSheet.h"
 #include "platform/ui/UiComponents.h"
@@ -37,7 +38,9 @@ namespace frontend::test {
 
 namespace fs = std::filesystem;
 
-inline fs::path repoRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path(); }
+inline fs::path repoRoot() {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path();
+}
 
 // Resets the statics that outlive scenes, as a fresh launch would have them.
 inline void freshLaunch() {
@@ -75,8 +78,10 @@ struct FrontendFixture : ::testing::Test {
         freshLaunch();
         ads::AdsAdopter::clearAll();
         ads::AdsAdopter::setLog(&log);
-        ads::AdsAdopter::showAdmobInterstitialDelElseSPriority.bindUnowned([this] { interstitials.push_back("admob"); });
-        ads::AdsAdopter::firebaseDelegate.bindUnowned([this](const std::string& e) { events.push_back(e); });
+        ads::AdsAdopter::showAdmobInterstitialDelElseSPriority.bindUnowned(
+            [this] { interstitials.push_back("admob"); });
+        ads::AdsAdopter::firebaseDelegate.bindUnowned(
+            [this](const std::string& e) { events.push_back(e); });
 
         platform::registerUiComponents(registry);
         platform::registerRenderComponents(registry);
@@ -91,7 +96,8 @@ struct FrontendFixture : ::testing::Test {
             return lib;
         }();
         for (auto& n : drawn.names()) textures.add(n, *drawn.find(n));
-        for (auto& n : platform::ClipLibrary::builtin().names()) clips.add(*platform::ClipLibrary::builtin().find(n));
+        for (auto& n : platform::ClipLibrary::builtin().names())
+            clips.add(*platform::ClipLibrary::builtin().find(n));
         std::vector<std::string> clipErrors;
         clips.loadDirectory((repoRoot() / "assets" / "clips").string(), clipErrors);
         EXPECT_TRUE(clipErrors.empty()) << clipErrors.front();
@@ -121,18 +127,12 @@ struct FrontendFixture : ::testing::Test {
         renderer = std::make_unique<platform::Renderer>(meshes, textures, window);
         renderer->attach(world);
         ui = std::make_unique<platform::UiSystem>(world, &input);
-        ui->beforeNewFrame = [this] { renderer->prepareGui(); };
-        ui->beforeDestroy = [this] { renderer->releaseGui(); };
-        ui->setTextureResolver([this](std::string_view name, platform::UiTexture& out) {
-            const platform::Bitmap* img = textures.find(name);
-            if (!img) return false;
-            out = {textures.imTexture(name), img->width, img->height};
-            return true;
-        });
+        platform::drawUiWith(*ui, *renderer, textures);
         world.addSystem(ui.get());
         prefsSystem = std::make_unique<platform::PrefsSystem>(*prefs);
         world.addSystem(prefsSystem.get());
-        scenes = std::make_unique<platform::FileSceneSource>(repoRoot() / "scenes", registry, &assets);
+        scenes =
+            std::make_unique<platform::FileSceneSource>(repoRoot() / "scenes", registry, &assets);
         scenes->install(world);
     }
     ~FrontendFixture() override {
@@ -149,11 +149,16 @@ struct FrontendFixture : ::testing::Test {
         for (int i = 0; i < n; ++i) world.frame(1.0 / 60);
     }
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
-    void load(const std::string& scene) { ASSERT_TRUE(world.loadSceneNow(scene)) << scene << "\n" << errorText(); }
+    void load(const std::string& scene) {
+        ASSERT_TRUE(world.loadSceneNow(scene)) << scene << "\n" << errorText();
+    }
     const std::string& scene() const { return world.activeSceneName(); }
 
-    // --- Objects and the UI -----------------------------------------------------------------------
-    platform::GameObject* object(const std::string& path) { return platform::findObjectAnyState(world, path); }
+    // --- Objects and the UI
+    // -----------------------------------------------------------------------
+    platform::GameObject* object(const std::string& path) {
+        return platform::findObjectAnyState(world, path);
+    }
     bool shown(const std::string& path) {
         auto* o = object(path);
         return o && o->activeInHierarchy();
