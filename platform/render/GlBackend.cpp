@@ -1,6 +1,5 @@
 #include "platform/render/GlBackend.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -559,15 +558,33 @@ void GlBackend::draw(const RenderFrame& f) {
 void GlBackend::guiNewFrame() {
     ImGuiContext* ctx = ImGui::GetCurrentContext();
     if (!ctx) return;
-    // A context without our backend data is new (the old one is gone or was released).
-    if (!ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_Init("#version 330 core");
-    guiContext_ = ctx;
-    ImGui_ImplOpenGL3_NewFrame();  // makes the font texture the first time; cheap after
+    ImGuiIO& io = ImGui::GetIO();
+    if (ctx != guiContext_) {
+        io.BackendRendererName = "korvane-gl";
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+        guiContext_ = ctx;
+    }
+    // The font atlas is shared by GUI contexts and outlives a GL context: upload it whenever
+    // it does not name our texture.
+    const auto ours = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_));
+    if (fontTexture_ && io.Fonts->TexID == ours) return;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    if (!fontTexture_) glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_)));
 }
 
 void GlBackend::drawGui() {
     ImGuiContext* ctx = ImGui::GetCurrentContext();
-    if (!ctx || ctx != guiContext_ || !ImGui::GetIO().BackendRendererUserData) return;
+    if (!ctx || ctx != guiContext_ || !fontTexture_) return;
     ImDrawData* data = ImGui::GetDrawData();
     if (!data || !data->Valid || data->CmdListsCount == 0) return;
     renderGui(*data);
@@ -703,8 +720,16 @@ void GlBackend::renderGui(const ImDrawData& data) {
 
 void GlBackend::releaseGui() {
     ImGuiContext* ctx = ImGui::GetCurrentContext();
-    if (ctx && ctx == guiContext_ && ImGui::GetIO().BackendRendererUserData)
-        ImGui_ImplOpenGL3_Shutdown();
+    if (ctx && ctx == guiContext_) {
+        ImGuiIO& io = ImGui::GetIO();
+        if (io.Fonts->TexID ==
+            reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_)))
+            io.Fonts->SetTexID(nullptr);
+        io.BackendRendererName = nullptr;
+        io.BackendFlags &= ~ImGuiBackendFlags_RendererHasVtxOffset;
+    }
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+    fontTexture_ = 0;
     guiContext_ = nullptr;
 }
 

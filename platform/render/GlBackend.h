@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL 3.3 side of the renderer: mesh buffers, shaders, the instanced draws, the sky,
-// the blur effect, the GUI draw data and reading pixels back. Internal to platform/render.
+// the blur effect, the GUI pass (its own font texture and draw) and reading pixels back. Internal
+// to platform/render.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,7 +67,8 @@ class GlBackend {
     void renderGui(const ImDrawData& data);
     unsigned guiTextured_ = 0, guiPlain_ = 0, guiVao_ = 0, guiVbo_ = 0, guiIbo_ = 0;
     int guiTexturedProj_ = -1, guiTexturedTex_ = -1, guiPlainProj_ = -1;
-    void* guiContext_ = nullptr;  // the GUI context the GUI backend was set up for
+    void* guiContext_ = nullptr;  // the GUI context the GUI pass was set up for
+    unsigned fontTexture_ = 0;    // the GUI's font atlas on this GL context
 };
 
 }  // namespace platform
