@@ -13,6 +13,9 @@ namespace platform {
 // --- Transform ---------------------------------------------------------------------------
 
 void Transform::markDirty_() {
+    // Already dirty: so is every transform below (a child's matrix cannot be brought up to
+    // date before its parent's), and none of their versions has been read since its bump.
+    if (dirty_) return;
     dirty_ = true;
     ++version_;
     for (auto* c : owner_.children()) c->transform().markDirty_();

@@ -56,8 +56,13 @@ class Transform {
     void rotate(const glm::vec3& localEulerDegrees);  // about local axes
     void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
-    // Bumped whenever the world matrix may have changed (own or a parent's change).
-    std::uint64_t version() const { return version_; }
+    // Bumped whenever the world matrix may have changed (own or a parent's change). Reading
+    // it brings the matrix up to date, so a dirty transform is one whose version nobody has
+    // seen yet: marking it (and its subtree, dirty with it) again can stop there.
+    std::uint64_t version() const {
+        if (dirty_) localToWorld();
+        return version_;
+    }
     void markDirty_();
 
   private:
