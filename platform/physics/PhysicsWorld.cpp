@@ -64,6 +64,7 @@ struct Part {
     bool hasBody = false;            // some Rigidbody owns this part (its own or a parent's)
     bool kinematicMoving = false;    // a kinematic body given a velocity by its last move
     bool flying = false;             // dynamic: in free flight this step (see beginFreeFlight)
+    bool outOfWorld = false;         // dynamic: taken out of Bullet's world for its flight
     bool touched = false;            // dynamic: touched something in the last step
     glm::quat rotation{1, 0, 0, 0};  // kinematic: the rotation last pushed
     btDbvtNode* target = nullptr;    // loud parts: their leaf in Impl::targets
@@ -150,31 +151,29 @@ bool pairLess(const std::pair<std::uint64_t, std::uint64_t>& x,
 // same candidates either way.
 class LeafGrid {
   public:
-    // After the step of `dt` seconds, before the fast-body pass moves anything.
-    void build(btDbvtBroadphase& broadphase, float dt) {
+    // After the step of `dt` seconds, before the fast-body pass moves anything. The bodies in
+    // free flight are out of the broadphase: they come from `dynamicParts`.
+    void build(btDbvtBroadphase& broadphase, const std::vector<Part*>& dynamicParts, float dt) {
         boxes_.clear();
         struct Collect : btDbvt::ICollide {
             std::vector<Box>* out;
-            float dt;
             void Process(const btDbvtNode* n) override {
                 auto* proxy = static_cast<btBroadphaseProxy*>(n->data);
-                auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
-                Part* p = (proxy->m_collisionFilterGroup & kProxyDynamic) ? partOf(co) : nullptr;
-                if (p && p->flying) {
-                    // Its leaf reaches steps ahead; this step it only sweeps from its box at
-                    // the start to that box moved by its velocity (the pass may stop it between).
-                    const glm::vec3 d = p->startVelocity * dt, pad(0.01f);
-                    out->push_back({bt(glm::min(p->startLo, p->startLo + d) - pad),
-                                    bt(glm::max(p->startHi, p->startHi + d) + pad), co});
-                    return;
-                }
-                out->push_back({n->volume.Mins(), n->volume.Maxs(), co});
+                out->push_back({n->volume.Mins(), n->volume.Maxs(),
+                                static_cast<btCollisionObject*>(proxy->m_clientObject)});
             }
         } collect;
         collect.out = &boxes_;
-        collect.dt = dt;
         for (auto& set : broadphase.m_sets)
             if (set.m_root) btDbvt::enumLeaves(set.m_root, collect);
+        for (Part* p : dynamicParts) {
+            if (!p->flying) continue;
+            // This step it sweeps from its box at the start to that box moved by its velocity
+            // (the pass may stop it between).
+            const glm::vec3 d = p->startVelocity * dt, pad(0.01f);
+            boxes_.push_back({bt(glm::min(p->startLo, p->startLo + d) - pad),
+                              bt(glm::max(p->startHi, p->startHi + d) + pad), p->object.get()});
+        }
 
         start_.assign(kBuckets + 1, 0);
         big_.clear();
@@ -293,6 +292,15 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::uint64_t staticVersion = 1;  // bumped when static solid geometry appears, goes or moves
     PhysicsWorld* owner = nullptr;
     LeafGrid leafGrid;  // for the fast-body pass; filled by it when many bodies fly
+    // Bodies in free flight are outside Bullet's world (see beginFreeFlight): queries find them
+    // in this list of their boxes, made again on the first query after they move.
+    struct FlyerBox {
+        btVector3 lo, hi;
+        Part* part;
+    };
+    std::vector<FlyerBox> flyerBoxes;
+    bool flyerBoxesValid = false;
+    size_t flyersOut = 0;
 
     Impl() {
         gDbvtMargin = kBroadphaseMargin;
@@ -366,7 +374,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                     rec.rigidbody->angularVelocity_ = gl(body->getAngularVelocity());
                     rec.rigidbody->body_ = nullptr;
                 }
-                dynamics.removeRigidBody(body);
+                if (p->outOfWorld) {
+                    --flyersOut;
+                    flyerBoxesValid = false;
+                } else {
+                    dynamics.removeRigidBody(body);
+                }
             } else {
                 dynamics.removeCollisionObject(p->object.get());
             }
@@ -577,25 +590,19 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         hi += pad;
     }
 
-    void updateTarget(Part& p, const btVector3& ahead = btVector3(0, 0, 0)) {
+    void updateTarget(Part& p) {
         btVector3 lo, hi;
         worldAabb(*p.object, lo, hi);
         btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
-        if (!p.target) {
+        if (!p.target)
             p.target = targets.insert(v, &p);
-        } else if (!p.target->volume.Contain(v)) {
-            v.SignedExpand(ahead);
+        else if (!p.target->volume.Contain(v))
             targets.update(p.target, v);
-        }
     }
 
-    // Moves a quiet part's broadphase leaf without Bullet's pair search, then looks for new
-    // partners among the loud parts only.
     // Moves a part's broadphase leaf to where its object now is, without Bullet's pair search.
     // The leaf's new volume in `v`; false when the old one still holds the object.
-    // `ahead` stretches a new leaf along the way the part is going, so that it holds the part
-    // for a few steps.
-    bool moveLeaf(Part& p, btDbvtVolume& v, const btVector3& ahead = btVector3(0, 0, 0)) {
+    bool moveLeaf(Part& p, btDbvtVolume& v) {
         auto* proxy = static_cast<btDbvtProxy*>(p.object->getBroadphaseHandle());
         if (!proxy) return false;
         btVector3 lo, hi;
@@ -605,12 +612,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         v = btDbvtVolume::FromMM(lo, hi);
         if (proxy->leaf->volume.Contain(v)) return false;
         v.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
-        v.SignedExpand(ahead);
         broadphase.m_sets[proxy->stage == btDbvtBroadphase::STAGECOUNT ? 1 : 0].update(proxy->leaf,
                                                                                        v);
         return true;
     }
 
+    // Moves a quiet part's leaf, then looks for new partners among the loud parts only.
     void moveQuiet(Part& p) {
         btDbvtVolume v;
         if (!moveLeaf(p, v) || !targets.m_root) return;
@@ -673,6 +680,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                     const btTransform next(bt(rot), bt(origin));
                     if (p->dynamic) {
                         // A script moved a simulated body: a teleport.
+                        if (p->outOfWorld) flyerBoxesValid = false;
                         body->setWorldTransform(next);
                         body->setInterpolationWorldTransform(next);
                         body->activate(true);
@@ -733,13 +741,49 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 body->getTotalForce().isZero() && body->getTotalTorque().isZero() &&
                 !(body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
             if (free) {
-                if (!was) body->forceActivationState(DISABLE_SIMULATION);
+                if (!was) takeOut(*p);
                 p->flying = true;
-            } else if (was) {
-                body->forceActivationState(ACTIVE_TAG);
-                body->setDeactivationTime(0);
+            } else if (was && alive(*p)) {
+                putBack(*p);  // one on its way out stays out
             }
         }
+    }
+
+    // A body in free flight leaves Bullet's world, its broadphase and the loud parts' tree:
+    // nothing there needs it (the fast-body pass finds what it meets, and what moves into its
+    // way), and keeping its leaves and pairs up to date was most of what a flight cost.
+    void takeOut(Part& p) {
+        dynamics.removeRigidBody(p.body());
+        if (p.target) {
+            targets.remove(p.target);
+            p.target = nullptr;
+        }
+        p.outOfWorld = true;
+        ++flyersOut;
+        flyerBoxesValid = false;
+    }
+
+    void putBack(Part& p) {
+        btRigidBody* body = p.body();
+        dynamics.addRigidBody(body, p.proxyGroup(), -1);
+        body->forceActivationState(ACTIVE_TAG);
+        body->setDeactivationTime(0);
+        p.outOfWorld = false;
+        --flyersOut;
+        flyerBoxesValid = false;
+        updateTarget(p);
+    }
+
+    void refreshFlyerBoxes() {
+        if (flyerBoxesValid) return;
+        flyerBoxes.clear();
+        for (Part* p : dynamicParts)
+            if (p->outOfWorld) {
+                FlyerBox b{{}, {}, p};
+                p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), b.lo, b.hi);
+                flyerBoxes.push_back(b);
+            }
+        flyerBoxesValid = true;
     }
 
     void flyFree(float dt) {
@@ -761,24 +805,20 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
     }
 
-    void readBack(float dt) {
+    void readBack() {
+        flyerBoxesValid = false;
         for (Part* p : dynamicParts) {
             btRigidBody* body = p->body();
+            if (p->outOfWorld && !p->flying) continue;  // on its way out: no longer moves
             if (!body->isActive() && !p->flying) continue;
             Transform& t = p->record->object->transform();
             const btTransform& w = body->getWorldTransform();
             if (p->flying) {
-                // Its leaves reach four steps ahead: a body in flight re-enters the trees every
-                // fourth step rather than every step.
-                const btVector3 ahead = body->getLinearVelocity() * (4 * dt);
-                btDbvtVolume v;
-                moveLeaf(*p, v, ahead);
                 // It does not turn in flight.
                 const glm::vec3 at = gl(w.getOrigin());
                 t.setPosition(p->bodyOffset == glm::vec3(0) ? at
                                                             : at - t.rotation() * p->bodyOffset);
                 p->record->syncedVersion = t.version();
-                updateTarget(*p, ahead);
                 continue;
             }
             const glm::quat rot = gl(w.getRotation());
@@ -945,9 +985,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         bool all = false;
         const Part* exclude = nullptr;
         std::vector<RayHitRaw> hits;
+        bool wants(const Part* p) const { return p != exclude && filter.accepts(p); }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const Part* p = partOf(proxy);
-            return p != exclude && filter.accepts(p);
+            return wants(partOf(proxy));
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
             Part* p = partOf(r.m_collisionObject);
@@ -998,7 +1038,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             return true;
         }
         void test(btCollisionObject* co) {
-            if (!cb->needsCollision(co->getBroadphaseHandle())) return;
+            if (!cb->wants(partOf(co))) return;  // (a body in flight has no broadphase handle)
             const btCollisionShape* shape = co->getCollisionShape();
             const btTransform& w = co->getWorldTransform();
             const float tMax = cb->m_closestHitFraction * length;
@@ -1064,6 +1104,17 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             });
         } else {
             broadphase.rayTest(bt(from), bt(from + dir * length), ray);
+            if (flyersOut && !cb.filter.staticOnly) {
+                refreshFlyerBoxes();
+                for (const FlyerBox& b : flyerBoxes) {
+                    if (!(cb.m_closestHitFraction > 0)) break;
+                    btScalar t = 0;
+                    btVector3 bounds[2] = {b.lo, b.hi};
+                    if (btRayAabb2(ray.fromT.getOrigin(), ray.m_rayDirectionInverse, ray.m_signs,
+                                   bounds, t, 0, length))
+                        ray.test(b.part->object.get());
+                }
+            }
         }
         std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRaw& x, const RayHitRaw& y) {
             return x.fraction != y.fraction ? x.fraction < y.fraction
@@ -1090,7 +1141,7 @@ void PhysicsWorld::Impl::sweepFastBodies(float dt, std::vector<Touch>& out) {
         cb.all = true;
         cb.exclude = p;
         if (many && !gridBuilt) {
-            leafGrid.build(broadphase, dt);
+            leafGrid.build(broadphase, dynamicParts, dt);
             gridBuilt = true;
         }
         castRay(cb, p->startCenter, dir, length, many ? &leafGrid : nullptr);
@@ -1227,9 +1278,9 @@ void PhysicsWorld::physicsStep(World&, float dt) {
     Impl& m = *impl_;
     m.sync(dt);
     ++steps_;
-    // With no dynamic body and no trigger nothing can move or touch in the simulation: the
-    // kinematic and static moves are already in (sync), so the step itself can be skipped.
-    if (m.targets.m_leaves == 0 && m.pairs.empty()) return;
+    // With no dynamic body (in the simulation or in flight) and no trigger nothing can move or
+    // touch: the kinematic and static moves are already in (sync), so the step can be skipped.
+    if (m.targets.m_leaves == 0 && m.pairs.empty() && m.flyersOut == 0) return;
     m.prepareFastBodies();
     m.beginFreeFlight(dt);
     m.dynamics.stepSimulation(dt, 0, dt);
@@ -1238,7 +1289,7 @@ void PhysicsWorld::physicsStep(World&, float dt) {
     std::vector<Touch> touches;
     m.collectManifolds(touches);
     m.sweepFastBodies(dt, touches);
-    m.readBack(dt);
+    m.readBack();
     m.markTouched(touches);
     m.diffAndQueue(touches);
 }
@@ -1421,6 +1472,21 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
     const btTransform from(btQuaternion::getIdentity(), bt(origin));
     const btTransform to(btQuaternion::getIdentity(), bt(origin + dir * length));
     impl_->dynamics.convexSweepTest(&sphere, from, to, cb);
+    if (impl_->flyersOut) {
+        // Bodies in flight are outside Bullet's world: each one in the sweep's box, by itself.
+        impl_->refreshFlyerBoxes();
+        const btVector3 r(radius, radius, radius);
+        const btVector3 lo = bt(glm::min(origin, origin + dir * length)) - r;
+        const btVector3 hi = bt(glm::max(origin, origin + dir * length)) + r;
+        for (const Impl::FlyerBox& b : impl_->flyerBoxes) {
+            btCollisionObject* co = b.part->object.get();
+            if (!TestAabbAgainstAabb2(lo, hi, b.lo, b.hi) ||
+                !Impl::Filter{layerMask, cb.triggers}.accepts(b.part))
+                continue;
+            btCollisionWorld::objectQuerySingle(&sphere, from, to, co, co->getCollisionShape(),
+                                                co->getWorldTransform(), cb, 0);
+        }
+    }
     if (!cb.collider) return false;
     hit.collider = cb.collider;
     hit.object = &cb.collider->gameObject();
@@ -1470,6 +1536,14 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, floa
     cb.mask = layerMask;
     cb.triggers = triggersFor(q, queriesHitTriggers);
     impl_->dynamics.contactTest(&probe, cb);
+    if (impl_->flyersOut) {
+        impl_->refreshFlyerBoxes();
+        const btVector3 r(radius, radius, radius);
+        for (const Impl::FlyerBox& b : impl_->flyerBoxes)
+            if (TestAabbAgainstAabb2(bt(center) - r, bt(center) + r, b.lo, b.hi) &&
+                Impl::Filter{layerMask, cb.triggers}.accepts(b.part))
+                impl_->dynamics.contactPairTest(&probe, b.part->object.get(), cb);
+    }
     std::sort(cb.found.begin(), cb.found.end(),
               [](Collider* a, Collider* b) { return a->id_ < b->id_; });
     return cb.found;
