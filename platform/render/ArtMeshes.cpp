@@ -24,7 +24,9 @@ float hillHeight(float x, float z) {
 Mesh terrain() {
     MeshBuilder b;
     const float size = 400;
-    const int cells = 48;
+    // 17 m cells: the hills are long waves, and many small far triangles cost a software
+    // rasteriser more than the ground's shape gains from them.
+    const int cells = 24;
     b.grid({size, size}, cells, cells);
     Mesh& m = b.mesh();
     for (auto& v : m.vertices) v.position.y = hillHeight(v.position.x, v.position.z);

@@ -19,8 +19,10 @@ namespace {
 // Desktop GLSL; a GLES build swaps this for "#version 300 es" plus a float precision line.
 constexpr const char* kVersion = "#version 330 core\n";
 
-// Lighting is per vertex: the look is matte low-poly, and llvmpipe is fragment-bound.
-// Fog is per fragment, from the interpolated view depth, so large flat triangles fog right.
+// Lighting and fog are per vertex: the look is matte low-poly, and a software rasteriser pays
+// for every instruction of the fragment shader at every pixel (fog worked out per fragment
+// cost the ground nearly half its time). Fog is linear in view depth, so it interpolates
+// exactly across a triangle but for where the triangle crosses the fog's start or end.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -36,10 +38,13 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uUnlit;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // start, 1 / (end - start), on
+uniform vec4 uVeil;       // the GUI's veils over the scene: rgb * a + offset
 out vec4 vColor;
-out float vDepth;
 #ifdef TEXTURED
 out vec2 vUv;
+out float vFog;
 #endif
 void main() {
     vec4 p = vec4(aPos, 1.0);
@@ -51,35 +56,38 @@ void main() {
     vec3 n = normalize(vec3(dot(iRow0.xyz, m), dot(iRow1.xyz, m), dot(iRow2.xyz, m)));
     vec4 albedo = aColor * iColor;
     vec3 light = uAmbient + uSunColor * max(dot(n, uToSun), 0.0);
-    vColor = vec4(albedo.rgb * mix(light, vec3(1.0), uUnlit), albedo.a);
+    vec3 lit = albedo.rgb * mix(light, vec3(1.0), uUnlit);
+    float depth = -dot(uViewZ, vec4(world, 1.0));
+    float fog = clamp((depth - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
 #ifdef TEXTURED
+    vColor = vec4(lit, albedo.a);  // the picture goes under the fog, at each fragment
+    vFog = fog;
     vUv = aUv;
+#else
+    vColor = vec4(mix(lit, uFogColor, fog) * uVeil.a + uVeil.rgb, albedo.a);
 #endif
-    vDepth = -dot(uViewZ, vec4(world, 1.0));
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
+// Few varyings and fewer instructions: a software rasteriser runs this at every pixel.
 constexpr const char* kMeshFragment = R"(
-// Few varyings: a software rasteriser sets up every one for every triangle.
 in vec4 vColor;
-in float vDepth;
 #ifdef TEXTURED
 in vec2 vUv;
-#endif
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;  // start, 1 / (end - start), on
-#ifdef TEXTURED
+in float vFog;
 uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+uniform vec4 uVeil;
 #endif
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor;
 #ifdef TEXTURED
-    c *= texture(uTexture, vUv);
+    vec4 c = vColor * texture(uTexture, vUv);
+    fragColor = vec4(mix(c.rgb, uFogColor, vFog) * uVeil.a + uVeil.rgb, c.a);
+#else
+    fragColor = vColor;
 #endif
-    float f = clamp((vDepth - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
-    fragColor = vec4(mix(c.rgb, uFogColor, f), c.a);
 }
 )";
 
@@ -94,29 +102,39 @@ void main() {
 )";
 
 // The sky is drawn after the opaque meshes, at the far plane, so the depth test drops every
-// pixel the ground already covers. With the camera's rotation only, the view ray runs from the
-// near to the far plane along a direction that is affine across the screen: worked out at the
-// corners and interpolated, the fragment only normalises it.
+// pixel the ground already covers. It is a grid of kSkyRows x kSkyColumns cells over the
+// screen, made from the vertex index alone; each vertex works out its view ray (from the near
+// to the far plane, with the camera's rotation only) and its colour, and the fragments only
+// take the interpolated colour: on a software rasteriser the per-pixel gradient cost as much
+// as the ground. Rows are dense enough that the piecewise-linear gradient shows no steps.
+constexpr int kSkyRows = 32, kSkyColumns = 4;
 constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
-out vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform ivec2 uCells;  // columns, rows
+uniform vec4 uVeil;
+noperspective out vec3 vColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    const ivec2 corner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1),
+                                     ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+    int cell = gl_VertexID / 6;
+    ivec2 c = ivec2(cell % uCells.x, cell / uCells.x) + corner[gl_VertexID % 6];
+    vec2 p = vec2(c) / vec2(uCells) * 2.0 - 1.0;
     vec4 n = uInvViewProj * vec4(p, -1.0, 1.0);
     vec4 f = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = f.xyz / f.w - n.xyz / n.w;
+    vec3 dir = f.xyz / f.w - n.xyz / n.w;
+    float up = clamp(dir.y * inversesqrt(dot(dir, dir)), 0.0, 1.0);
+    vColor = mix(uHorizon, uTop, sqrt(up)) * uVeil.a + uVeil.rgb;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec3 vDir;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
+noperspective in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    float up = clamp(vDir.y * inversesqrt(dot(vDir, vDir)), 0.0, 1.0);
-    fragColor = vec4(mix(uHorizon, uTop, sqrt(up)), 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -169,18 +187,21 @@ constexpr const char* kGuiTexturedFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform vec4 uVeil;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * texture(uTexture, vUv);
+    vec4 c = vColor * texture(uTexture, vUv);
+    fragColor = vec4(c.rgb * uVeil.a + uVeil.rgb, c.a);
 }
 )";
 
 constexpr const char* kGuiPlainFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+uniform vec4 uVeil;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    fragColor = vec4(vColor.rgb * uVeil.a + uVeil.rgb, vColor.a);
 }
 )";
 
@@ -250,6 +271,7 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
         p.fogColor = glGetUniformLocation(id, "uFogColor");
         p.fogParams = glGetUniformLocation(id, "uFogParams");
         p.texture = glGetUniformLocation(id, "uTexture");
+        p.veil = glGetUniformLocation(id, "uVeil");
     };
     setup(lit_, link("", kMeshVertex, kMeshFragment));
     setup(textured_, link("#define TEXTURED 1\n", kMeshVertex, kMeshFragment));
@@ -257,6 +279,8 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
     skyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
     skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
     skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    skyCells_ = glGetUniformLocation(skyProgram_, "uCells");
+    skyVeil_ = glGetUniformLocation(skyProgram_, "uVeil");
     blurProgram_ = link("", kFullscreenVertex, kBlurFragment);
     blurSource_ = glGetUniformLocation(blurProgram_, "uSource");
     blurTexel_ = glGetUniformLocation(blurProgram_, "uTexel");
@@ -265,8 +289,10 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
     guiTextured_ = link("", kGuiVertex, kGuiTexturedFragment);
     guiTexturedProj_ = glGetUniformLocation(guiTextured_, "uProj");
     guiTexturedTex_ = glGetUniformLocation(guiTextured_, "uTexture");
+    guiTexturedVeil_ = glGetUniformLocation(guiTextured_, "uVeil");
     guiPlain_ = link("", kGuiVertex, kGuiPlainFragment);
     guiPlainProj_ = glGetUniformLocation(guiPlain_, "uProj");
+    guiPlainVeil_ = glGetUniformLocation(guiPlain_, "uVeil");
     glGenVertexArrays(1, &guiVao_);
     glGenBuffers(1, &guiVbo_);
     glGenBuffers(1, &guiIbo_);
@@ -372,8 +398,10 @@ void GlBackend::drawSky(const CameraPass& pass, const FrameLighting& light) {
     glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(skyTop_, 1, glm::value_ptr(light.skyColor));
     glUniform3fv(skyHorizon_, 1, glm::value_ptr(light.horizonColor));
+    glUniform2i(skyCells_, kSkyColumns, kSkyRows);
+    glUniform4f(skyVeil_, veil_.offset.r, veil_.offset.g, veil_.offset.b, veil_.scale);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyRows * kSkyColumns * 6);
     glDepthMask(GL_TRUE);
 }
 
@@ -435,14 +463,20 @@ void GlBackend::blur(const CameraPass& pass) {
 }
 
 void GlBackend::draw(const RenderFrame& f) {
+    veil_ = guiVeils().scene();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    if (f.passes
-            .empty()) {  // nothing looks at the scene: show the sky colour, not last frame's junk
-        glClearColor(f.lighting.skyColor.r, f.lighting.skyColor.g, f.lighting.skyColor.b, 1);
+    auto clearColor = [this](glm::vec3 c) {
+        c = veil_.apply(c);
+        glClearColor(c.r, c.g, c.b, 1);
+    };
+    // Nothing looks at the scene: show the sky colour, not last frame's junk. Under an opaque
+    // veil nothing of the scene shows.
+    if (f.passes.empty() || veil_.hidesAll()) {
+        clearColor(f.lighting.skyColor);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
@@ -451,7 +485,7 @@ void GlBackend::draw(const RenderFrame& f) {
     // not last frame's picture.
     for (const CameraPass& pass : f.passes)
         if (pass.viewport != glm::ivec4(0, 0, f.width, f.height)) {
-            glClearColor(0, 0, 0, 1);
+            clearColor(glm::vec3(0));
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
@@ -481,7 +515,7 @@ void GlBackend::draw(const RenderFrame& f) {
         switch (pass.clear) {
             case CameraClear::Sky:
                 if (L.skyMode == SkyMode::Color) {
-                    glClearColor(L.skyColor.r, L.skyColor.g, L.skyColor.b, 1);
+                    clearColor(L.skyColor);
                     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 } else {
                     glClear(GL_DEPTH_BUFFER_BIT);
@@ -489,7 +523,7 @@ void GlBackend::draw(const RenderFrame& f) {
                 }
                 break;
             case CameraClear::SolidColor:
-                glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
+                clearColor({pass.background.r, pass.background.g, pass.background.b});
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             case CameraClear::DepthOnly:
@@ -525,6 +559,8 @@ void GlBackend::draw(const RenderFrame& f) {
                 glUniform3fv(prog->fogColor, 1, glm::value_ptr(L.fogColor));
                 glUniform3f(prog->fogParams, L.fogStart, 1.0f / fogSpan, L.fog ? 1.0f : 0.0f);
                 if (prog->texture >= 0) glUniform1i(prog->texture, 0);
+                glUniform4f(prog->veil, veil_.offset.r, veil_.offset.g, veil_.offset.b,
+                            veil_.scale);
             }
             glUniform1f(prog->unlit, batch.unlit ? 1.0f : 0.0f);
             if (batch.transparent) {
@@ -582,12 +618,23 @@ void GlBackend::guiNewFrame() {
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_)));
 }
 
-void GlBackend::drawGui() {
+const ImDrawData* GlBackend::guiData() const {
     ImGuiContext* ctx = ImGui::GetCurrentContext();
-    if (!ctx || ctx != guiContext_ || !fontTexture_) return;
-    ImDrawData* data = ImGui::GetDrawData();
-    if (!data || !data->Valid || data->CmdListsCount == 0) return;
-    renderGui(*data);
+    if (!ctx || ctx != guiContext_ || !fontTexture_) return nullptr;
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (!data || !data->Valid || data->CmdListsCount == 0) return nullptr;
+    return data;
+}
+
+GuiVeils GlBackend::guiVeils() const {
+    const ImDrawData* data = guiData();
+    if (!data) return {{}, {VeilTint{}}};
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    return findVeils(*data, {white.x, white.y});
+}
+
+void GlBackend::drawGui() {
+    if (const ImDrawData* data = guiData()) renderGui(*data);
 }
 
 void GlBackend::renderGui(const ImDrawData& data) {
@@ -627,6 +674,19 @@ void GlBackend::renderGui(const ImDrawData& data) {
         if (wantBlend != blending)
             (wantBlend ? glEnable : glDisable)(GL_BLEND), blending = wantBlend;
     };
+    // Veils are not drawn: what comes before one is drawn veiled, or not at all if it is
+    // opaque.
+    const GuiVeils veils = findVeils(data, {white.x, white.y});
+    size_t nextVeil = 0;
+    auto setVeil = [&](const VeilTint& v) {
+        for (auto [program, at] :
+             {std::pair{guiPlain_, guiPlainVeil_}, std::pair{guiTextured_, guiTexturedVeil_}}) {
+            glUseProgram(program);
+            glUniform4f(at, v.offset.r, v.offset.g, v.offset.b, v.scale);
+        }
+        glUseProgram(plain ? guiPlain_ : guiTextured_);
+    };
+    setVeil(veils.under.front());
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList* list = data.CmdLists[n];
         glBufferData(GL_ARRAY_BUFFER,
@@ -659,9 +719,10 @@ void GlBackend::renderGui(const ImDrawData& data) {
                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(ImDrawIdx)),
                     static_cast<GLint>(cmd.VtxOffset));
             };
+            const unsigned cmdEnd = cmd.IdxOffset + cmd.ElemCount;
             if (cmd.GetTexID() != font) {
                 use(false, true);
-                drawRange(cmd.IdxOffset, cmd.ElemCount);
+                if (!veils.under[nextVeil].hidesAll()) drawRange(cmd.IdxOffset, cmd.ElemCount);
                 continue;
             }
             // Runs of plain triangles (no picture) covering much of the screen are drawn on
@@ -687,30 +748,42 @@ void GlBackend::renderGui(const ImDrawData& data) {
             };
             constexpr float kWorthIt =
                 20000;  // pixels: below that a state change costs more than it saves
-            const unsigned end = cmd.IdxOffset + cmd.ElemCount;
-            unsigned pending = cmd.IdxOffset;
-            for (unsigned i = cmd.IdxOffset; i + 2 < end;) {
-                if (!isPlain(i)) {
-                    i += 3;
-                    continue;
+            auto drawPlainRuns = [&](unsigned begin, unsigned end) {
+                unsigned pending = begin;
+                for (unsigned i = begin; i + 2 < end;) {
+                    if (!isPlain(i)) {
+                        i += 3;
+                        continue;
+                    }
+                    // A run of plain triangles of one kind: opaque or not.
+                    const bool opaque = isOpaque(i);
+                    unsigned j = i;
+                    float covered = 0;
+                    while (j + 2 < end && isPlain(j) && isOpaque(j) == opaque)
+                        covered += area(j), j += 3;
+                    if (covered >= kWorthIt) {
+                        use(false, true);
+                        drawRange(pending, i - pending);
+                        use(true, !opaque);
+                        drawRange(i, j - i);
+                        pending = j;
+                    }
+                    i = j;
                 }
-                // A run of plain triangles of one kind: opaque or not.
-                const bool opaque = isOpaque(i);
-                unsigned j = i;
-                float covered = 0;
-                while (j + 2 < end && isPlain(j) && isOpaque(j) == opaque)
-                    covered += area(j), j += 3;
-                if (covered >= kWorthIt) {
-                    use(false, true);
-                    drawRange(pending, i - pending);
-                    use(true, !opaque);
-                    drawRange(i, j - i);
-                    pending = j;
-                }
-                i = j;
+                use(false, true);
+                drawRange(pending, end - pending);
+            };
+            // The command in pieces between the veils it holds.
+            for (unsigned pos = cmd.IdxOffset;;) {
+                const bool atVeil = nextVeil < veils.veils.size() &&
+                                    veils.veils[nextVeil].list == n &&
+                                    veils.veils[nextVeil].first < cmdEnd;
+                const unsigned stop = atVeil ? veils.veils[nextVeil].first : cmdEnd;
+                if (!veils.under[nextVeil].hidesAll()) drawPlainRuns(pos, stop);
+                if (!atVeil) break;
+                pos = stop + 6;
+                setVeil(veils.under[++nextVeil]);
             }
-            use(false, true);
-            drawRange(pending, end - pending);
         }
     }
     use(false, true);

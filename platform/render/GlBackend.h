@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/GuiVeil.h"
 #include "platform/render/Renderer.h"
 
 struct ImDrawData;
@@ -38,7 +39,7 @@ class GlBackend {
     struct Program {
         unsigned id = 0;
         int viewProj = -1, viewZ = -1, toSun = -1, sunColor = -1, ambient = -1, unlit = -1;
-        int fogColor = -1, fogParams = -1, texture = -1;
+        int fogColor = -1, fogParams = -1, texture = -1, veil = -1;
     };
     GpuMesh& mesh(int id);
     void setupInstanceAttribs(std::uint32_t firstInstance);
@@ -51,7 +52,7 @@ class GlBackend {
     std::vector<GpuMesh> gpuMeshes_;
     Program lit_, textured_;
     unsigned skyProgram_ = 0, blurProgram_ = 0, copyProgram_ = 0, emptyVao_ = 0;
-    int skyInvViewProj_ = -1, skyTop_ = -1, skyHorizon_ = -1;
+    int skyInvViewProj_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyCells_ = -1, skyVeil_ = -1;
     int blurSource_ = -1, blurTexel_ = -1, copySource_ = -1;
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
@@ -67,6 +68,12 @@ class GlBackend {
     void renderGui(const ImDrawData& data);
     unsigned guiTextured_ = 0, guiPlain_ = 0, guiVao_ = 0, guiVbo_ = 0, guiIbo_ = 0;
     int guiTexturedProj_ = -1, guiTexturedTex_ = -1, guiPlainProj_ = -1;
+    int guiTexturedVeil_ = -1, guiPlainVeil_ = -1;
+    // This frame's GUI draw data, if the GUI pass was set up for the current GUI context.
+    const ImDrawData* guiData() const;
+    // The veils of this frame's GUI; the scene is drawn under all of them.
+    GuiVeils guiVeils() const;
+    VeilTint veil_;
     void* guiContext_ = nullptr;  // the GUI context the GUI pass was set up for
     unsigned fontTexture_ = 0;    // the GUI's font atlas on this GL context
 };

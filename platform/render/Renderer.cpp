@@ -299,11 +299,14 @@ void Renderer::frameBegin(World&) {
 
 void Renderer::render(World& world) {
     prepare(world);
-    if (gl_) gl_->draw(frame_);
 }
 
+// The scene is drawn once the GUI has built its frame: a full-screen veil in it (a dim behind
+// a lesson or a menu) is folded into the scene's colours rather than blended over it.
 void Renderer::frameEnd(World&) {
-    if (!gl_ || !present_) return;
+    if (!gl_) return;
+    gl_->draw(frame_);
+    if (!present_) return;
     gl_->drawGui();
     if (captureNext_ || keepLast_) {
         gl_->readPixels(frame_.width, frame_.height, captured_);

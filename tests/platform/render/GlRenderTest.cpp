@@ -193,5 +193,43 @@ TEST_F(GlRender, DrawsTheGuiOverTheScene) {
     ImGui::DestroyContext(ctx);
 }
 
+TEST_F(GlRender, AVeilOverTheWholeScreenDimsWhatIsUnderItAsBlendingWould) {
+    settings->skyColor = {0.2f, 0.4f, 0.8f, 1};
+    cube({0.8f, 0.2f, 0.2f, 1});
+    ImGuiContext* ctx = ImGui::CreateContext();
+    ImGui::GetIO().DisplaySize = ImVec2(160, 120);
+    ImGui::GetIO().IniFilename = nullptr;
+    struct Gui : System {
+        Renderer* r;
+        int veilAlpha = 128;
+        bool drivesGui() const override { return true; }
+        void gui(World&) override {
+            r->prepareGui();
+            ImGui::NewFrame();
+            ImDrawList* l = ImGui::GetBackgroundDrawList();
+            l->AddRectFilled(ImVec2(0, 0), ImVec2(40, 30), IM_COL32(0, 255, 0, 255));  // under
+            l->AddRectFilled(ImVec2(0, 0), ImVec2(160, 120), IM_COL32(0, 0, 0, veilAlpha));
+            l->AddRectFilled(ImVec2(120, 90), ImVec2(160, 120), IM_COL32(255, 255, 255, 255));
+            ImGui::Render();
+        }
+    } gui;
+    gui.r = renderer.get();
+    world.addSystem(&gui);
+    const float keep = 1 - 128 / 255.0f;
+    const Bitmap& img = draw();
+    expectNear(px(img, 10, 10), {0, keep, 0}, "GUI under the veil");
+    expectNear(px(img, 80, 60), {0.8f * keep, 0.2f * keep, 0.2f * keep}, "scene under the veil");
+    expectNear(px(img, 2, 110), {0.2f * keep, 0.4f * keep, 0.8f * keep}, "sky under the veil");
+    expectNear(px(img, 150, 110), {1, 1, 1}, "GUI over the veil");
+    gui.veilAlpha = 255;  // an opaque veil: nothing under it shows
+    const Bitmap& hidden = draw();
+    expectNear(px(hidden, 10, 10), {0, 0, 0}, "GUI under an opaque veil");
+    expectNear(px(hidden, 80, 60), {0, 0, 0}, "scene under an opaque veil");
+    expectNear(px(hidden, 150, 110), {1, 1, 1}, "GUI over an opaque veil");
+    world.removeSystem(&gui);
+    renderer->releaseGui();
+    ImGui::DestroyContext(ctx);
+}
+
 }  // namespace
 }  // namespace platform
