@@ -23,6 +23,7 @@ void ImpactEffect::start() {
 }
 
 void ImpactEffect::update() {
+    if (done_) return;  // grown and hidden: it waits for the spawner to remove it
     const float t =
         seconds > 0 ? static_cast<float>((world().time().time - born_) / seconds) : 1.0f;
     const float k = std::clamp(t, 0.0f, 1.0f);
@@ -33,6 +34,7 @@ void ImpactEffect::update() {
         r->color.a = alpha0_ * (1 - k);
         r->visible = k < 1;
     }
+    done_ = k >= 1;
 }
 
 }  // namespace combat

@@ -23,6 +23,7 @@ class ImpactEffect : public platform::Component {
   private:
     double born_ = 0;
     float alpha0_ = 1;
+    bool done_ = false;
     std::vector<platform::Ref<platform::MeshRenderer>> renderers_;  // found once, at start
 };
 

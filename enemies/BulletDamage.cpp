@@ -34,13 +34,21 @@ void BulletDamage::start() {
 
 void BulletDamage::lateUpdate() {
     if (spent_) return;
-    auto* physics = world().service<platform::PhysicsWorld>();
-    auto* player = world().find("Player");
-    if (!physics || !player) return;
+    // Every bullet in flight asks each frame: look "Player" up again only when the one last
+    // found has gone, been hidden or renamed.
+    GameObject* player = player_.get();
+    if (!player || !player->activeInHierarchy() || player->destroyRequested() ||
+        player->name() != "Player") {
+        player = world().find("Player");
+        player_ = player;
+    }
+    if (!player) return;
     const glm::vec3 from = transform().position();
     // The ray cannot reach a player this far off (no player collider is tens of metres
     // across), and most bullets in flight are: skip the cast for them.
     if (glm::distance(from, player->transform().position()) > kLookAhead + 10) return;
+    auto* physics = world().service<platform::PhysicsWorld>();
+    if (!physics) return;
     hit = {};
     // Nor can it report him if it misses his box; near the hide-out that is still most rays.
     const glm::vec3 ahead(0, 0, -1);

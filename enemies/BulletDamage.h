@@ -41,7 +41,8 @@ class BulletDamage : public platform::Component {
     void hurtPlayer();
     void mark(const platform::TemplateRef& effect, const glm::vec3& point);
 
-    bool spent_ = false;  // hit something: the destroy is on its way
+    bool spent_ = false;                          // hit something: the destroy is on its way
+    platform::Ref<platform::GameObject> player_;  // "Player" as last found
 };
 
 }  // namespace enemies

@@ -61,13 +61,14 @@ struct Part {
     bool rigid = false;
     bool dynamic = false;  // a simulated (non-kinematic) body
     bool trigger = false;
-    bool hasBody = false;            // some Rigidbody owns this part (its own or a parent's)
-    bool kinematicMoving = false;    // a kinematic body given a velocity by its last move
-    bool flying = false;             // dynamic: in free flight this step (see beginFreeFlight)
-    bool outOfWorld = false;         // dynamic: taken out of Bullet's world for its flight
-    bool touched = false;            // dynamic: touched something in the last step
-    glm::quat rotation{1, 0, 0, 0};  // kinematic: the rotation last pushed
-    btDbvtNode* target = nullptr;    // loud parts: their leaf in Impl::targets
+    bool hasBody = false;              // some Rigidbody owns this part (its own or a parent's)
+    bool kinematicMoving = false;      // a kinematic body given a velocity by its last move
+    bool flying = false;               // dynamic: in free flight this step (see beginFreeFlight)
+    bool outOfWorld = false;           // dynamic: taken out of Bullet's world for its flight
+    bool touched = false;              // dynamic: touched something in the last step
+    glm::quat rotation{1, 0, 0, 0};    // kinematic: the rotation last pushed
+    btDbvtNode* target = nullptr;      // loud parts: their leaf in Impl::targets
+    btDbvtNode* staticLeaf = nullptr;  // static solid parts: their leaf in Impl::statics
     // Quiet parts (kinematic bodies and static solid colliders) never pair with each other,
     // so their moves skip Bullet's pair search and look only among the loud parts.
     bool quiet() const { return !dynamic && !trigger; }
@@ -301,6 +302,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<FlyerBox> flyerBoxes;
     bool flyerBoxesValid = false;
     size_t flyersOut = 0;
+    btDbvt statics;  // static solid parts, for raycastStatic
 
     Impl() {
         gDbvtMargin = kBroadphaseMargin;
@@ -385,6 +387,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             }
             if (p->dynamic) std::erase(dynamicParts, p.get());
             if (p->target) targets.remove(p->target);
+            if (p->staticLeaf) statics.remove(p->staticLeaf);
             if (p->staticSolid()) ++staticVersion;
         }
         byObject.erase(rec.object);
@@ -541,7 +544,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             part->object->setUserPointer(part.get());
             dynamics.addCollisionObject(part->object.get(), part->proxyGroup(), -1);
             if (!part->quiet()) updateTarget(*part);
-            if (part->staticSolid()) ++staticVersion;
+            if (part->staticSolid()) {
+                ++staticVersion;
+                updateStaticLeaf(*part);
+            }
             rec->parts.push_back(std::move(part));
         }
 
@@ -598,6 +604,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             p.target = targets.insert(v, &p);
         else if (!p.target->volume.Contain(v))
             targets.update(p.target, v);
+    }
+
+    void updateStaticLeaf(Part& p) {
+        btVector3 lo, hi;
+        worldAabb(*p.object, lo, hi);
+        btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
+        if (!p.staticLeaf)
+            p.staticLeaf = statics.insert(v, &p);
+        else
+            statics.update(p.staticLeaf, v);
     }
 
     // Moves a part's broadphase leaf to where its object now is, without Bullet's pair search.
@@ -709,6 +725,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                         ++staticVersion;
                     }
                     p->object->setWorldTransform(next);
+                    if (p->staticSolid()) updateStaticLeaf(*p);
                     if (p->quiet()) {
                         moveQuiet(*p);
                     } else {
@@ -1102,9 +1119,22 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             grid->visit(from, dir, inverse, length, [&](btCollisionObject* co) {
                 if (cb.m_closestHitFraction > 0) ray.test(co);
             });
+        } else if (cb.filter.staticOnly) {
+            // Ground and walls have a tree of their own: the agents' rays for the ground under
+            // them need not walk past every soldier and bullet.
+            struct Leaf : btDbvt::ICollide {
+                BroadphaseRay* ray;
+                void Process(const btDbvtNode* n) override {
+                    if (ray->cb->m_closestHitFraction > 0)
+                        ray->test(static_cast<Part*>(n->data)->object.get());
+                }
+            } leaf;
+            leaf.ray = &ray;
+            if (statics.m_root)
+                btDbvt::rayTest(statics.m_root, bt(from), bt(from + dir * length), leaf);
         } else {
             broadphase.rayTest(bt(from), bt(from + dir * length), ray);
-            if (flyersOut && !cb.filter.staticOnly) {
+            if (flyersOut) {
                 refreshFlyerBoxes();
                 for (const FlyerBox& b : flyerBoxes) {
                     if (!(cb.m_closestHitFraction > 0)) break;

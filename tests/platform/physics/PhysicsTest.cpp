@@ -201,6 +201,40 @@ TEST_F(PhysicsFixture, AFastBodyInFreeFlightKeepsItsLineMeetsWhatIsOnItAndObeysS
     EXPECT_LT(b.transform().position().y, y - 0.5f);
 }
 
+// A body in free flight is simulated outside Bullet's world; every query still finds it where
+// it is now, except the one for static ground. Static ground found by that query follows a
+// script's move.
+TEST_F(PhysicsFixture, QueriesFindABodyInFlightAndStaticGroundWhereItIs) {
+    auto& ground = box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    auto& b = ball("Bullet", {0, 5, -40}, 0.25f);
+    auto* rb = b.getComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    rb->setVelocity({0, 0, 50});  // a metre a step, along +z
+    steps(20);
+    const glm::vec3 at = b.transform().position();
+    ASSERT_NEAR(at.z, -20, 1e-3f);
+    RaycastHit h;
+    ASSERT_TRUE(physics.raycast({0, 5, 0}, {0, 0, -1}, 100, kAllLayers, h));
+    EXPECT_EQ(h.object, &b);
+    EXPECT_NEAR(h.distance, 20 - 0.25f, 1e-3f);
+    EXPECT_EQ(physics.raycastAll({0, 5, 0}, {0, 0, -1}).size(), 1u);
+    ASSERT_TRUE(physics.sphereCast({0.4f, 5, 0}, 0.2f, {0, 0, -1}, 100, kAllLayers, h));
+    EXPECT_EQ(h.object, &b);
+    auto near = physics.overlapSphere(at + glm::vec3(0.3f, 0, 0), 0.1f);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(&near[0]->gameObject(), &b);
+    EXPECT_TRUE(physics.overlapSphere(at + glm::vec3(0.5f, 0, 0), 0.1f).empty());
+    EXPECT_FALSE(physics.raycastStatic({0, 5, -20}, {0, -1, 0}, 3, kAllLayers, h))
+        << "a body is not ground";
+
+    ASSERT_TRUE(physics.raycastStatic({0, 5, 0}, {0, -1, 0}, 10, kAllLayers, h));
+    EXPECT_NEAR(h.point.y, 0, 1e-3f);
+    ground.transform().setPosition({0, 1.5f, 0});
+    steps(1);
+    ASSERT_TRUE(physics.raycastStatic({0, 5, 0}, {0, -1, 0}, 10, kAllLayers, h));
+    EXPECT_NEAR(h.point.y, 2, 1e-3f);
+}
+
 // A volley: with many bodies in flight the fast-body pass casts through its grid of broadphase
 // leaves; each bullet still meets what lies in its lane and nothing else: a thin wall, a
 // kinematic body, a wall far larger than the grid's cells, and a trigger on the way.
