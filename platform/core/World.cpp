@@ -489,8 +489,13 @@ void World::stageRenderAndGui() {
     if (!driven) runGuiPass();
 }
 
-void World::compactLists() {
-    auto dead = [](Component* c) { return c == nullptr || c->destroyRequested_; };
+void World::compactLists(const std::vector<Component*>& gone) {
+    // By address, against the sorted list of what went: reading a flag through every entry
+    // touched every live component of the world each frame.
+    auto dead = [&](Component* c) {
+        return c == nullptr || (!gone.empty() && c >= gone.front() && c <= gone.back() &&
+                                std::binary_search(gone.begin(), gone.end(), c));
+    };
     std::erase_if(updateList_, dead);
     std::erase_if(lateList_, dead);
     std::erase_if(fixedList_, dead);
@@ -538,7 +543,11 @@ void World::applyDestroys() {
         for (auto* g : all)
             for (auto* s : systems_) s->objectDestroyed(*g);
         // Unlink and free. Lists hold raw pointers: compact them first.
-        compactLists();
+        std::vector<Component*> gone(comps);
+        for (auto* g : all)
+            for (auto& c : g->components_) gone.push_back(c.get());
+        std::sort(gone.begin(), gone.end());
+        compactLists(gone);
         for (auto* c : comps) {
             if (c->gameObject().destroyRequested_) continue;
             auto& v = c->gameObject().components_;
@@ -548,11 +557,22 @@ void World::applyDestroys() {
         }
         for (auto* o : objs)
             if (o->parent_ && !o->parent_->destroyRequested_) std::erase(o->parent_->children_, o);
+        // One pass over each name's list, however many of that name went (a volley's bullets).
+        std::vector<std::vector<GameObject*>*> named;
         for (auto* g : all) {
-            std::erase(byName_[g->name_], g);
+            auto& list = byName_[g->name_];
+            if (named.empty() || named.back() != &list) named.push_back(&list);
             g->severHandles();
             g->inWorld_ = false;
         }
+        std::sort(named.begin(), named.end());
+        named.erase(std::unique(named.begin(), named.end()), named.end());
+        std::vector<GameObject*> goneObjects(all);
+        std::sort(goneObjects.begin(), goneObjects.end());
+        for (auto* list : named)
+            std::erase_if(*list, [&](GameObject* g) {
+                return std::binary_search(goneObjects.begin(), goneObjects.end(), g);
+            });
         any = any || !all.empty();
         if (!all.empty()) {
             // Only the list from the oldest of them on moves (what goes is mostly recent: shots,
@@ -567,7 +587,7 @@ void World::applyDestroys() {
             for (size_t i = first; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
         }
     }
-    if (listsDirty_) compactLists();
+    if (listsDirty_) compactLists({});
     (void)any;
 }
 
