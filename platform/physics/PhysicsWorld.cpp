@@ -232,7 +232,9 @@ class LeafGrid {
     }
 
   private:
-    static constexpr float kCell = 8;  // metres
+    // Metres across a cell, by axis: flat cells, since what stands on the ground (soldiers)
+    // and what flies over it (their bullets) mostly differ in height.
+    static constexpr float kCell[3] = {8, 2, 8};
     static constexpr std::uint32_t kBuckets = 1 << 13;
     static constexpr long kMaxCells = 64;  // a box over more cells is tested by every ray
     struct Box {
@@ -255,14 +257,14 @@ class LeafGrid {
                           (kBuckets - 1));
         }
     };
-    static int cellOf(float v) {
-        return static_cast<int>(std::floor(std::clamp(v / kCell, -1e6f, 1e6f)));
+    static int cellOf(float v, int axis) {
+        return static_cast<int>(std::floor(std::clamp(v / kCell[axis], -1e6f, 1e6f)));
     }
     static CellRange rangeOf(const btVector3& lo, const btVector3& hi) {
         CellRange r;
         for (int a = 0; a < 3; ++a) {
-            r.lo[a] = cellOf(lo[a]);
-            r.hi[a] = std::max(r.lo[a], cellOf(hi[a]));
+            r.lo[a] = cellOf(lo[a], a);
+            r.hi[a] = std::max(r.lo[a], cellOf(hi[a], a));
         }
         return r;
     }
