@@ -824,22 +824,23 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
     }
 
+    // A body in free flight does not turn.
+    static void readBackFlyer(Part& p) {
+        Transform& t = p.record->object->transform();
+        const glm::vec3 at = gl(p.body()->getWorldTransform().getOrigin());
+        t.setPosition(p.bodyOffset == glm::vec3(0) ? at : at - t.rotation() * p.bodyOffset);
+        p.record->syncedVersion = t.version();
+    }
+
+    // The simulated bodies' moves go to their objects (those in flight went in sweepFastBodies).
     void readBack() {
         flyerBoxesValid = false;
         for (Part* p : dynamicParts) {
             btRigidBody* body = p->body();
-            if (p->outOfWorld && !p->flying) continue;  // on its way out: no longer moves
-            if (!body->isActive() && !p->flying) continue;
+            if (p->outOfWorld) continue;  // in flight (done), or on its way out: no longer moves
+            if (!body->isActive()) continue;
             Transform& t = p->record->object->transform();
             const btTransform& w = body->getWorldTransform();
-            if (p->flying) {
-                // It does not turn in flight.
-                const glm::vec3 at = gl(w.getOrigin());
-                t.setPosition(p->bodyOffset == glm::vec3(0) ? at
-                                                            : at - t.rotation() * p->bodyOffset);
-                p->record->syncedVersion = t.version();
-                continue;
-            }
             const glm::quat rot = gl(w.getRotation());
             t.setPosition(gl(w.getOrigin()) - rot * p->bodyOffset);
             t.setRotation(rot);
@@ -910,6 +911,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     // A body that crosses more than its own size in one step is ray-tested along its path,
     // so a bullet cannot pass through a thin wall between two steps.
     void sweepFastBodies(float dt, std::vector<Touch>& out);
+    void sweepOne(Part* p, float dt, bool many, bool& gridBuilt, std::vector<Touch>& out);
 
     void diffAndQueue(std::vector<Touch>& touches) {
         std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
@@ -1160,45 +1162,55 @@ void PhysicsWorld::Impl::sweepFastBodies(float dt, std::vector<Touch>& out) {
     const bool many = dynamicParts.size() >= kGridBodies;
     bool gridBuilt = false;
     for (Part* p : dynamicParts) {
-        if (!alive(*p) || p->colliders.empty()) continue;
-        const float speed = glm::length(p->startVelocity);
-        const float travel = speed * dt;
+        sweepOne(p, dt, many, gridBuilt, out);
+        // A body in flight is done with this step: its object goes where it is now, while its
+        // part is at hand (readBack leaves it alone).
+        if (p->flying) readBackFlyer(*p);
+    }
+}
+
+void PhysicsWorld::Impl::sweepOne(Part* p, float dt, bool many, bool& gridBuilt,
+                                  std::vector<Touch>& out) {
+    if (!alive(*p) || p->colliders.empty()) return;
+    const float speed = glm::length(p->startVelocity);
+    const float travel = speed * dt;
+    if (speed <= 0) return;
+    if (travel <= p->halfExtent) {  // slow: swept only when its Rigidbody asks for it
         Rigidbody* rb = p->record->rigidbody;
-        const bool continuous = rb && rb->collisionDetection() == CollisionDetection::Continuous;
-        if (speed <= 0 || (!continuous && travel <= p->halfExtent)) continue;
-        const glm::vec3 dir = p->startVelocity / speed;
-        const float length = travel + p->halfExtent;
-        RayCallback cb;
-        cb.filter = {kAllLayers, true};
-        cb.all = true;
-        cb.exclude = p;
-        if (many && !gridBuilt) {
-            leafGrid.build(broadphase, dynamicParts, dt);
-            gridBuilt = true;
+        if (!rb || rb->collisionDetection() != CollisionDetection::Continuous) return;
+    }
+    const glm::vec3 dir = p->startVelocity / speed;
+    const float length = travel + p->halfExtent;
+    RayCallback cb;
+    cb.filter = {kAllLayers, true};
+    cb.all = true;
+    cb.exclude = p;
+    if (many && !gridBuilt) {
+        leafGrid.build(broadphase, dynamicParts, dt);
+        gridBuilt = true;
+    }
+    castRay(cb, p->startCenter, dir, length, many ? &leafGrid : nullptr);
+    btRigidBody* body = p->body();
+    for (auto& h : cb.hits) {
+        if (!pairAllowed(*p, *h.part)) continue;
+        ContactPoint pt;
+        pt.point = p->startCenter + dir * (h.fraction * length);
+        pt.normal = h.normal;  // out of the struck surface, towards this body
+        addTouch(out, p, p->colliders.front(), h.part, h.collider, pt);
+        if (h.part->trigger) continue;
+        // Stop the body at the surface if the step carried it through.
+        btVector3 lo, hi;
+        body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+        const glm::vec3 center = gl((lo + hi) * 0.5f);
+        const float allowed = h.fraction * length - p->halfExtent;
+        const float moved = glm::dot(center - p->startCenter, dir);
+        if (moved > allowed) {
+            btTransform w = body->getWorldTransform();
+            w.setOrigin(w.getOrigin() + bt(dir * (allowed - moved)));
+            body->setWorldTransform(w);
+            body->setInterpolationWorldTransform(w);
         }
-        castRay(cb, p->startCenter, dir, length, many ? &leafGrid : nullptr);
-        btRigidBody* body = p->body();
-        for (auto& h : cb.hits) {
-            if (!pairAllowed(*p, *h.part)) continue;
-            ContactPoint pt;
-            pt.point = p->startCenter + dir * (h.fraction * length);
-            pt.normal = h.normal;  // out of the struck surface, towards this body
-            addTouch(out, p, p->colliders.front(), h.part, h.collider, pt);
-            if (h.part->trigger) continue;
-            // Stop the body at the surface if the step carried it through.
-            btVector3 lo, hi;
-            body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
-            const glm::vec3 center = gl((lo + hi) * 0.5f);
-            const float allowed = h.fraction * length - p->halfExtent;
-            const float moved = glm::dot(center - p->startCenter, dir);
-            if (moved > allowed) {
-                btTransform w = body->getWorldTransform();
-                w.setOrigin(w.getOrigin() + bt(dir * (allowed - moved)));
-                body->setWorldTransform(w);
-                body->setInterpolationWorldTransform(w);
-            }
-            break;
-        }
+        break;
     }
 }
 
