@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
@@ -489,18 +490,48 @@ void World::stageRenderAndGui() {
     if (!driven) runGuiPass();
 }
 
+namespace {
+// A set of addresses for many look-ups of a few: open addressing, a quarter full.
+template <class T>
+class AddressSet {
+  public:
+    explicit AddressSet(const std::vector<T*>& items) {
+        size_t n = 16;
+        while (n < items.size() * 4) n *= 2;
+        slots_.assign(n, nullptr);
+        for (T* c : items)
+            for (size_t i = slot(c);; i = (i + 1) & (n - 1))
+                if (!slots_[i] || slots_[i] == c) {
+                    slots_[i] = c;
+                    break;
+                }
+    }
+    bool contains(const T* c) const {
+        for (size_t i = slot(c);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == c) return true;
+            if (!slots_[i]) return false;
+        }
+    }
+
+  private:
+    size_t slot(const T* c) const {
+        const auto a = reinterpret_cast<std::uintptr_t>(c);
+        return static_cast<size_t>((a >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (slots_.size() - 1);
+    }
+    std::vector<T*> slots_;
+};
+}  // namespace
+
 void World::compactLists(const std::vector<Component*>& gone) {
-    // By address, against the sorted list of what went: reading a flag through every entry
-    // touched every live component of the world each frame.
-    auto dead = [&](Component* c) {
-        return c == nullptr || (!gone.empty() && c >= gone.front() && c <= gone.back() &&
-                                std::binary_search(gone.begin(), gone.end(), c));
-    };
-    std::erase_if(updateList_, dead);
-    std::erase_if(lateList_, dead);
-    std::erase_if(fixedList_, dead);
-    std::erase_if(guiList_, dead);
-    std::erase_if(startList_, dead);
+    // By address, against the set of what went: reading a flag through every entry touched
+    // every live component of the world each frame.
+    const AddressSet<Component> dead(gone);
+    auto drop = [&](Component* c) { return c == nullptr || dead.contains(c); };
+    std::erase_if(updateList_, drop);
+    std::erase_if(lateList_, drop);
+    std::erase_if(fixedList_, drop);
+    std::erase_if(guiList_, drop);
+    std::erase_if(startList_, drop);
     listsDirty_ = false;
 }
 
@@ -546,7 +577,6 @@ void World::applyDestroys() {
         std::vector<Component*> gone(comps);
         for (auto* g : all)
             for (auto& c : g->components_) gone.push_back(c.get());
-        std::sort(gone.begin(), gone.end());
         compactLists(gone);
         for (auto* c : comps) {
             if (c->gameObject().destroyRequested_) continue;
@@ -567,12 +597,9 @@ void World::applyDestroys() {
         }
         std::sort(named.begin(), named.end());
         named.erase(std::unique(named.begin(), named.end()), named.end());
-        std::vector<GameObject*> goneObjects(all);
-        std::sort(goneObjects.begin(), goneObjects.end());
+        const AddressSet<GameObject> goneObjects(all);
         for (auto* list : named)
-            std::erase_if(*list, [&](GameObject* g) {
-                return std::binary_search(goneObjects.begin(), goneObjects.end(), g);
-            });
+            std::erase_if(*list, [&](GameObject* g) { return goneObjects.contains(g); });
         any = any || !all.empty();
         if (!all.empty()) {
             // Only the list from the oldest of them on moves (what goes is mostly recent: shots,

@@ -216,7 +216,7 @@ private:
     void unloadScene();
     enum class RoutineStep { Waiting, Resumed, Over };
     RoutineStep resumeRoutine(RunningRoutine& r);
-    void compactLists(const std::vector<Component*>& gone);  // drops nulls and `gone` (sorted)
+    void compactLists(const std::vector<Component*>& gone);  // drops nulls and `gone`
 
     Log& log_;
     Time time_;
