@@ -155,6 +155,12 @@ void SelectionLevel::start() {
 void SelectionLevel::update() {
     world().log().info("prefrence" + levelValue(world(), 1));
     if (backKeyReleased(world()) && !asyncvar) world().loadScene("Store");
+    // A mission that cannot be loaded (the log says why) gives the choice back to the player
+    // rather than a loading bar that never ends.
+    if (asyncvar && asyncvar->failed()) {
+        asyncvar.reset();
+        backToChoosing();
+    }
     // Let the mission in once the bar has shown the load complete.
     if (asyncvar && !asyncvar->allowSceneActivation && percent_ >= 100) asyncvar->allowSceneActivation = true;
 }
@@ -183,14 +189,18 @@ platform::Routine SelectionLevel::showAdThenLoadLevel(std::string name) {
     if (world().sceneIndex(name) < 0) {
         // No such mission in this build: say so and let the player choose again.
         world().log().error("mission selection: there is no scene " + name + " to load");
-        loadRequested_ = false;
-        setActive(LoadingTexture, false);
-        setActive(LoadingGOFull, false);
-        for (auto* o : {&mainCanvasText1, &mainCanvasText2, &major}) setActive(*o, true);
+        backToChoosing();
         co_return;
     }
     asyncvar = world().loadSceneAsync(name);
     asyncvar->allowSceneActivation = false;
+}
+
+void SelectionLevel::backToChoosing() {
+    loadRequested_ = false;
+    setActive(LoadingTexture, false);
+    setActive(LoadingGOFull, false);
+    for (auto* o : {&mainCanvasText1, &mainCanvasText2, &major}) setActive(*o, true);
 }
 
 void SelectionLevel::pressPlay(int n) {

@@ -73,6 +73,7 @@ private:
     platform::Ref<platform::GameObject> image(int n) const;
     void pressPlay(int n);
     void showProgress();
+    void backToChoosing();  // the loading screen away, the missions and their buttons back
 
     std::shared_ptr<platform::AsyncLoad> asyncvar;
     bool loadRequested_ = false;  // a play press is on its way to the load

@@ -701,12 +701,14 @@ bool World::loadScene(int buildIndex) {
 
 std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncLoad>();
+    op->failed_ = true;  // until the load is under way
     if (sceneIndex(name) < 0) {
         log_.error("cannot load scene '" + std::string(name) + "': it is not in the scene list");
         return op;
     }
     auto job = beginJob(std::string(name));
     if (!job) return op;
+    op->failed_ = false;
     asyncLoads_.emplace_back(op, std::move(job));
     asyncSceneName_ = std::string(name);
     // Remember the name on the job's side too.
@@ -720,7 +722,9 @@ std::shared_ptr<AsyncLoad> World::loadSceneAsync(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
         log_.error("cannot load scene with build index " + std::to_string(buildIndex) +
                    ": the scene list has " + std::to_string(list.size()) + " scenes");
-        return std::make_shared<AsyncLoad>();
+        auto op = std::make_shared<AsyncLoad>();
+        op->failed_ = true;
+        return op;
     }
     return loadSceneAsync(list[static_cast<size_t>(buildIndex)]);
 }
@@ -742,6 +746,7 @@ void World::advanceAsyncLoads() {
         float p = job->advance();
         if (job->failed()) {
             log_.error("cannot load scene '" + pendingAsyncNames_[i] + "': " + job->error());
+            op->failed_ = true;
             job.reset();
             continue;
         }
@@ -784,7 +789,10 @@ void World::switchScene() {
     pending_.reset();
     std::unique_ptr<SceneLoadJob> job = std::move(p->job);
     if (!job) job = beginJob(p->scene);
-    if (!job || !finishJob(p->scene, *job)) return;  // the game goes on in the current scene
+    if (!job || !finishJob(p->scene, *job)) {  // the game goes on in the current scene
+        if (p->async) p->async->failed_ = true;
+        return;
+    }
     // Other loads in flight belong to the scene that is going away.
     asyncLoads_.clear();
     pendingAsyncNames_.clear();

@@ -60,12 +60,16 @@ class AsyncLoad {
 public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
+    // The scene could not be loaded (the log says why): it will never be done, so a loading
+    // screen waiting on it should let the player go back.
+    bool failed() const { return failed_; }
     bool allowSceneActivation = true;
 
 private:
     friend class World;
     float progress_ = 0;
     bool done_ = false;
+    bool failed_ = false;
 };
 
 struct Random {

@@ -228,7 +228,15 @@ TEST_F(SceneFixture, UnknownOrBadSceneLeavesTheCurrentOne) {
     auto op = world->loadSceneAsync("Broken");
     step(10);
     EXPECT_FALSE(op->isDone());
+    EXPECT_TRUE(op->failed()) << "a loading screen would wait for it for ever";
     EXPECT_EQ(world->activeSceneName(), "S");
+    EXPECT_TRUE(world->loadSceneAsync("Nowhere")->failed());
+    EXPECT_TRUE(world->loadSceneAsync(7)->failed());
+    auto good = world->loadSceneAsync("S");
+    EXPECT_FALSE(good->failed());
+    step(10);
+    EXPECT_TRUE(good->isDone());
+    EXPECT_FALSE(good->failed());
 }
 
 TEST_F(SceneFixture, SyncAndBackgroundLoadInOneFrameSwitchOnce) {
