@@ -17,6 +17,8 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/UiOnRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
 namespace bench {
@@ -73,5 +75,32 @@ struct WindowRig {
         if (ui) world.removeSystem(ui.get());
     }
 };
+
+// The benchmarks' UI: a rectangle anchored and sized, and a text filling its parent.
+inline platform::RectTransform& place(platform::GameObject& o, glm::vec2 anchor, glm::vec2 position,
+                                      glm::vec2 size) {
+    auto& r = o.addComponent<platform::RectTransform>();
+    r.anchorMin = r.anchorMax = r.pivot = anchor;
+    r.anchoredPosition = position;
+    r.sizeDelta = size;
+    return r;
+}
+
+inline platform::Text& fillText(platform::World& w, platform::GameObject& parent,
+                                const std::string& s, int size, platform::TextAnchor align,
+                                bool wrap = true) {
+    auto& o = w.createObject("Text", &parent);
+    auto& r = o.addComponent<platform::RectTransform>();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.sizeDelta = {0, 0};
+    auto& t = o.addComponent<platform::Text>();
+    t.text = s;
+    t.fontSize = size;
+    t.alignment = align;
+    t.shadow = true;
+    t.wrap = wrap;
+    return t;
+}
 
 }  // namespace bench

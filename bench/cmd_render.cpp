@@ -52,28 +52,7 @@ class HudTicker : public Component {
     }
 };
 
-RectTransform& place(GameObject& o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    auto& r = o.addComponent<RectTransform>();
-    r.anchorMin = r.anchorMax = r.pivot = anchor;
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-    return r;
-}
 
-Text& label(World& w, GameObject& parent, const std::string& s, int size, TextAnchor align) {
-    auto& o = w.createObject("Text", &parent);
-    auto& r = o.addComponent<RectTransform>();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.sizeDelta = {0, 0};
-    auto& t = o.addComponent<Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.alignment = align;
-    t.shadow = true;
-    t.wrap = false;
-    return t;
-}
 
 void buildHud(World& w, const DemoScene& scene) {
     w.beginBatch();
@@ -92,22 +71,22 @@ void buildHud(World& w, const DemoScene& scene) {
                                   "Time: 0.0 s"};
     for (int i = 0; i < 6; ++i) {
         auto& line = w.createObject("Line", &root);
-        place(line, {0, 1}, {18, -14.0f - 30.0f * static_cast<float>(i)}, {420, 30});
-        Text& t = label(w, line, lines[i], 22, TextAnchor::MiddleLeft);
+        bench::place(line, {0, 1}, {18, -14.0f - 30.0f * static_cast<float>(i)}, {420, 30});
+        Text& t = bench::fillText(w, line, lines[i], 22, TextAnchor::MiddleLeft, false);
         if (i == 4) ticker.range = &t;
         if (i == 5) ticker.clock = &t;
     }
     const char* buttons[4] = {"Zoom", "Reload", "Pause", "Menu"};
     for (int i = 0; i < 4; ++i) {
         auto& b = w.createObject(buttons[i], &root);
-        place(b, {1, 0}, {-16.0f - 132.0f * static_cast<float>(3 - i), 16}, {120, 52});
+        bench::place(b, {1, 0}, {-16.0f - 132.0f * static_cast<float>(3 - i), 16}, {120, 52});
         auto& img = b.addComponent<Image>();
         img.texture.name = "ui_button";
         b.addComponent<Button>();
-        label(w, b, buttons[i], 22, TextAnchor::MiddleCenter);
+        bench::fillText(w, b, buttons[i], 22, TextAnchor::MiddleCenter, false);
     }
     auto& sliderObject = w.createObject("Zoom slider", &root);
-    place(sliderObject, {0, 0}, {20, 28}, {280, 26});
+    bench::place(sliderObject, {0, 0}, {20, 28}, {280, 26});
     auto& slider = sliderObject.addComponent<Slider>();
     slider.value = 0.35f;
     w.endBatch();

@@ -63,27 +63,7 @@ class UiDemo : public Component {
     static void describe(ClassBuilder<UiDemo>& c) { c.op("Pause", &UiDemo::Pause); }
 };
 
-RectTransform& place(GameObject& o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    auto& r = o.addComponent<RectTransform>();
-    r.anchorMin = r.anchorMax = r.pivot = anchor;
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-    return r;
-}
 
-Text& text(World& w, GameObject& parent, const std::string& s, int size, TextAnchor align) {
-    auto& o = w.createObject("Text", &parent);
-    auto& r = o.addComponent<RectTransform>();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.sizeDelta = {0, 0};
-    auto& t = o.addComponent<Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.alignment = align;
-    t.shadow = true;
-    return t;
-}
 
 UiDemo& buildHud(World& w, Camera* camera) {
     w.beginBatch();
@@ -94,29 +74,29 @@ UiDemo& buildHud(World& w, Camera* camera) {
     demo.camera = camera;
 
     auto& title = w.createObject("Enemies", &root);
-    place(title, {0, 1}, {30, -20}, {900, 60});
-    text(w, title, "Enemies left: 5   Bullets: 20", 40, TextAnchor::MiddleLeft);
+    bench::place(title, {0, 1}, {30, -20}, {900, 60});
+    bench::fillText(w, title, "Enemies left: 5   Bullets: 20", 40, TextAnchor::MiddleLeft);
     auto& status = w.createObject("Status", &root);
-    place(status, {0, 1}, {30, -80}, {1500, 50});
-    demo.status = &text(w, status, "", 28, TextAnchor::MiddleLeft);
+    bench::place(status, {0, 1}, {30, -80}, {1500, 50});
+    demo.status = &bench::fillText(w, status, "", 28, TextAnchor::MiddleLeft);
 
     // Health bar: its horizontal scale is the value.
     auto& back = w.createObject("HealthBack", &root);
-    place(back, {0.5f, 1}, {0, -40}, {500, 30});
+    bench::place(back, {0.5f, 1}, {0, -40}, {500, 30});
     back.addComponent<Image>().color = {0, 0, 0, 0.5f};
     auto& bar = w.createObject("HealthBar", &root);
-    place(bar, {0.5f, 1}, {-250, -40}, {500, 30}).pivot = {0, 1};
+    bench::place(bar, {0.5f, 1}, {-250, -40}, {500, 30}).pivot = {0, 1};
     bar.getComponent<RectTransform>()->localScale = {0.7f, 1, 1};
     bar.addComponent<Image>().color = {0.85f, 0.15f, 0.1f, 0.9f};
 
     auto& pause = w.createObject("PauseButton", &root);
-    place(pause, {1, 1}, {-30, -30}, {220, 90});
+    bench::place(pause, {1, 1}, {-30, -30}, {220, 90});
     pause.addComponent<Image>().color = {0.2f, 0.25f, 0.3f, 0.85f};
     pause.addComponent<Button>().onClick = {"GamePlayCanvas:UiDemo.Pause"};
-    text(w, pause, "Pause", 40, TextAnchor::MiddleCenter);
+    bench::fillText(w, pause, "Pause", 40, TextAnchor::MiddleCenter);
 
     auto& sliderObject = w.createObject("Slider", &root);
-    place(sliderObject, {0.5f, 0}, {0, 40}, {600, 40});
+    bench::place(sliderObject, {0.5f, 0}, {0, 40}, {600, 40});
     auto& slider = sliderObject.addComponent<Slider>();
     slider.maxValue = 12;
     slider.wholeNumbers = true;
