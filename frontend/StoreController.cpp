@@ -577,18 +577,23 @@ void StoreController::buyOwned(Category c) {
     }
     const auto price = priceOf(c);
     if (!price) return;
-    const int cash = mission::read(*prefs, keys::TotalCash);
-    if (cash < *price) {
-        notEnoughCash();
-        return;
-    }
-    // The grant and the payment are written together, in this frame's commit.
-    mission::setFlag(*prefs, boughtKey(c, i), true);
+    if (!payFor(*prefs, c, i, *price)) return;
     ownedDisplay(c);
-    prefs->setInt(keys::TotalCash, cash - *price);
-    setAnimatorEnabled(purchasedTag, true);
     showBalance();
     SelectBtnClicked();
+}
+
+bool StoreController::payFor(platform::Prefs& prefs, Category c, int i, int price) {
+    const int cash = mission::read(prefs, keys::TotalCash);
+    if (cash < price) {
+        notEnoughCash();
+        return false;
+    }
+    // The grant and the payment are written together, in this frame's commit.
+    mission::setFlag(prefs, boughtKey(c, i), true);
+    prefs.setInt(keys::TotalCash, cash - price);
+    setAnimatorEnabled(purchasedTag, true);
+    return true;
 }
 
 void StoreController::buyConsumable(Category c) {
@@ -603,16 +608,8 @@ void StoreController::buyConsumable(Category c) {
         world().log().error("store: pack " + std::to_string(i) + " has no amount in the scene; it cannot be bought");
         return;
     }
-    const int cash = mission::read(*prefs, keys::TotalCash);
-    if (cash < *price) {
-        notEnoughCash();
-        return;
-    }
-    // The grant and the payment are written together, in this frame's commit.
-    mission::setFlag(*prefs, boughtKey(c, i), true);
+    if (!payFor(*prefs, c, i, *price)) return;
     consumableDisplay(c);
-    prefs->setInt(keys::TotalCash, cash - *price);
-    setAnimatorEnabled(purchasedTag, true);
     showBalance();
     const mission::IntKey& stock = c == Category::HealthKits ? keys::TotalHealthKits : keys::TotalBullets;
     prefs->setInt(stock, mission::read(*prefs, stock) + give[static_cast<size_t>(i)]);

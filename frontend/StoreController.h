@@ -22,6 +22,7 @@
 #include "platform/core/GameObject.h"
 
 namespace platform {
+class Prefs;
 class MeshRenderer;
 class Text;
 }  // namespace platform
@@ -119,6 +120,8 @@ private:
     void BuyHealthKit();
     void BuyBullets();
     void notEnoughCash();
+    // Item i of c for its price, if the coins are there (else the short-of-coins dialogue).
+    bool payFor(platform::Prefs& prefs, Category c, int i, int price);
     // Rifles and armour: one shared buy, one shared ownership display.
     void buyOwned(Category c);
     void ownedDisplay(Category c);
