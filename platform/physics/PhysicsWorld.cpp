@@ -598,25 +598,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         hi += pad;
     }
 
-    void updateTarget(Part& p) {
+    // Puts the part's leaf in `tree` around where it is now (a leaf that still holds it stays).
+    static void placeLeaf(btDbvt& tree, btDbvtNode*& leaf, Part& p) {
         btVector3 lo, hi;
         worldAabb(*p.object, lo, hi);
         btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
-        if (!p.target)
-            p.target = targets.insert(v, &p);
-        else if (!p.target->volume.Contain(v))
-            targets.update(p.target, v);
+        if (!leaf)
+            leaf = tree.insert(v, &p);
+        else if (!leaf->volume.Contain(v))
+            tree.update(leaf, v);
     }
-
-    void updateStaticLeaf(Part& p) {
-        btVector3 lo, hi;
-        worldAabb(*p.object, lo, hi);
-        btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
-        if (!p.staticLeaf)
-            p.staticLeaf = statics.insert(v, &p);
-        else
-            statics.update(p.staticLeaf, v);
-    }
+    void updateTarget(Part& p) { placeLeaf(targets, p.target, p); }
+    void updateStaticLeaf(Part& p) { placeLeaf(statics, p.staticLeaf, p); }
 
     // Moves a part's broadphase leaf to where its object now is, without Bullet's pair search.
     // The leaf's new volume in `v`; false when the old one still holds the object.
