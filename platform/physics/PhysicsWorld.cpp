@@ -1051,8 +1051,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             test(static_cast<btCollisionObject*>(proxy->m_clientObject));
             return true;
         }
+        // The shape first, the filter on a hit: most candidates are missed, and the filter
+        // reads the part's object (a cache miss a candidate in a crowd of bullets).
         void test(btCollisionObject* co) {
-            if (!cb->wants(partOf(co))) return;  // (a body in flight has no broadphase handle)
             const btCollisionShape* shape = co->getCollisionShape();
             const btTransform& w = co->getWorldTransform();
             const float tMax = cb->m_closestHitFraction * length;
@@ -1085,10 +1086,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                     break;
                 }
                 default:
-                    btCollisionWorld::rayTestSingle(fromT, toT, co, shape, w, *cb);
+                    if (cb->wants(partOf(co)))
+                        btCollisionWorld::rayTestSingle(fromT, toT, co, shape, w, *cb);
                     return;
             }
-            if (hit) {
+            // (A body in flight has no broadphase handle: the part comes from the object.)
+            if (hit && cb->wants(partOf(co))) {
                 btCollisionWorld::LocalRayResult r(co, nullptr, bt(n), t / length);
                 cb->addSingleResult(r, true);
             }
