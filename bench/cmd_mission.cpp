@@ -38,6 +38,7 @@ int runMission(const std::vector<std::string>& args) {
         std::max(1, bench::wholeNumber(bench::option(args, "--seconds", "60"), "seconds"));
     const int seed = bench::wholeNumber(bench::option(args, "--seed", "1"), "seed");
     const bool verbose = bench::hasFlag(args, "--verbose");
+    const std::string frameTimes = bench::option(args, "--frame-times", "");
 
     platform::Log log;
     auto errors = std::make_shared<ErrorTally>();
@@ -53,6 +54,13 @@ int runMission(const std::vector<std::string>& args) {
         const auto t0 = Clock::now();
         map.frame();
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    if (!frameTimes.empty()) {
+        // One line a measured frame: its number after the alarm and its microseconds.
+        std::FILE* f = std::fopen(frameTimes.c_str(), "w");
+        if (!f) throw std::runtime_error("cannot write " + frameTimes);
+        for (size_t i = 0; i < us.size(); ++i) std::fprintf(f, "%zu %.1f\n", i, us[i]);
+        std::fclose(f);
     }
     double sum = 0;
     for (double u : us) sum += u;
@@ -75,6 +83,8 @@ int runMission(const std::vector<std::string>& args) {
 }
 
 bench::Command missionCommand{
-    "mission", "mission --n N [--before 5] [--seconds 60] [--seed S] [--verbose]", runMission};
+    "mission",
+    "mission --n N [--before 5] [--seconds 60] [--seed S] [--verbose] [--frame-times FILE]",
+    runMission};
 
 }  // namespace
