@@ -88,11 +88,7 @@ void BulletDamage::hurtPlayer() {
         return;
     }
     // Every bullet would say the same: once per scene is enough.
-    static const platform::World* reportedWorld = nullptr;
-    static std::uint64_t reportedScene = 0;
-    if (reportedWorld == &world() && reportedScene == world().sceneLoadCount()) return;
-    reportedWorld = &world();
-    reportedScene = world().sceneLoadCount();
+    if (!world().firstInScene("enemy bullet: no HealthHandler")) return;
     world().log().error(
         "enemy bullet: no HealthHandler on \"HealthHandler\"; its hit on the player is lost");
 }

@@ -802,6 +802,7 @@ void World::switchScene() {
     activeScene_ = p->scene;
     endBatch();
     ++sceneLoads_;
+    sceneOnce_.clear();
     if (!ok) log_.error("scene '" + p->scene + "' failed to activate: " + job->error());
     log_.info("scene loaded: " + p->scene);
     if (p->async) {
@@ -809,6 +810,13 @@ void World::switchScene() {
         p->async->done_ = true;
     }
     for (auto* s : systems_) s->sceneChanged(*this);
+}
+
+bool World::firstInScene(std::string_view key) {
+    for (const auto& k : sceneOnce_)
+        if (k == key) return false;
+    sceneOnce_.emplace_back(key);
+    return true;
 }
 
 bool World::loadSceneNow(std::string_view name) {

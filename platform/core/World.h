@@ -170,6 +170,9 @@ public:
     // Load now (between frames), for the app's start and for tests. False with a log line.
     bool loadSceneNow(std::string_view name);
     std::uint64_t sceneLoadCount() const { return sceneLoads_; }
+    // True the first time a key is asked for in the current scene: for a line that every
+    // short-lived object (each bullet) would otherwise repeat.
+    bool firstInScene(std::string_view key);
 
     // Internal hooks for GameObject and Component.
     void objectActivated_(GameObject& o);
@@ -250,6 +253,7 @@ private:
     std::string asyncSceneName_;
     std::vector<std::string> pendingAsyncNames_;
     std::uint64_t sceneLoads_ = 0;
+    std::vector<std::string> sceneOnce_;  // keys asked for in this scene (a handful)
     double physicsAccumulator_ = 0;
     bool quit_ = false;
     bool inGui_ = false;

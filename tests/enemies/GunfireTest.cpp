@@ -52,6 +52,18 @@ TEST_F(GunfireTest, TwoBulletsWithinASecondCostOneHit) {
     EXPECT_NEAR(health(), 1.0f - 2 * handler->HealthSubtractFactor, 1e-5f);
 }
 
+TEST_F(GunfireTest, WithoutAHealthHandlerHitsAreLostAndSaidSoOnce) {
+    world.destroy(*world.find("HealthHandler"));
+    frames(1);
+    const glm::vec3 aim = kPlayerAt + glm::vec3(0, 1, 0);
+    for (int i = 0; i < 3; ++i) {
+        bullet(*this, aim + glm::vec3(static_cast<float>(i), 0, -40), aim);
+        seconds(1.5);
+    }
+    EXPECT_EQ(world.find("SoldierBullet(Clone)"), nullptr) << "the bullets still end on the player";
+    EXPECT_EQ(sink->count("enemy bullet: no HealthHandler on \"HealthHandler\"; its hit on the player is lost"), 1u);
+}
+
 TEST_F(GunfireTest, BulletsMarkConcreteTellThePrisonerAndVanish) {
     block("Wall", "Concrete", {10, 1, 0}, {1, 2, 4});
     auto& prisoner = block("Prisoner", "Untagged", {-10, 1, 0}, {1, 2, 1});

@@ -232,11 +232,15 @@ TEST_F(SceneFixture, UnknownOrBadSceneLeavesTheCurrentOne) {
     EXPECT_EQ(world->activeSceneName(), "S");
     EXPECT_TRUE(world->loadSceneAsync("Nowhere")->failed());
     EXPECT_TRUE(world->loadSceneAsync(7)->failed());
+    EXPECT_TRUE(world->firstInScene("a line"));
+    EXPECT_FALSE(world->firstInScene("a line"));
+    EXPECT_TRUE(world->firstInScene("another line"));
     auto good = world->loadSceneAsync("S");
     EXPECT_FALSE(good->failed());
     step(10);
     EXPECT_TRUE(good->isDone());
     EXPECT_FALSE(good->failed());
+    EXPECT_TRUE(world->firstInScene("a line")) << "a new scene hears it again";
 }
 
 TEST_F(SceneFixture, SyncAndBackgroundLoadInOneFrameSwitchOnce) {
