@@ -126,13 +126,16 @@ TEST_F(Screens, MissionSelection) {
     SelectionLevel::imageCount = 1;
     seconds(3);
     shot("17-mission-1");
-    component<SelectionLevel>("SelectionLevel").LoadLevel("Store");
+    // Play, pressed as a player presses it: the loading screen counts up after the ad. (This
+    // fixture knows no mission components, so Level1's load fails part way and the screen goes
+    // back to the missions: the picture is taken early in the count.)
+    for (const auto& button : ui->lastButtons())
+        if (button.content.find("|play") != std::string::npos) input.click(button.rect.center());
     seconds(2.0);
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 60 && component<SelectionLevel>("SelectionLevel").shownPercent() < 20; ++i)
         frames(1);
-        if (component<SelectionLevel>("SelectionLevel").shownPercent() >= 100) break;
-    }
     shot("18-mission-loading");
+    load("Store");  // leave before the mission itself comes in
 }
 
 }  // namespace
