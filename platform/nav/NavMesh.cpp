@@ -277,6 +277,14 @@ bool NavMesh::build(const NavMeshGeometry& geo) {
 }
 
 bool NavMesh::ensureBuilt() {
+    if (builtAtLoad_) {
+        builtAtLoad_ = false;
+        if (collectSceneGeometry(world_, walkableLayers) != loadGeometry_) {
+            stale_ = true;
+            failedBuild_ = false;
+        }
+        loadGeometry_ = {};
+    }
     if (stale_ && autoBuild && !failedBuild_) buildFromScene();
     return isBuilt();
 }
@@ -305,6 +313,17 @@ bool NavMesh::calculatePath(const glm::vec3& from, const glm::vec3& to,
 void NavMesh::sceneChanged(World&) {
     stale_ = true;
     failedBuild_ = false;
+    builtAtLoad_ = false;
+    loadGeometry_ = {};
+    // A scene with agents gets its mesh now, with the loading, rather than in its first frame
+    // (a build takes tens of milliseconds); the first update rebuilds it only if the scene's
+    // start-up moved the ground.
+    if (!autoBuild || agents_.empty()) return;
+    NavMeshGeometry g = collectSceneGeometry(world_, walkableLayers);
+    if (g.indices.empty()) return;  // nothing to walk on yet: the first update says so if still none
+    build(g);
+    builtAtLoad_ = true;
+    loadGeometry_ = std::move(g);
 }
 
 void NavMesh::agentEnabled_(NavMeshAgent& a) {

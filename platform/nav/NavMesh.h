@@ -36,6 +36,7 @@ struct NavMeshBuildSettings {
 struct NavMeshGeometry {
     std::vector<glm::vec3> vertices;  // world space
     std::vector<int> indices;         // triangles, counter-clockwise seen from above
+    bool operator==(const NavMeshGeometry&) const = default;
 };
 
 class NavMesh final : public System {
@@ -88,6 +89,10 @@ class NavMesh final : public System {
     std::vector<NavMeshAgent*> agents_;  // in joining order
     bool stale_ = true;
     bool failedBuild_ = false;
+    // Built when the scene came in, from this; the first update checks that the scene's
+    // start-up left the ground as it was.
+    bool builtAtLoad_ = false;
+    NavMeshGeometry loadGeometry_;
     float cellHeight_ = 0.2f;
 };
 

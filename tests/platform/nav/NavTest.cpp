@@ -65,6 +65,31 @@ TEST_F(NavFixture, AgentWalksAroundAnObstacleToItsDestination) {
     EXPECT_TRUE(capture->errors().empty());
 }
 
+TEST_F(NavFixture, TheMeshComesWithTheSceneAndIsRebuiltOnlyIfStartUpMovesTheGround) {
+    groundAndWall();
+    nav.sceneChanged(world);
+    EXPECT_FALSE(nav.isBuilt()) << "no agents: nothing to build for";
+
+    agent({-10, 0, 0});
+    nav.sceneChanged(world);
+    ASSERT_TRUE(nav.isBuilt()) << "built with the scene, before its first frame";
+    const int withWall = nav.polygonCount();
+    frames(1);
+    EXPECT_EQ(nav.polygonCount(), withWall);
+
+    nav.sceneChanged(world);
+    world.destroy(*world.find("Wall"));  // as a script's start-up might
+    frames(2);
+    EXPECT_NE(nav.polygonCount(), withWall) << "the first update saw the ground change";
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(nav.calculatePath({-10, 0, 0}, {10, 0, 0}, corners));
+    float length = 0;
+    glm::vec3 at{-10, 0, 0};
+    for (const glm::vec3& c : corners) length += glm::distance(at, c), at = c;
+    EXPECT_NEAR(length, 20.0f, 0.5f) << "straight across where the wall was";
+    EXPECT_TRUE(capture->errors().empty());
+}
+
 TEST_F(NavFixture, AgentStopsAtItsStoppingDistanceAndFacesItsWay) {
     box("Ground", {0, -0.5f, 0}, {40, 1, 40});
     auto& a = agent({-8, 0, 5});
