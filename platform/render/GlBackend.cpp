@@ -463,7 +463,9 @@ void GlBackend::blur(const CameraPass& pass) {
 }
 
 void GlBackend::draw(const RenderFrame& f) {
-    veil_ = guiVeils().scene();
+    veils_ = guiVeils();  // once a frame: the GUI pass after the scene uses them too
+    veilsFresh_ = true;
+    veil_ = veils_.scene();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
     glDisable(GL_SCISSOR_TEST);
@@ -634,10 +636,12 @@ GuiVeils GlBackend::guiVeils() const {
 }
 
 void GlBackend::drawGui() {
-    if (const ImDrawData* data = guiData()) renderGui(*data);
+    if (!veilsFresh_) veils_ = guiVeils();  // no scene drawn since the last GUI pass
+    veilsFresh_ = false;
+    if (const ImDrawData* data = guiData()) renderGui(*data, veils_);
 }
 
-void GlBackend::renderGui(const ImDrawData& data) {
+void GlBackend::renderGui(const ImDrawData& data, const GuiVeils& veils) {
     const int fbW = static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x);
     const int fbH = static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y);
     if (fbW <= 0 || fbH <= 0) return;
@@ -676,7 +680,6 @@ void GlBackend::renderGui(const ImDrawData& data) {
     };
     // Veils are not drawn: what comes before one is drawn veiled, or not at all if it is
     // opaque.
-    const GuiVeils veils = findVeils(data, {white.x, white.y});
     size_t nextVeil = 0;
     auto setVeil = [&](const VeilTint& v) {
         for (auto [program, at] :

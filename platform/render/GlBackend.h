@@ -65,7 +65,7 @@ class GlBackend {
     void ensureTarget(Target& t, int w, int h);
     // The GUI's own draw: large opaque plain shapes (masks, bars) go without blending or a
     // texture read, which a software rasteriser pays for at every pixel.
-    void renderGui(const ImDrawData& data);
+    void renderGui(const ImDrawData& data, const GuiVeils& veils);
     unsigned guiTextured_ = 0, guiPlain_ = 0, guiVao_ = 0, guiVbo_ = 0, guiIbo_ = 0;
     int guiTexturedProj_ = -1, guiTexturedTex_ = -1, guiPlainProj_ = -1;
     int guiTexturedVeil_ = -1, guiPlainVeil_ = -1;
@@ -73,7 +73,9 @@ class GlBackend {
     const ImDrawData* guiData() const;
     // The veils of this frame's GUI; the scene is drawn under all of them.
     GuiVeils guiVeils() const;
-    VeilTint veil_;
+    GuiVeils veils_;              // this frame's, found when the scene is drawn
+    bool veilsFresh_ = false;     // found since the last GUI pass
+    VeilTint veil_;               // the scene's: all of them
     void* guiContext_ = nullptr;  // the GUI context the GUI pass was set up for
     unsigned fontTexture_ = 0;    // the GUI's font atlas on this GL context
 };

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include <imgui.h>
 
@@ -49,6 +50,7 @@ class GlRender : public ::testing::Test {
         camera->fieldOfView = 40;
     }
     void TearDown() override {
+        stopGui();
         renderer.reset();
         window.reset();
     }
@@ -64,6 +66,34 @@ class GlRender : public ::testing::Test {
         renderer->captureNextFrame();
         world.frame(1.0 / 60);
         return renderer->capturedFrame();
+    }
+    // What the UI does each frame: let the renderer prepare, then build and close the frame,
+    // with `paint` drawing into the background list.
+    struct GuiPass : System {
+        Renderer* r = nullptr;
+        std::function<void(ImDrawList&)> paint;
+        bool drivesGui() const override { return true; }
+        void gui(World&) override {
+            r->prepareGui();
+            ImGui::NewFrame();
+            paint(*ImGui::GetBackgroundDrawList());
+            ImGui::Render();
+        }
+    };
+    void startGui(std::function<void(ImDrawList&)> paint) {
+        guiContext = ImGui::CreateContext();
+        ImGui::GetIO().DisplaySize = ImVec2(160, 120);
+        ImGui::GetIO().IniFilename = nullptr;
+        guiPass.r = renderer.get();
+        guiPass.paint = std::move(paint);
+        world.addSystem(&guiPass);
+    }
+    void stopGui() {
+        if (!guiContext) return;
+        world.removeSystem(&guiPass);
+        renderer->releaseGui();
+        ImGui::DestroyContext(guiContext);
+        guiContext = nullptr;
     }
     static glm::ivec3 px(const Bitmap& b, int x, int y) {
         const std::uint8_t* p = b.at(x, y);
@@ -83,6 +113,8 @@ class GlRender : public ::testing::Test {
     std::unique_ptr<Renderer> renderer;
     RenderSettings* settings = nullptr;
     Camera* camera = nullptr;
+    GuiPass guiPass;
+    ImGuiContext* guiContext = nullptr;
 };
 
 TEST_F(GlRender, LitCubeOverTheSky) {
@@ -168,67 +200,34 @@ TEST_F(GlRender, ScreenshotWritesTheLastFramesPicture) {
 
 TEST_F(GlRender, DrawsTheGuiOverTheScene) {
     cube({0.8f, 0.2f, 0.2f, 1});
-    ImGuiContext* ctx = ImGui::CreateContext();
-    ImGui::GetIO().DisplaySize = ImVec2(160, 120);
-    ImGui::GetIO().IniFilename = nullptr;
-    // What the UI does each frame: let the renderer prepare, then build and close the frame.
-    struct Gui : System {
-        Renderer* r;
-        bool drivesGui() const override { return true; }
-        void gui(World&) override {
-            r->prepareGui();
-            ImGui::NewFrame();
-            ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(40, 30),
-                                                          IM_COL32(0, 255, 0, 255));
-            ImGui::Render();
-        }
-    } gui;
-    gui.r = renderer.get();
-    world.addSystem(&gui);
+    startGui([](ImDrawList& l) {
+        l.AddRectFilled(ImVec2(0, 0), ImVec2(40, 30), IM_COL32(0, 255, 0, 255));
+    });
     const Bitmap& img = draw();
     expectNear(px(img, 10, 10), {0, 1, 0}, "GUI rectangle, top left");
     expectNear(px(img, 80, 60), {0.8f, 0.2f, 0.2f}, "scene under it");
-    world.removeSystem(&gui);
-    renderer->releaseGui();
-    ImGui::DestroyContext(ctx);
 }
 
 TEST_F(GlRender, AVeilOverTheWholeScreenDimsWhatIsUnderItAsBlendingWould) {
     settings->skyColor = {0.2f, 0.4f, 0.8f, 1};
     cube({0.8f, 0.2f, 0.2f, 1});
-    ImGuiContext* ctx = ImGui::CreateContext();
-    ImGui::GetIO().DisplaySize = ImVec2(160, 120);
-    ImGui::GetIO().IniFilename = nullptr;
-    struct Gui : System {
-        Renderer* r;
-        int veilAlpha = 128;
-        bool drivesGui() const override { return true; }
-        void gui(World&) override {
-            r->prepareGui();
-            ImGui::NewFrame();
-            ImDrawList* l = ImGui::GetBackgroundDrawList();
-            l->AddRectFilled(ImVec2(0, 0), ImVec2(40, 30), IM_COL32(0, 255, 0, 255));  // under
-            l->AddRectFilled(ImVec2(0, 0), ImVec2(160, 120), IM_COL32(0, 0, 0, veilAlpha));
-            l->AddRectFilled(ImVec2(120, 90), ImVec2(160, 120), IM_COL32(255, 255, 255, 255));
-            ImGui::Render();
-        }
-    } gui;
-    gui.r = renderer.get();
-    world.addSystem(&gui);
+    int veilAlpha = 128;
+    startGui([&veilAlpha](ImDrawList& l) {
+        l.AddRectFilled(ImVec2(0, 0), ImVec2(40, 30), IM_COL32(0, 255, 0, 255));  // under
+        l.AddRectFilled(ImVec2(0, 0), ImVec2(160, 120), IM_COL32(0, 0, 0, veilAlpha));
+        l.AddRectFilled(ImVec2(120, 90), ImVec2(160, 120), IM_COL32(255, 255, 255, 255));
+    });
     const float keep = 1 - 128 / 255.0f;
     const Bitmap& img = draw();
     expectNear(px(img, 10, 10), {0, keep, 0}, "GUI under the veil");
     expectNear(px(img, 80, 60), {0.8f * keep, 0.2f * keep, 0.2f * keep}, "scene under the veil");
     expectNear(px(img, 2, 110), {0.2f * keep, 0.4f * keep, 0.8f * keep}, "sky under the veil");
     expectNear(px(img, 150, 110), {1, 1, 1}, "GUI over the veil");
-    gui.veilAlpha = 255;  // an opaque veil: nothing under it shows
+    veilAlpha = 255;  // an opaque veil: nothing under it shows
     const Bitmap& hidden = draw();
     expectNear(px(hidden, 10, 10), {0, 0, 0}, "GUI under an opaque veil");
     expectNear(px(hidden, 80, 60), {0, 0, 0}, "scene under an opaque veil");
     expectNear(px(hidden, 150, 110), {1, 1, 1}, "GUI over an opaque veil");
-    world.removeSystem(&gui);
-    renderer->releaseGui();
-    ImGui::DestroyContext(ctx);
 }
 
 }  // namespace
