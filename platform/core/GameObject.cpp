@@ -255,6 +255,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c, const ClassInf
     Component& ref = *c;
     ref.attach_(this, &world_);
     components_.push_back(std::move(c));
+    componentsChanged_();
     if (inWorld_) world_.componentAdded_(*this, ref, info);
     return ref;
 }

@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +137,8 @@ class GameObject : public Object {
     void refreshActive(bool parentActive);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    // The component list changed (one added, one going): remembered look-ups are stale.
+    void componentsChanged_() { ++componentsEpoch_; }
 
     World& world_;
     Transform transform_;
@@ -150,14 +154,35 @@ class GameObject : public Object {
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // getComponent<T>() remembers its last few answers while the list stays as it was: scripts
+    // ask for the same types every frame, and the scan touches and casts every component.
+    struct Lookup {
+        const void* type = nullptr;  // &lookupKey<T>
+        void* found = nullptr;       // a T*, or null for "none"
+        std::uint32_t epoch = 0;
+    };
+    template <class T>
+    static constexpr char lookupKey = 0;
+    std::uint32_t componentsEpoch_ = 1;
+    mutable std::uint32_t nextLookup_ = 0;
+    mutable std::array<Lookup, 4> lookups_{};
 };
 
 template <class T>
 T* GameObject::getComponent() const {
+    const void* key = &lookupKey<T>;
+    for (const Lookup& l : lookups_)
+        if (l.type == key && l.epoch == componentsEpoch_) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components_)
         if (!c->destroyRequested_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found = t;
+                break;
+            }
+    lookups_[nextLookup_++ % lookups_.size()] = {
+        key, const_cast<void*>(static_cast<const void*>(found)), componentsEpoch_};
+    return found;
 }
 
 template <class T>

@@ -181,6 +181,7 @@ void World::destroy(GameObject& o, double delay) {
 void World::destroy(Component& c) {
     if (c.destroyRequested_) return;
     c.destroyRequested_ = true;
+    c.gameObject().componentsChanged_();
     componentDestroyQueue_.push_back(&c);
 }
 
@@ -562,6 +563,7 @@ void World::applyDestroys() {
             }
         }
         for (auto* g : all) {
+            g->componentsChanged_();
             for (size_t i = 0; i < g->components_.size(); ++i) {
                 Component* c = g->components_[i].get();
                 c->destroyRequested_ = true;
@@ -580,10 +582,12 @@ void World::applyDestroys() {
         compactLists(gone);
         for (auto* c : comps) {
             if (c->gameObject().destroyRequested_) continue;
-            auto& v = c->gameObject().components_;
+            GameObject& owner = c->gameObject();
+            auto& v = owner.components_;
             for (auto& up : v)
                 if (up.get() == c) up.reset();
             std::erase(v, nullptr);
+            owner.componentsChanged_();
         }
         for (auto* o : objs)
             if (o->parent_ && !o->parent_->destroyRequested_) std::erase(o->parent_->children_, o);

@@ -276,3 +276,25 @@ TEST_F(WorldFixture, DestroysKeepTheOthersInCreationOrder) {
     EXPECT_EQ(rootNames(world), (std::vector<std::string>{"C", "G"}));
     EXPECT_EQ(world.objectCount(), 2u);
 }
+
+// getComponent remembers its answers; every change to the list must show at once.
+TEST_F(WorldFixture, ComponentLookupsFollowAddsAndDestroys) {
+    auto& o = world.createObject("O");
+    EXPECT_EQ(o.getComponent<Counter>(), nullptr);  // "none" is remembered too
+    auto& first = o.addComponent<Counter>();
+    EXPECT_EQ(o.getComponent<Counter>(), &first);
+    EXPECT_EQ(o.getComponent<Component>(), &first);  // a base type is its own look-up
+    auto& probe = o.addComponent<Probe>();
+    auto& second = o.addComponent<Counter>();
+    for (int i = 0; i < 6; ++i) o.getComponent<Thrower>();  // crowd the remembered answers
+    EXPECT_EQ(o.getComponent<Probe>(), &probe);
+    world.destroy(first);  // going: no longer found, the next one is
+    EXPECT_EQ(o.getComponent<Counter>(), &second);
+    EXPECT_EQ(o.getComponent<Component>(), &probe);
+    step();
+    EXPECT_EQ(o.getComponent<Counter>(), &second);
+    world.destroy(second);
+    step();
+    EXPECT_EQ(o.getComponent<Counter>(), nullptr);
+    EXPECT_EQ(o.getComponent<Probe>(), &probe);
+}
