@@ -150,7 +150,7 @@ class GameObject : public Object {
     bool destroyRequested_ = false;
     bool persistent_ = false;  // survives scene loads
     bool inWorld_ = false;
-    size_t worldIndex_ = 0;  // its place in the world's object list (World keeps it)
+    std::uint64_t serial_ = 0;  // creation order: the world's object list is sorted by it
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include "platform/core/World.h"
 
 #include <algorithm>
@@ -41,7 +44,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
     o.inWorld_ = true;
-    o.worldIndex_ = objects_.size() - 1;
+    o.serial_ = ++objectSerial_;
     byName_[o.name_].push_back(&o);
     if (parent) {
         o.parent_ = parent;
@@ -607,15 +610,18 @@ void World::applyDestroys() {
         any = any || !all.empty();
         if (!all.empty()) {
             // Only the list from the oldest of them on moves (what goes is mostly recent: shots,
-            // effects), so a frame's removals do not walk every object.
-            size_t first = objects_.size();
-            for (auto* g : all) first = std::min(first, g->worldIndex_);
-            const auto from = objects_.begin() + static_cast<std::ptrdiff_t>(first);
-            objects_.erase(
-                std::remove_if(from, objects_.end(),
-                               [](const std::unique_ptr<GameObject>& p) { return !p->inWorld_; }),
-                objects_.end());
-            for (size_t i = first; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+            // effects), so a frame's removals do not walk every object; and what stays there is
+            // told from what goes by address, without reading each object (a cache miss each).
+            std::uint64_t oldest = objectSerial_;
+            for (auto* g : all) oldest = std::min(oldest, g->serial_);
+            const auto from = std::lower_bound(objects_.begin(), objects_.end(), oldest,
+                                               [](const std::unique_ptr<GameObject>& p,
+                                                  std::uint64_t s) { return p->serial_ < s; });
+            objects_.erase(std::remove_if(from, objects_.end(),
+                                          [&](const std::unique_ptr<GameObject>& p) {
+                                              return goneObjects.contains(p.get());
+                                          }),
+                           objects_.end());
         }
     }
     if (listsDirty_) compactLists({});
@@ -648,21 +654,24 @@ void World::frame(double realSeconds) {
     time_.deltaTime = gameDt;
     time_.time += gameDt;
 
-    // 1. Input.
+    using C = std::chrono::steady_clock;
+    static double acc[8]; static int nfr = 0;
+    auto t0 = C::now();
+    auto lap = [&](int k) { auto t = C::now(); acc[k] += std::chrono::duration<double, std::micro>(t - t0).count(); t0 = t; };
     for (auto* s : systems_) s->frameBegin(*this);
-    // 2. Physics steps: per-step calls, the simulation, then contact and trigger calls.
-    stagePhysics(gameDt);
-    // 3. First-frame calls, per-frame calls, then engine services that follow them.
-    stageUpdate();
-    // 4. Scheduled operations that are due, then timed routines that are due.
+    stagePhysics(gameDt); lap(0);
+    runPendingStarts(); lap(1);
+    callList(updateList_, CallMask::Update, &Component::update, "update"); lap(2);
+    for (auto* s : systems_) s->afterUpdate(*this); lap(3);
     stageScheduled();
-    stageRoutines();
-    // 5. After-frame calls.
-    stageLateUpdate();
-    // 6. Render, then the immediate-mode GUI pass.
+    stageRoutines(); lap(4);
+    stageLateUpdate(); lap(5);
     stageRenderAndGui();
-    // 7. Destroys requested this frame take effect; a requested scene switch happens.
-    stageEndOfFrame();
+    stageEndOfFrame(); lap(6);
+    if (getenv("KV_STAGES") && ++nfr == 300) {
+        fprintf(stderr, "phys %.0f starts %.0f update %.0f after %.0f sched %.0f late %.0f end %.0f\n", acc[0]/300, acc[1]/300, acc[2]/300, acc[3]/300, acc[4]/300, acc[5]/300, acc[6]/300);
+        for (auto& a : acc) a = 0; nfr = 0;
+    }
 }
 
 // --- Scenes -------------------------------------------------------------------------------

@@ -244,6 +244,7 @@ private:
 
     std::multimap<double, Scheduled> scheduled_;
     std::uint64_t scheduleOrder_ = 0;
+    std::uint64_t objectSerial_ = 0;  // the last object's creation serial
     std::vector<RunningRoutine> routines_;
 
     SceneSource* sceneSource_ = nullptr;
