@@ -63,9 +63,6 @@ struct Part {
     bool trigger = false;
     bool hasBody = false;              // some Rigidbody owns this part (its own or a parent's)
     bool kinematicMoving = false;      // a kinematic body given a velocity by its last move
-    bool flying = false;               // dynamic: in free flight this step (see beginFreeFlight)
-    bool outOfWorld = false;           // dynamic: taken out of Bullet's world for its flight
-    bool touched = false;              // dynamic: touched something in the last step
     glm::quat rotation{1, 0, 0, 0};    // kinematic: the rotation last pushed
     btDbvtNode* target = nullptr;      // loud parts: their leaf in Impl::targets
     btDbvtNode* staticLeaf = nullptr;  // static solid parts: their leaf in Impl::statics
@@ -75,10 +72,7 @@ struct Part {
     // Ground and walls: a solid collider no Rigidbody owns.
     bool staticSolid() const { return !rigid && !trigger && !hasBody; }
     std::uint64_t ownerId = 0;
-    // Filled before each step for the fast-body pass.
-    glm::vec3 startCenter{0}, startVelocity{0};
-    glm::vec3 startLo{0}, startHi{0};  // its box
-    float halfExtent = 0;
+    size_t dynIndex = 0;  // dynamic: its entry in Impl::dyn
 
     btRigidBody* body() const { return rigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     int proxyGroup() const {
@@ -113,6 +107,34 @@ Part* partOf(const btBroadphaseProxy* p) {
 bool alive(const Part& p) {
     return !p.record->object->destroyRequested();
 }
+
+// A dynamic body as the per-step passes see it, in one dense list kept in the order the bodies
+// joined. Those passes visit every bullet in the air each step, and reaching through the part
+// into its btRigidBody (several cache lines apart) and its object was most of what they cost.
+// A body in free flight that nothing has changed since the last step is "fresh": it is read
+// from here alone. Whatever can change its body (the Rigidbody's calls, a teleport, the world's
+// gravity) makes it stale, and the next step reads the body again.
+struct Dyn {
+    Part* part = nullptr;  // null: a hole left by a teardown, closed at the start of a step
+    btRigidBody* body = nullptr;
+    GameObject* object = nullptr;
+    Record* record = nullptr;
+    btVector3 origin{0, 0, 0};    // the body's origin (while fresh, and in flight after flyFree)
+    btVector3 velocity{0, 0, 0};  // its linear velocity, read at the start of the step
+    // Filled at the start of each step for the fast-body pass.
+    glm::vec3 startCenter{0}, startVelocity{0};
+    glm::vec3 startLo{0}, startHi{0};  // its box
+    float halfExtent = 0;
+    float radius = 0;  // a sphere's radius (its box is origin ± radius); 0 for other shapes
+    glm::vec3 bodyOffset{0};
+    bool hasColliders = false;
+    bool alive = true;        // this step
+    bool flying = false;      // in free flight this step (see beginFreeFlight)
+    bool outOfWorld = false;  // taken out of Bullet's world for its flight
+    bool touched = false;     // touched something in the last step
+    bool fresh = false;       // a sphere in free flight, its body unchanged since the last step
+    bool wasFresh = false;    // fresh at the start of this step
+};
 
 struct Touch {
     std::uint64_t a, b;  // collider ids, a < b
@@ -152,28 +174,34 @@ bool pairLess(const std::pair<std::uint64_t, std::uint64_t>& x,
 // same candidates either way.
 class LeafGrid {
   public:
+    struct Box {
+        btVector3 lo, hi;
+        btCollisionObject* object;
+        const Dyn* flyer;  // a body in free flight: its state, at hand without the object
+    };
+
     // After the step of `dt` seconds, before the fast-body pass moves anything. The bodies in
-    // free flight are out of the broadphase: they come from `dynamicParts`.
-    void build(btDbvtBroadphase& broadphase, const std::vector<Part*>& dynamicParts, float dt) {
+    // free flight are out of the broadphase: they come from `dyn`.
+    void build(btDbvtBroadphase& broadphase, const std::vector<Dyn>& dyn, float dt) {
         boxes_.clear();
         struct Collect : btDbvt::ICollide {
             std::vector<Box>* out;
             void Process(const btDbvtNode* n) override {
                 auto* proxy = static_cast<btBroadphaseProxy*>(n->data);
                 out->push_back({n->volume.Mins(), n->volume.Maxs(),
-                                static_cast<btCollisionObject*>(proxy->m_clientObject)});
+                                static_cast<btCollisionObject*>(proxy->m_clientObject), nullptr});
             }
         } collect;
         collect.out = &boxes_;
         for (auto& set : broadphase.m_sets)
             if (set.m_root) btDbvt::enumLeaves(set.m_root, collect);
-        for (Part* p : dynamicParts) {
-            if (!p->flying) continue;
+        for (const Dyn& f : dyn) {
+            if (!f.flying) continue;
             // This step it sweeps from its box at the start to that box moved by its velocity
             // (the pass may stop it between).
-            const glm::vec3 d = p->startVelocity * dt, pad(0.01f);
-            boxes_.push_back({bt(glm::min(p->startLo, p->startLo + d) - pad),
-                              bt(glm::max(p->startHi, p->startHi + d) + pad), p->object.get()});
+            const glm::vec3 d = f.startVelocity * dt, pad(0.01f);
+            boxes_.push_back({bt(glm::min(f.startLo, f.startLo + d) - pad),
+                              bt(glm::max(f.startHi, f.startHi + d) + pad), f.body, &f});
         }
 
         start_.assign(kBuckets + 1, 0);
@@ -200,7 +228,7 @@ class LeafGrid {
         query_ = 0;
     }
 
-    // Calls f(object) once for each box the segment from + dir * [0, length] crosses; `inverse`
+    // Calls f(box) once for each box the segment from + dir * [0, length] crosses; `inverse`
     // holds 1 / dir per axis (a large number for 0).
     template <class F>
     void visit(const glm::vec3& from, const glm::vec3& dir, const glm::vec3& inverse, float length,
@@ -223,7 +251,7 @@ class LeafGrid {
                 t1 = std::min(t1, x);
                 if (t0 > t1) return;
             }
-            f(b.object);
+            f(b);
         };
         for (std::uint32_t i : big_) test(i);
         rangeOf(bt(glm::min(from, to)), bt(glm::max(from, to))).forEach([&](std::uint32_t bucket) {
@@ -237,10 +265,6 @@ class LeafGrid {
     static constexpr float kCell[3] = {8, 2, 8};
     static constexpr std::uint32_t kBuckets = 1 << 13;
     static constexpr long kMaxCells = 64;  // a box over more cells is tested by every ray
-    struct Box {
-        btVector3 lo, hi;
-        btCollisionObject* object;
-    };
     struct CellRange {
         int lo[3], hi[3];
         long count() const {
@@ -285,7 +309,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<std::unique_ptr<Record>> records;
     std::unordered_map<GameObject*, Record*> byObject;
     std::vector<Ref<GameObject>> dirty;
-    std::vector<Part*> dynamicParts;
+    std::vector<Dyn> dyn;  // dynamic parts, in the order they joined (holes closed each step)
+    size_t dynHoles = 0;
     btDbvt targets;  // loud parts (dynamic bodies, triggers): what a quiet part's move can meet
     std::array<std::uint32_t, kLayerCount> layerMasks;  // bit b of [a]: layers a and b collide
     std::vector<PairState> pairs;                       // touching now, sorted by (a, b)
@@ -378,7 +403,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                     rec.rigidbody->angularVelocity_ = gl(body->getAngularVelocity());
                     rec.rigidbody->body_ = nullptr;
                 }
-                if (p->outOfWorld) {
+                if (p->dynamic && dyn[p->dynIndex].outOfWorld) {
                     --flyersOut;
                     flyerBoxesValid = false;
                 } else {
@@ -387,7 +412,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             } else {
                 dynamics.removeCollisionObject(p->object.get());
             }
-            if (p->dynamic) std::erase(dynamicParts, p.get());
+            if (p->dynamic) {
+                dyn[p->dynIndex].part = nullptr;
+                ++dynHoles;
+            }
             if (p->target) targets.remove(p->target);
             if (p->staticLeaf) statics.remove(p->staticLeaf);
             if (p->staticSolid()) ++staticVersion;
@@ -513,7 +541,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             rb->body_ = part->body();
             part->rotation = rot;
             dynamics.addRigidBody(part->body(), part->proxyGroup(), -1);
-            if (part->dynamic) dynamicParts.push_back(part.get());
+            if (part->dynamic) {
+                part->dynIndex = dyn.size();
+                Dyn& d = dyn.emplace_back();
+                d.part = part.get();
+                d.body = part->body();
+                d.object = &o;
+                d.record = rec.get();
+                d.bodyOffset = part->bodyOffset;
+                d.hasColliders = !part->colliders.empty();
+            }
             if (!part->quiet()) updateTarget(*part);
             rec->parts.push_back(std::move(part));
         }
@@ -691,7 +728,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                     const btTransform next(bt(rot), bt(origin));
                     if (p->dynamic) {
                         // A script moved a simulated body: a teleport.
-                        if (p->outOfWorld) flyerBoxesValid = false;
+                        Dyn& d = dyn[p->dynIndex];
+                        if (d.outOfWorld) flyerBoxesValid = false;
+                        d.fresh = false;
                         body->setWorldTransform(next);
                         body->setInterpolationWorldTransform(next);
                         body->activate(true);
@@ -734,29 +773,61 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         flush();
     }
 
+    // Closes the holes teardowns left in `dyn`, keeping its order.
+    void compactDyn() {
+        if (!dynHoles) return;
+        size_t w = 0;
+        for (size_t r = 0; r < dyn.size(); ++r) {
+            if (!dyn[r].part) continue;
+            if (w != r) {
+                dyn[w] = dyn[r];
+                dyn[w].part->dynIndex = w;
+            }
+            ++w;
+        }
+        dyn.resize(w);
+        dynHoles = 0;
+    }
+
+    // Something may have changed the body of a dynamic part (its velocity, forces, activation):
+    // the next step reads it again.
+    void bodyChanged(const btRigidBody* body) {
+        if (Part* p = partOf(body); p && p->dynamic) dyn[p->dynIndex].fresh = false;
+    }
+
     // A fast dynamic body that touches nothing, feels no gravity, force or damping and does not
     // spin flies in a straight line: this world moves it itself, and the ray test after the step
     // (sweepFastBodies, which covers its whole path) finds what it meets. Bullet leaves it out of
     // the step: its broadphase update and pair search were most of the cost of a body in flight.
     // It goes back to Bullet the step any of that stops being true.
     void beginFreeFlight(float dt) {
-        for (Part* p : dynamicParts) {
-            btRigidBody* body = p->body();
-            const bool was = p->flying;
-            p->flying = false;
-            const int state = body->getActivationState();
-            if (!was && state != ACTIVE_TAG && state != DISABLE_DEACTIVATION) continue;  // asleep
-            const bool free =
-                !p->touched && !p->colliders.empty() && alive(*p) &&
-                glm::length(p->startVelocity) * dt > p->halfExtent && body->getGravity().isZero() &&
-                body->getLinearDamping() == 0 && body->getAngularVelocity().isZero() &&
-                body->getTotalForce().isZero() && body->getTotalTorque().isZero() &&
-                !(body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        for (Dyn& d : dyn) {
+            d.alive = !d.object->destroyRequested();
+            const bool was = d.flying;
+            d.wasFresh = d.fresh;
+            d.flying = false;
+            d.fresh = false;
+            bool free;
+            if (d.wasFresh) {
+                // Still flying as it was: only a contact, a destroy or the step can end it.
+                free = !d.touched && d.alive && glm::length(d.startVelocity) * dt > d.halfExtent;
+            } else {
+                btRigidBody* body = d.body;
+                const int state = body->getActivationState();
+                if (!was && state != ACTIVE_TAG && state != DISABLE_DEACTIVATION) continue;  // asleep
+                free = !d.touched && d.hasColliders && d.alive &&
+                       glm::length(d.startVelocity) * dt > d.halfExtent &&
+                       body->getGravity().isZero() && body->getLinearDamping() == 0 &&
+                       body->getAngularVelocity().isZero() && body->getTotalForce().isZero() &&
+                       body->getTotalTorque().isZero() &&
+                       !(body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            }
             if (free) {
-                if (!was) takeOut(*p);
-                p->flying = true;
-            } else if (was && alive(*p)) {
-                putBack(*p);  // one on its way out stays out
+                if (!was) takeOut(d);
+                d.flying = true;
+                d.fresh = d.radius > 0;
+            } else if (was && d.alive) {
+                putBack(d);  // one on its way out stays out
             }
         }
     }
@@ -764,81 +835,94 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     // A body in free flight leaves Bullet's world, its broadphase and the loud parts' tree:
     // nothing there needs it (the fast-body pass finds what it meets, and what moves into its
     // way), and keeping its leaves and pairs up to date was most of what a flight cost.
-    void takeOut(Part& p) {
-        dynamics.removeRigidBody(p.body());
+    void takeOut(Dyn& d) {
+        Part& p = *d.part;
+        dynamics.removeRigidBody(d.body);
         if (p.target) {
             targets.remove(p.target);
             p.target = nullptr;
         }
-        p.outOfWorld = true;
+        d.outOfWorld = true;
         ++flyersOut;
         flyerBoxesValid = false;
     }
 
-    void putBack(Part& p) {
-        btRigidBody* body = p.body();
-        dynamics.addRigidBody(body, p.proxyGroup(), -1);
+    void putBack(Dyn& d) {
+        btRigidBody* body = d.body;
+        dynamics.addRigidBody(body, d.part->proxyGroup(), -1);
         body->forceActivationState(ACTIVE_TAG);
         body->setDeactivationTime(0);
-        p.outOfWorld = false;
+        d.outOfWorld = false;
         --flyersOut;
         flyerBoxesValid = false;
-        updateTarget(p);
+        updateTarget(*d.part);
     }
 
     void refreshFlyerBoxes() {
         if (flyerBoxesValid) return;
         flyerBoxes.clear();
-        for (Part* p : dynamicParts)
-            if (p->outOfWorld) {
-                FlyerBox b{{}, {}, p};
-                p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), b.lo, b.hi);
+        for (const Dyn& d : dyn)
+            if (d.part && d.outOfWorld) {
+                FlyerBox b{{}, {}, d.part};
+                if (d.fresh) {
+                    const btVector3 e(d.radius, d.radius, d.radius);
+                    b.lo = d.origin - e;
+                    b.hi = d.origin + e;
+                } else {
+                    d.body->getCollisionShape()->getAabb(d.body->getWorldTransform(), b.lo, b.hi);
+                }
                 flyerBoxes.push_back(b);
             }
         flyerBoxesValid = true;
     }
 
     void flyFree(float dt) {
-        for (Part* p : dynamicParts) {
-            if (!p->flying) continue;
-            btRigidBody* body = p->body();
-            btTransform w = body->getWorldTransform();
-            w.setOrigin(w.getOrigin() + body->getLinearVelocity() * dt);
-            body->setWorldTransform(w);
-            body->setInterpolationWorldTransform(w);  // its broadphase leaf follows in readBack
+        for (Dyn& d : dyn) {
+            if (!d.flying) continue;
+            d.origin = d.origin + d.velocity * dt;
+            btTransform& w = d.body->getWorldTransform();
+            if (d.wasFresh) {
+                // Its interpolation pose already has the same rotation (set here last step).
+                w.setOrigin(d.origin);
+                d.body->getInterpolationWorldTransform().setOrigin(d.origin);
+            } else {
+                w.setOrigin(d.origin);
+                d.body->setWorldTransform(w);
+                d.body->setInterpolationWorldTransform(w);  // its leaf follows in readBack
+            }
         }
     }
 
     void markTouched(const std::vector<Touch>& touches) {
-        for (Part* p : dynamicParts) p->touched = false;
+        for (Dyn& d : dyn) d.touched = false;
         for (const Touch& t : touches) {
-            t.pa->touched = true;
-            t.pb->touched = true;
+            if (t.pa->dynamic) dyn[t.pa->dynIndex].touched = true;
+            if (t.pb->dynamic) dyn[t.pb->dynIndex].touched = true;
         }
     }
 
     // A body in free flight does not turn.
-    static void readBackFlyer(Part& p) {
-        Transform& t = p.record->object->transform();
-        const glm::vec3 at = gl(p.body()->getWorldTransform().getOrigin());
-        t.setPosition(p.bodyOffset == glm::vec3(0) ? at : at - t.rotation() * p.bodyOffset);
-        p.record->syncedVersion = t.version();
+    static void readBackFlyer(Dyn& d) {
+        Transform& t = d.object->transform();
+        const glm::vec3 at = gl(d.origin);
+        t.setPosition(d.bodyOffset == glm::vec3(0) ? at : at - t.rotation() * d.bodyOffset);
+        d.record->syncedVersion = t.version();
     }
 
     // The simulated bodies' moves go to their objects (those in flight went in sweepFastBodies).
     void readBack() {
         flyerBoxesValid = false;
-        for (Part* p : dynamicParts) {
-            btRigidBody* body = p->body();
-            if (p->outOfWorld) continue;  // in flight (done), or on its way out: no longer moves
+        for (Dyn& d : dyn) {
+            if (d.outOfWorld) continue;  // in flight (done), or on its way out: no longer moves
+            btRigidBody* body = d.body;
             if (!body->isActive()) continue;
-            Transform& t = p->record->object->transform();
+            Transform& t = d.object->transform();
             const btTransform& w = body->getWorldTransform();
             const glm::quat rot = gl(w.getRotation());
-            t.setPosition(gl(w.getOrigin()) - rot * p->bodyOffset);
+            t.setPosition(gl(w.getOrigin()) - rot * d.bodyOffset);
             t.setRotation(rot);
-            p->record->syncedVersion = t.version();
-            updateTarget(*p);
+            d.record->syncedVersion = t.version();
+            updateTarget(*d.part);
         }
     }
 
@@ -888,23 +972,37 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
 
     void prepareFastBodies() {
-        for (Part* p : dynamicParts) {
-            btRigidBody* body = p->body();
+        compactDyn();
+        for (Dyn& d : dyn) {
             btVector3 lo, hi;
-            body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+            if (d.fresh) {
+                // What the sphere's own box would be.
+                const btVector3 e(d.radius, d.radius, d.radius);
+                lo = d.origin - e;
+                hi = d.origin + e;
+            } else {
+                const btRigidBody* body = d.body;
+                const btCollisionShape* shape = body->getCollisionShape();
+                shape->getAabb(body->getWorldTransform(), lo, hi);
+                d.origin = body->getWorldTransform().getOrigin();
+                d.velocity = body->getLinearVelocity();
+                d.radius = shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE
+                               ? static_cast<const btSphereShape*>(shape)->getRadius()
+                               : 0.f;
+            }
             const btVector3 half = (hi - lo) * 0.5f;
-            p->startCenter = gl((lo + hi) * 0.5f);
-            p->startLo = gl(lo);
-            p->startHi = gl(hi);
-            p->startVelocity = gl(body->getLinearVelocity());
-            p->halfExtent = std::max(0.f, std::min({half.x(), half.y(), half.z()}));
+            d.startCenter = gl((lo + hi) * 0.5f);
+            d.startLo = gl(lo);
+            d.startHi = gl(hi);
+            d.startVelocity = gl(d.velocity);
+            d.halfExtent = std::max(0.f, std::min({half.x(), half.y(), half.z()}));
         }
     }
 
     // A body that crosses more than its own size in one step is ray-tested along its path,
     // so a bullet cannot pass through a thin wall between two steps.
     void sweepFastBodies(float dt, std::vector<Touch>& out);
-    void sweepOne(Part* p, float dt, bool many, bool& gridBuilt, std::vector<Touch>& out);
+    void sweepOne(Dyn& d, float dt, bool many, bool& gridBuilt, std::vector<Touch>& out);
 
     void diffAndQueue(std::vector<Touch>& touches) {
         std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
@@ -913,9 +1011,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         std::vector<PairState> now;
         size_t i = 0;
         size_t prev = 0;
-        auto velocityOf = [](const Part* p) -> glm::vec3 {
+        auto velocityOf = [this](const Part* p) -> glm::vec3 {
             if (!p->rigid) return glm::vec3(0);
-            if (p->dynamic) return p->startVelocity;
+            if (p->dynamic) return dyn[p->dynIndex].startVelocity;
             return gl(p->body()->getLinearVelocity());
         };
         while (i < touches.size()) {
@@ -998,6 +1096,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         Filter filter;
         bool all = false;
         const Part* exclude = nullptr;
+        const btCollisionObject* excludeObject = nullptr;  // exclude's, when known
         std::vector<RayHitRaw> hits;
         bool wants(const Part* p) const { return p != exclude && filter.accepts(p); }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -1091,10 +1190,20 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                     return;
             }
             // (A body in flight has no broadphase handle: the part comes from the object.)
-            if (hit && cb->wants(partOf(co))) {
-                btCollisionWorld::LocalRayResult r(co, nullptr, bt(n), t / length);
-                cb->addSingleResult(r, true);
-            }
+            if (hit) report(co, partOf(co), t, n);
+        }
+        // A body in free flight is a sphere at its origin (see Dyn).
+        void testFlyer(btCollisionObject* co, const Dyn& d) {
+            float t = 0;
+            glm::vec3 n;
+            if (rayshapes::sphere(from, dir, cb->m_closestHitFraction * length, gl(d.origin),
+                                  d.radius, t, n))
+                report(co, d.part, t, n);
+        }
+        void report(btCollisionObject* co, const Part* p, float t, const glm::vec3& n) {
+            if (!cb->wants(p)) return;
+            btCollisionWorld::LocalRayResult r(co, nullptr, bt(n), t / length);
+            cb->addSingleResult(r, true);
         }
     };
 
@@ -1116,8 +1225,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         if (grid) {
             const glm::vec3 inverse(ray.m_rayDirectionInverse[0], ray.m_rayDirectionInverse[1],
                                     ray.m_rayDirectionInverse[2]);
-            grid->visit(from, dir, inverse, length, [&](btCollisionObject* co) {
-                if (cb.m_closestHitFraction > 0) ray.test(co);
+            grid->visit(from, dir, inverse, length, [&](const LeafGrid::Box& b) {
+                // The caster itself would be turned away on a hit.
+                if (b.object == cb.excludeObject || !(cb.m_closestHitFraction > 0)) return;
+                if (b.flyer && b.flyer->radius > 0)
+                    ray.testFlyer(b.object, *b.flyer);
+                else
+                    ray.test(b.object);
             });
         } else if (cb.filter.staticOnly) {
             // Ground and walls have a tree of their own: the agents' rays for the ground under
@@ -1155,42 +1269,44 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
 void PhysicsWorld::Impl::sweepFastBodies(float dt, std::vector<Touch>& out) {
     // A few bodies walk Bullet's tree; many share one grid of its leaves, built for them.
-    const bool many = dynamicParts.size() >= kGridBodies;
+    const bool many = dyn.size() >= kGridBodies;
     bool gridBuilt = false;
-    for (Part* p : dynamicParts) {
-        sweepOne(p, dt, many, gridBuilt, out);
+    for (Dyn& d : dyn) {
+        sweepOne(d, dt, many, gridBuilt, out);
         // A body in flight is done with this step: its object goes where it is now, while its
-        // part is at hand (readBack leaves it alone).
-        if (p->flying) readBackFlyer(*p);
+        // state is at hand (readBack leaves it alone).
+        if (d.flying) readBackFlyer(d);
     }
 }
 
-void PhysicsWorld::Impl::sweepOne(Part* p, float dt, bool many, bool& gridBuilt,
+void PhysicsWorld::Impl::sweepOne(Dyn& d, float dt, bool many, bool& gridBuilt,
                                   std::vector<Touch>& out) {
-    if (!alive(*p) || p->colliders.empty()) return;
-    const float speed = glm::length(p->startVelocity);
+    if (!d.alive || !d.hasColliders) return;
+    const float speed = glm::length(d.startVelocity);
     const float travel = speed * dt;
     if (speed <= 0) return;
-    if (travel <= p->halfExtent) {  // slow: swept only when its Rigidbody asks for it
-        Rigidbody* rb = p->record->rigidbody;
+    if (travel <= d.halfExtent) {  // slow: swept only when its Rigidbody asks for it
+        Rigidbody* rb = d.record->rigidbody;
         if (!rb || rb->collisionDetection() != CollisionDetection::Continuous) return;
     }
-    const glm::vec3 dir = p->startVelocity / speed;
-    const float length = travel + p->halfExtent;
+    Part* p = d.part;
+    const glm::vec3 dir = d.startVelocity / speed;
+    const float length = travel + d.halfExtent;
     RayCallback cb;
     cb.filter = {kAllLayers, true};
     cb.all = true;
     cb.exclude = p;
+    cb.excludeObject = d.body;
     if (many && !gridBuilt) {
-        leafGrid.build(broadphase, dynamicParts, dt);
+        leafGrid.build(broadphase, dyn, dt);
         gridBuilt = true;
     }
-    castRay(cb, p->startCenter, dir, length, many ? &leafGrid : nullptr);
-    btRigidBody* body = p->body();
+    castRay(cb, d.startCenter, dir, length, many ? &leafGrid : nullptr);
+    btRigidBody* body = d.body;
     for (auto& h : cb.hits) {
         if (!pairAllowed(*p, *h.part)) continue;
         ContactPoint pt;
-        pt.point = p->startCenter + dir * (h.fraction * length);
+        pt.point = d.startCenter + dir * (h.fraction * length);
         pt.normal = h.normal;  // out of the struck surface, towards this body
         addTouch(out, p, p->colliders.front(), h.part, h.collider, pt);
         if (h.part->trigger) continue;
@@ -1198,13 +1314,14 @@ void PhysicsWorld::Impl::sweepOne(Part* p, float dt, bool many, bool& gridBuilt,
         btVector3 lo, hi;
         body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
         const glm::vec3 center = gl((lo + hi) * 0.5f);
-        const float allowed = h.fraction * length - p->halfExtent;
-        const float moved = glm::dot(center - p->startCenter, dir);
+        const float allowed = h.fraction * length - d.halfExtent;
+        const float moved = glm::dot(center - d.startCenter, dir);
         if (moved > allowed) {
             btTransform w = body->getWorldTransform();
             w.setOrigin(w.getOrigin() + bt(dir * (allowed - moved)));
             body->setWorldTransform(w);
             body->setInterpolationWorldTransform(w);
+            d.origin = w.getOrigin();
         }
         break;
     }
@@ -1234,7 +1351,11 @@ glm::vec3 PhysicsWorld::gravity() const {
 }
 void PhysicsWorld::setGravity(const glm::vec3& g) {
     impl_->dynamics.setGravity(bt(g));
-    for (Part* p : impl_->dynamicParts) p->body()->activate(true);
+    for (Dyn& d : impl_->dyn)
+        if (d.part) {
+            d.body->activate(true);
+            d.fresh = false;
+        }
 }
 
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
@@ -1305,6 +1426,10 @@ void PhysicsWorld::rigidbodyDisabled_(Rigidbody& rb) {
 
 void PhysicsWorld::settingsChanged_(GameObject& o) {
     impl_->markDirty(o);
+}
+
+void PhysicsWorld::bodyChanged_(Rigidbody& rb) {
+    if (rb.body_) impl_->bodyChanged(rb.body_);
 }
 
 btRigidBody* PhysicsWorld::ensureBody_(Rigidbody& rb) {

@@ -100,6 +100,7 @@ class PhysicsWorld final : public System {
     void rigidbodyDisabled_(Rigidbody& rb);
     void settingsChanged_(GameObject& o);     // rebuild the object's bodies before the next step
     btRigidBody* ensureBody_(Rigidbody& rb);  // builds pending bodies of rb's object now
+    void bodyChanged_(Rigidbody& rb);         // rb's call changed its body (velocity, forces)
 
     struct Impl;
 

@@ -28,6 +28,10 @@ void Rigidbody::changed_() {
     if (auto* p = world().service<PhysicsWorld>()) p->settingsChanged_(gameObject());
 }
 
+void Rigidbody::bodyChanged_() {
+    if (auto* p = world().service<PhysicsWorld>()) p->bodyChanged_(*this);
+}
+
 btRigidBody* Rigidbody::ensureBody() const {
     if (body_) return body_;
     if (!registered_) return nullptr;
@@ -42,6 +46,7 @@ void Rigidbody::setMass(float kg) {
         const float old = b->getMass();
         if (old > 0) inertia *= mass_ / old;
         b->setMassProps(mass_, inertia);
+        bodyChanged_();
     }
 }
 void Rigidbody::setDrag(float d) {
@@ -79,6 +84,7 @@ void Rigidbody::setVelocity(const glm::vec3& v) {
     if (btRigidBody* b = ensureBody(); b && !isKinematic_) {
         b->setLinearVelocity(bt(v));
         b->activate(true);
+        bodyChanged_();
     }
 }
 
@@ -92,6 +98,7 @@ void Rigidbody::setAngularVelocity(const glm::vec3& w) {
     if (btRigidBody* b = ensureBody(); b && !isKinematic_) {
         b->setAngularVelocity(bt(w));
         b->activate(true);
+        bodyChanged_();
     }
 }
 
@@ -110,6 +117,7 @@ void Rigidbody::addForce(const glm::vec3& f, ForceMode mode) {
         case ForceMode::VelocityChange: b->applyCentralImpulse(bt(f * mass_)); break;
     }
     b->activate(true);
+    bodyChanged_();
 }
 
 void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
@@ -125,6 +133,7 @@ void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration) b->applyTorque(v);
     else b->applyTorqueImpulse(v);
     b->activate(true);
+    bodyChanged_();
 }
 
 void Rigidbody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoint, ForceMode mode) {
@@ -136,6 +145,7 @@ void Rigidbody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoi
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration) b->applyForce(v, rel);
     else b->applyImpulse(v, rel);
     b->activate(true);
+    bodyChanged_();
 }
 
 void Rigidbody::addExplosionForce(float force, const glm::vec3& center, float radius, float upwards, ForceMode mode) {
@@ -160,7 +170,10 @@ bool Rigidbody::isSleeping() const {
 }
 
 void Rigidbody::wakeUp() {
-    if (btRigidBody* b = ensureBody()) b->activate(true);
+    if (btRigidBody* b = ensureBody()) {
+        b->activate(true);
+        bodyChanged_();
+    }
 }
 
 }  // namespace platform

@@ -74,6 +74,7 @@ public:
 
 private:
     void changed_();
+    void bodyChanged_();  // a call changed the simulated body: the world reads it again
     btRigidBody* ensureBody() const;
 
     float mass_ = 1;
