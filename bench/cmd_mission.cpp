@@ -39,6 +39,7 @@ int runMission(const std::vector<std::string>& args) {
     const int seed = bench::wholeNumber(bench::option(args, "--seed", "1"), "seed");
     const bool verbose = bench::hasFlag(args, "--verbose");
     const std::string frameTimes = bench::option(args, "--frame-times", "");
+    const bool stages = bench::hasFlag(args, "--stages");
 
     platform::Log log;
     auto errors = std::make_shared<ErrorTally>();
@@ -47,6 +48,7 @@ int runMission(const std::vector<std::string>& args) {
 
     for (int i = 0; i < before * 60; ++i) map.frame();
     map.raiseAlarm();
+    map.world().stageClock().enabled = stages;
     using Clock = std::chrono::steady_clock;
     std::vector<double> us;
     us.reserve(static_cast<size_t>(after) * 60);
@@ -67,6 +69,17 @@ int runMission(const std::vector<std::string>& args) {
     std::printf("korvane N=%d us_per_frame=%.2f p50=%.2f p99=%.2f max=%.2f\n", n,
                 sum / static_cast<double>(us.size()), percentile(us, 0.5), percentile(us, 0.99),
                 percentile(us, 1.0));
+    if (stages) {
+        // Microseconds a measured frame, by part of the frame (after the result line).
+        std::fflush(stdout);
+        const auto& clock = map.world().stageClock();
+        std::fprintf(stderr, "stages (us/frame):");
+        for (int p = 0; p < platform::World::StageClock::kParts; ++p)
+            std::fprintf(stderr, " %s=%.0f", platform::World::StageClock::kNames[p],
+                         clock.seconds[p] * 1e6 /
+                             static_cast<double>(std::max<std::uint64_t>(1, clock.frames)));
+        std::fprintf(stderr, "\n");
+    }
     if (verbose) {
         size_t firing = 0;
         for (auto& s : map.soldiers())
@@ -82,9 +95,9 @@ int runMission(const std::vector<std::string>& args) {
     return 0;
 }
 
-bench::Command missionCommand{
-    "mission",
-    "mission --n N [--before 5] [--seconds 60] [--seed S] [--verbose] [--frame-times FILE]",
-    runMission};
+bench::Command missionCommand{"mission",
+                              "mission --n N [--before 5] [--seconds 60] [--seed S] [--verbose] "
+                              "[--frame-times FILE] [--stages]",
+                              runMission};
 
 }  // namespace

@@ -1,9 +1,7 @@
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 namespace platform {
@@ -470,7 +468,6 @@ void World::runPendingStarts() {
 void World::stageUpdate() {
     runPendingStarts();
     callList(updateList_, CallMask::Update, &Component::update, "update");
-    for (auto* s : systems_) s->afterUpdate(*this);
 }
 
 void World::stageLateUpdate() {
@@ -654,24 +651,41 @@ void World::frame(double realSeconds) {
     time_.deltaTime = gameDt;
     time_.time += gameDt;
 
-    using C = std::chrono::steady_clock;
-    static double acc[8]; static int nfr = 0;
-    auto t0 = C::now();
-    auto lap = [&](int k) { auto t = C::now(); acc[k] += std::chrono::duration<double, std::micro>(t - t0).count(); t0 = t; };
+    // Each part of the frame on the clock when asked (input counts with physics).
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point t0;
+    if (stageClock_.enabled) t0 = Clock::now();
+    auto lap = [&](StageClock::Part part) {
+        if (!stageClock_.enabled) return;
+        const auto t = Clock::now();
+        stageClock_.seconds[part] += std::chrono::duration<double>(t - t0).count();
+        t0 = t;
+    };
+
+    // 1. Input.
     for (auto* s : systems_) s->frameBegin(*this);
-    stagePhysics(gameDt); lap(0);
-    runPendingStarts(); lap(1);
-    callList(updateList_, CallMask::Update, &Component::update, "update"); lap(2);
-    for (auto* s : systems_) s->afterUpdate(*this); lap(3);
+    // 2. Physics steps: per-step calls, the simulation, then contact and trigger calls.
+    stagePhysics(gameDt);
+    lap(StageClock::Physics);
+    // 3. First-frame calls, per-frame calls, then engine services that follow them.
+    stageUpdate();
+    lap(StageClock::Update);
+    for (auto* s : systems_) s->afterUpdate(*this);
+    lap(StageClock::Systems);
+    // 4. Scheduled operations that are due, then timed routines that are due.
     stageScheduled();
-    stageRoutines(); lap(4);
-    stageLateUpdate(); lap(5);
+    stageRoutines();
+    lap(StageClock::Scheduled);
+    // 5. After-frame calls.
+    stageLateUpdate();
+    lap(StageClock::LateUpdate);
+    // 6. Render, then the immediate-mode GUI pass.
     stageRenderAndGui();
-    stageEndOfFrame(); lap(6);
-    if (getenv("KV_STAGES") && ++nfr == 300) {
-        fprintf(stderr, "phys %.0f starts %.0f update %.0f after %.0f sched %.0f late %.0f end %.0f\n", acc[0]/300, acc[1]/300, acc[2]/300, acc[3]/300, acc[4]/300, acc[5]/300, acc[6]/300);
-        for (auto& a : acc) a = 0; nfr = 0;
-    }
+    lap(StageClock::RenderAndGui);
+    // 7. Destroys requested this frame take effect; a requested scene switch happens.
+    stageEndOfFrame();
+    lap(StageClock::EndOfFrame);
+    if (stageClock_.enabled) ++stageClock_.frames;
 }
 
 // --- Scenes -------------------------------------------------------------------------------

@@ -149,9 +149,30 @@ public:
     // calls it (possibly several times); without one the world calls it once a frame.
     void runGuiPass();
     // Run a component call inside the containment: a throw is logged, never escapes.
-    template <class F> bool guarded(Component& c, const char* what, F&& f);
+    template <class F>
+    bool guarded(Component& c, const char* what, F&& f);
     bool quitRequested() const { return quit_; }
     void quit() { quit_ = true; }
+    // Where the frames' time goes, for benchmarks and profiling runs: when on, each frame adds
+    // its wall-clock seconds to the part of the frame they were spent in.
+    struct StageClock {
+        enum Part {
+            Physics,
+            Update,
+            Systems,
+            Scheduled,
+            LateUpdate,
+            RenderAndGui,
+            EndOfFrame,
+            kParts
+        };
+        static constexpr const char* kNames[kParts] = {
+            "physics", "update", "systems", "scheduled", "late", "render+gui", "end"};
+        bool enabled = false;
+        std::uint64_t frames = 0;
+        double seconds[kParts] = {};
+    };
+    StageClock& stageClock() { return stageClock_; }
 
     // --- Scenes ------------------------------------------------------------------------
     void setSceneSource(SceneSource* source) { sceneSource_ = source; }
@@ -245,6 +266,7 @@ private:
     std::multimap<double, Scheduled> scheduled_;
     std::uint64_t scheduleOrder_ = 0;
     std::uint64_t objectSerial_ = 0;  // the last object's creation serial
+    StageClock stageClock_;
     std::vector<RunningRoutine> routines_;
 
     SceneSource* sceneSource_ = nullptr;

@@ -298,3 +298,21 @@ TEST_F(WorldFixture, ComponentLookupsFollowAddsAndDestroys) {
     EXPECT_EQ(o.getComponent<Counter>(), nullptr);
     EXPECT_EQ(o.getComponent<Probe>(), &probe);
 }
+
+TEST_F(WorldFixture, StageClockCountsOnlyWhileOn) {
+    world.createObject("O").addComponent<Counter>();
+    step();
+    auto& clock = world.stageClock();
+    EXPECT_EQ(clock.frames, 0u);
+    clock.enabled = true;
+    step(3);
+    clock.enabled = false;
+    step();
+    EXPECT_EQ(clock.frames, 3u);
+    double total = 0;
+    for (double s : clock.seconds) {
+        EXPECT_GE(s, 0);
+        total += s;
+    }
+    EXPECT_GT(total, 0);
+}
