@@ -96,10 +96,22 @@ public:
 
     // Services: one instance per type, not owned. While the world is torn down, service<T>()
     // answers null, so a component's onDestroy must test it.
-    template <class S> void setService(S* s) { services_[typeid(S)] = s; }
-    template <class S> S* service() const {
-        auto it = services_.find(typeid(S));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    template <class S>
+    void setService(S* s) {
+        for (auto& e : services_)
+            if (e.key == &serviceKey<std::remove_cv_t<S>>) {
+                e.service = s;
+                return;
+            }
+        services_.push_back({&serviceKey<std::remove_cv_t<S>>, s});
+    }
+    // A short list searched by a key per type: scripts ask for services every frame, and
+    // hashing the type's name cost more than the search.
+    template <class S>
+    S* service() const {
+        for (const auto& e : services_)
+            if (e.key == &serviceKey<std::remove_cv_t<S>>) return static_cast<S*>(e.service);
+        return nullptr;
     }
     void addSystem(System* s) { systems_.push_back(s); }
     void removeSystem(System* s);
@@ -249,7 +261,13 @@ private:
     Log& log_;
     Time time_;
     Random random_;
-    std::unordered_map<std::type_index, void*> services_;
+    struct ServiceEntry {
+        const void* key;  // &serviceKey<S>
+        void* service;
+    };
+    template <class S>
+    static constexpr char serviceKey = 0;
+    std::vector<ServiceEntry> services_;
     std::vector<System*> systems_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order
