@@ -414,6 +414,10 @@ void World::callList(std::vector<Component*>& list, std::uint32_t, void (Compone
                      const char* what) {
     const size_t n = list.size();  // components added during the walk wait for the next frame
     for (size_t i = 0; i < n; ++i) {
+        // The walk is a chain of cache misses (component, then its object): ask for the next
+        // ones early.
+        if (i + 8 < n && list[i + 8]) __builtin_prefetch(list[i + 8]);
+        if (i + 4 < n && list[i + 4]) __builtin_prefetch(&list[i + 4]->gameObject());
         Component* c = list[i];
         if (!c || c->destroyRequested_ || !c->enabled() || !c->started_) continue;
         GameObject& o = c->gameObject();
