@@ -382,8 +382,12 @@ void NavMesh::afterUpdate(World& world) {
     int budget = std::max(1, maxPathsPerFrame);
     // A copy: an agent's object may be deactivated by nothing here, but stay safe.
     auto list = agents_;
-    for (auto* a : list)
-        if (a->registered_) moveAgent(*a, dt, budget);
+    for (size_t i = 0; i < list.size(); ++i) {
+        // Each agent is a few cache misses (itself, its object, its path): ask ahead.
+        if (i + 8 < list.size()) __builtin_prefetch(list[i + 8]);
+        if (i + 4 < list.size()) __builtin_prefetch(&list[i + 4]->gameObject());
+        if (list[i]->registered_) moveAgent(*list[i], dt, budget);
+    }
 }
 
 namespace {
