@@ -18,6 +18,7 @@ void Transform::markDirty_() {
     if (dirty_) return;
     dirty_ = true;
     ++version_;
+    if (watch_) watch_->objectChanged(owner_);
     for (auto* c : owner_.children()) c->transform().markDirty_();
 }
 

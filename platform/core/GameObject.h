@@ -20,6 +20,17 @@ namespace platform {
 class World;
 class GameObject;
 
+// Told when an object's transform gets a new version (its own change or a parent's) or its layer
+// changes: the physics world watches the objects it simulates, so it need not ask every one of
+// them each step.
+class ObjectWatch {
+  public:
+    virtual void objectChanged(GameObject& o) = 0;
+
+  protected:
+    ~ObjectWatch() = default;
+};
+
 // Right-handed, Y up; an object looks along its local -Z (forward), +X is right.
 class Transform {
   public:
@@ -66,6 +77,9 @@ class Transform {
         return version_;
     }
     void markDirty_();
+    // One watch at most; null for none.
+    ObjectWatch* watcher_() const { return watch_; }
+    void setWatcher_(ObjectWatch* w) { watch_ = w; }
 
   private:
     GameObject& owner_;
@@ -75,6 +89,7 @@ class Transform {
     mutable glm::mat4 world_{1};
     mutable bool dirty_ = true;
     std::uint64_t version_ = 1;
+    ObjectWatch* watch_ = nullptr;
 };
 
 class GameObject : public Object {
@@ -92,7 +107,11 @@ class GameObject : public Object {
     void setTag(std::string tag);
     bool compareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        if (ObjectWatch* w = transform_.watcher_()) w->objectChanged(*this);
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -63,6 +63,7 @@ struct Part {
     bool trigger = false;
     bool hasBody = false;              // some Rigidbody owns this part (its own or a parent's)
     bool kinematicMoving = false;      // a kinematic body given a velocity by its last move
+    std::uint64_t moverAt = 0;         // the sync that put it on Impl::movers
     glm::quat rotation{1, 0, 0, 0};    // kinematic: the rotation last pushed
     btDbvtNode* target = nullptr;      // loud parts: their leaf in Impl::targets
     btDbvtNode* staticLeaf = nullptr;  // static solid parts: their leaf in Impl::statics
@@ -87,7 +88,9 @@ struct Part {
     }
 };
 
-struct Record {
+// It watches its object: a change of the transform or the layer puts it on the list the next
+// sync walks (a step used to ask every record, and most never change).
+struct Record final : ObjectWatch {
     GameObject* object = nullptr;  // valid: the record goes before any of its components
     Rigidbody* rigidbody = nullptr;
     std::vector<std::unique_ptr<Part>> parts;
@@ -95,6 +98,15 @@ struct Record {
     int layer = 0;
     glm::vec3 scale{1};
     size_t index = 0;
+    std::vector<Record*>* changed = nullptr;  // Impl::changed
+    bool queued = false;                      // on it
+    std::uint64_t seenAt = 0;                 // the sync that found it moved or to be rebuilt
+
+    void objectChanged(GameObject&) override {
+        if (queued) return;
+        queued = true;
+        changed->push_back(this);
+    }
 };
 
 Part* partOf(const btCollisionObject* o) {
@@ -102,6 +114,14 @@ Part* partOf(const btCollisionObject* o) {
 }
 Part* partOf(const btBroadphaseProxy* p) {
     return p ? partOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+
+// Asks for the cache lines of what an entry a few ahead of the current one will read: the passes
+// over every body in flight meet objects scattered in memory, one miss after another.
+constexpr size_t kAhead = 8;
+void prefetchLines(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(c + k);
 }
 
 bool alive(const Part& p) {
@@ -310,6 +330,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::unordered_map<GameObject*, Record*> byObject;
     std::vector<Ref<GameObject>> dirty;
     std::vector<Dyn> dyn;  // dynamic parts, in the order they joined (holes closed each step)
+    std::vector<Record*> changed;  // records whose object changed since the last sync
+    std::vector<Part*> movers;     // the parts with kinematicMoving set
+    std::uint64_t syncs = 0;
     size_t dynHoles = 0;
     btDbvt targets;  // loud parts (dynamic bodies, triggers): what a quiet part's move can meet
     std::array<std::uint32_t, kLayerCount> layerMasks;  // bit b of [a]: layers a and b collide
@@ -396,7 +419,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
 
     void teardown(Record& rec) {
+        rec.object->transform().setWatcher_(nullptr);
+        if (rec.queued) std::erase(changed, &rec);
         for (auto& p : rec.parts) {
+            if (p->kinematicMoving) std::erase(movers, p.get());
             if (btRigidBody* body = p->body()) {
                 if (rec.rigidbody) {
                     rec.rigidbody->velocity_ = gl(body->getLinearVelocity());
@@ -592,6 +618,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
         if (rec->parts.empty()) return;
         rec->index = records.size();
+        rec->changed = &changed;
+        o.transform().setWatcher_(rec.get());
         byObject[&o] = rec.get();
         records.push_back(std::move(rec));
     }
@@ -690,87 +718,107 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
 
     // Pushes the transforms scripts changed into the simulation. `dt` > 0 before a step: a
-    // kinematic body's move over it becomes its velocity.
+    // kinematic body's move over it becomes its velocity, and one that did not move since the
+    // last step stops. Only the records whose objects changed are visited, in record order.
     void sync(float dt) {
+        ++syncs;
         std::vector<GameObject*> rebuild;
-        for (auto& up : records) {
-            Record& rec = *up;
-            GameObject& o = *rec.object;
-            if (o.layer() != rec.layer) {
-                rebuild.push_back(&o);
-                continue;
-            }
-            const Transform& t = o.transform();
-            const std::uint64_t v = t.version();
-            if (v == rec.syncedVersion) {
-                if (dt > 0)
-                    for (auto& p : rec.parts)
-                        if (p->kinematicMoving) {
-                            p->body()->setLinearVelocity(btVector3(0, 0, 0));
-                            p->body()->setAngularVelocity(btVector3(0, 0, 0));
-                            p->kinematicMoving = false;
-                        }
-                continue;
-            }
-            rec.syncedVersion = v;
-            if (t.lossyScale() != rec.scale) {
-                rebuild.push_back(&o);
-                continue;
-            }
-            const bool root = !o.parent();
-            const glm::quat rot = root ? t.localRotation() : t.rotation();
-            const glm::vec3 pos = root ? t.localPosition() : t.position();
-            for (auto& p : rec.parts) {
-                if (p->rigid) {
-                    btRigidBody* body = p->body();
-                    const glm::vec3 origin =
-                        p->bodyOffset == glm::vec3(0) ? pos : pos + rot * p->bodyOffset;
-                    const btTransform next(bt(rot), bt(origin));
-                    if (p->dynamic) {
-                        // A script moved a simulated body: a teleport.
-                        Dyn& d = dyn[p->dynIndex];
-                        if (d.outOfWorld) flyerBoxesValid = false;
-                        d.fresh = false;
-                        body->setWorldTransform(next);
-                        body->setInterpolationWorldTransform(next);
-                        body->activate(true);
-                        continue;
-                    }
-                    if (dt > 0) {
-                        body->setLinearVelocity(
-                            (next.getOrigin() - body->getWorldTransform().getOrigin()) / dt);
-                        // Small-angle form of the turn since the last step: 2·vec(Δq)/dt.
-                        glm::quat dq = rot * glm::conjugate(p->rotation);
-                        if (dq.w < 0) dq = -dq;
-                        body->setAngularVelocity(btVector3(dq.x, dq.y, dq.z) * (2 / dt));
-                        p->kinematicMoving = true;
-                    }
-                    p->rotation = rot;
-                    body->setWorldTransform(next);
-                    body->setInterpolationWorldTransform(next);
-                    moveQuiet(*p);
-                } else {
-                    const glm::vec3 at =
-                        p->offset == glm::vec3(0) ? pos : t.transformPoint(p->offset);
-                    const btTransform next(bt(rot), bt(at));
-                    if (p->staticSolid()) {
-                        // Scripts often set a pose again unchanged; only a real move is news.
-                        if (next == p->object->getWorldTransform()) continue;
-                        ++staticVersion;
-                    }
-                    p->object->setWorldTransform(next);
-                    if (p->staticSolid()) updateStaticLeaf(*p);
-                    if (p->quiet()) {
-                        moveQuiet(*p);
-                    } else {
-                        dynamics.updateSingleAabb(p->object.get());
-                        updateTarget(*p);
-                    }
+        std::vector<Part*> stopping;
+        if (dt > 0) stopping.swap(movers);
+        if (!changed.empty()) {
+            std::vector<Record*> list;
+            list.swap(changed);
+            for (Record* r : list) r->queued = false;
+            std::sort(list.begin(), list.end(),
+                      [](const Record* a, const Record* b) { return a->index < b->index; });
+            for (Record* r : list) syncRecord(*r, dt, rebuild);
+        }
+        for (Part* p : stopping) {
+            if (p->record->seenAt == syncs) {  // moved again, or to be rebuilt: not stopped
+                if (p->moverAt != syncs) {
+                    p->moverAt = syncs;
+                    movers.push_back(p);
                 }
+                continue;
             }
+            p->body()->setLinearVelocity(btVector3(0, 0, 0));
+            p->body()->setAngularVelocity(btVector3(0, 0, 0));
+            p->kinematicMoving = false;
         }
         for (auto* o : rebuild) markDirty(*o);
         flush();
+    }
+
+    void syncRecord(Record& rec, float dt, std::vector<GameObject*>& rebuild) {
+        GameObject& o = *rec.object;
+        if (o.layer() != rec.layer) {
+            rec.seenAt = syncs;
+            rebuild.push_back(&o);
+            return;
+        }
+        const Transform& t = o.transform();
+        const std::uint64_t v = t.version();
+        if (v == rec.syncedVersion) return;
+        rec.seenAt = syncs;
+        rec.syncedVersion = v;
+        if (t.lossyScale() != rec.scale) {
+            rebuild.push_back(&o);
+            return;
+        }
+        const bool root = !o.parent();
+        const glm::quat rot = root ? t.localRotation() : t.rotation();
+        const glm::vec3 pos = root ? t.localPosition() : t.position();
+        for (auto& p : rec.parts) {
+            if (p->rigid) {
+                btRigidBody* body = p->body();
+                const glm::vec3 origin =
+                    p->bodyOffset == glm::vec3(0) ? pos : pos + rot * p->bodyOffset;
+                const btTransform next(bt(rot), bt(origin));
+                if (p->dynamic) {
+                    // A script moved a simulated body: a teleport.
+                    Dyn& d = dyn[p->dynIndex];
+                    if (d.outOfWorld) flyerBoxesValid = false;
+                    d.fresh = false;
+                    body->setWorldTransform(next);
+                    body->setInterpolationWorldTransform(next);
+                    body->activate(true);
+                    continue;
+                }
+                if (dt > 0) {
+                    body->setLinearVelocity(
+                        (next.getOrigin() - body->getWorldTransform().getOrigin()) / dt);
+                    // Small-angle form of the turn since the last step: 2·vec(Δq)/dt.
+                    glm::quat dq = rot * glm::conjugate(p->rotation);
+                    if (dq.w < 0) dq = -dq;
+                    body->setAngularVelocity(btVector3(dq.x, dq.y, dq.z) * (2 / dt));
+                    p->kinematicMoving = true;
+                    if (p->moverAt != syncs) {
+                        p->moverAt = syncs;
+                        movers.push_back(p.get());
+                    }
+                }
+                p->rotation = rot;
+                body->setWorldTransform(next);
+                body->setInterpolationWorldTransform(next);
+                moveQuiet(*p);
+            } else {
+                const glm::vec3 at = p->offset == glm::vec3(0) ? pos : t.transformPoint(p->offset);
+                const btTransform next(bt(rot), bt(at));
+                if (p->staticSolid()) {
+                    // Scripts often set a pose again unchanged; only a real move is news.
+                    if (next == p->object->getWorldTransform()) continue;
+                    ++staticVersion;
+                }
+                p->object->setWorldTransform(next);
+                if (p->staticSolid()) updateStaticLeaf(*p);
+                if (p->quiet()) {
+                    moveQuiet(*p);
+                } else {
+                    dynamics.updateSingleAabb(p->object.get());
+                    updateTarget(*p);
+                }
+            }
+        }
     }
 
     // Closes the holes teardowns left in `dyn`, keeping its order.
@@ -801,7 +849,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     // the step: its broadphase update and pair search were most of the cost of a body in flight.
     // It goes back to Bullet the step any of that stops being true.
     void beginFreeFlight(float dt) {
-        for (Dyn& d : dyn) {
+        for (size_t i = 0; i < dyn.size(); ++i) {
+            if (i + kAhead < dyn.size()) prefetchLines(dyn[i + kAhead].object, sizeof(GameObject));
+            Dyn& d = dyn[i];
             d.alive = !d.object->destroyRequested();
             const bool was = d.flying;
             d.wasFresh = d.fresh;
@@ -902,10 +952,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
 
     // A body in free flight does not turn.
+    // The record does not watch its own object's moves from here (objects below it still
+    // report theirs).
     static void readBackFlyer(Dyn& d) {
         Transform& t = d.object->transform();
         const glm::vec3 at = gl(d.origin);
+        t.setWatcher_(nullptr);
         t.setPosition(d.bodyOffset == glm::vec3(0) ? at : at - t.rotation() * d.bodyOffset);
+        t.setWatcher_(d.record);
         d.record->syncedVersion = t.version();
     }
 
@@ -919,8 +973,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             Transform& t = d.object->transform();
             const btTransform& w = body->getWorldTransform();
             const glm::quat rot = gl(w.getRotation());
+            t.setWatcher_(nullptr);
             t.setPosition(gl(w.getOrigin()) - rot * d.bodyOffset);
             t.setRotation(rot);
+            t.setWatcher_(d.record);
             d.record->syncedVersion = t.version();
             updateTarget(*d.part);
         }
@@ -1215,8 +1271,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         ray.from = from;
         ray.dir = dir;
         ray.length = length;
-        ray.fromT = btTransform(btQuaternion::getIdentity(), bt(from));
-        ray.toT = btTransform(btQuaternion::getIdentity(), bt(from + dir * length));
+        ray.fromT = btTransform(btMatrix3x3::getIdentity(), bt(from));
+        ray.toT = btTransform(btMatrix3x3::getIdentity(), bt(from + dir * length));
         for (int i = 0; i < 3; ++i) {
             ray.m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1.f / dir[i];
             ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0;
@@ -1271,7 +1327,12 @@ void PhysicsWorld::Impl::sweepFastBodies(float dt, std::vector<Touch>& out) {
     // A few bodies walk Bullet's tree; many share one grid of its leaves, built for them.
     const bool many = dyn.size() >= kGridBodies;
     bool gridBuilt = false;
-    for (Dyn& d : dyn) {
+    for (size_t i = 0; i < dyn.size(); ++i) {
+        if (i + kAhead < dyn.size() && dyn[i + kAhead].flying) {
+            prefetchLines(dyn[i + kAhead].object, sizeof(GameObject));
+            prefetchLines(dyn[i + kAhead].record, sizeof(Record));
+        }
+        Dyn& d = dyn[i];
         sweepOne(d, dt, many, gridBuilt, out);
         // A body in flight is done with this step: its object goes where it is now, while its
         // state is at hand (readBack leaves it alone).

@@ -266,6 +266,94 @@ TEST_F(PhysicsFixture, AVolleyOfFastBodiesMeetsWhatIsInEachLane) {
     }
 }
 
+// Bodies in flight are moved from state the world keeps for them between steps; whatever a
+// script does to one mid-flight must still count. A volley (so the pass uses its grid), and
+// each changed lane still goes where it should and meets what is in its new way.
+TEST_F(PhysicsFixture, ScriptsChangingBodiesInAVolleyMidFlightAreObeyed) {
+    constexpr int kLanes = 60;  // lane i flies along +x at z = 2i, a metre a step
+    auto& wall = box("Wall", {20, 0, 50}, {0.1f, 4, 160});
+    auto& floor = box("Floor", {5, -3, 6}, {4, 0.1f, 2});  // under lane 3
+    auto& gate = box("Gate", {12, 0, -40}, {0.1f, 2, 1});  // moved into lane 6 later
+    physics.ignoreLayerCollision(0, 9);
+    std::vector<GameObject*> b;
+    std::vector<Recorder*> rec;
+    for (int i = 0; i < kLanes; ++i) {
+        auto& o = ball("Bullet" + std::to_string(i), {0, 0, 2.f * static_cast<float>(i)}, 0.05f);
+        o.getComponent<Rigidbody>()->setUseGravity(false);
+        o.getComponent<Rigidbody>()->setVelocity({50, 0, 0});
+        b.push_back(&o);
+        rec.push_back(&o.addComponent<Recorder>());
+    }
+    auto rb = [&](int i) { return b[static_cast<size_t>(i)]->getComponent<Rigidbody>(); };
+    auto at = [&](int i) { return b[static_cast<size_t>(i)]->transform().position(); };
+    steps(5);
+    ASSERT_NEAR(at(0).x, 5, 1e-3f);
+    rb(0)->setVelocity({0, 50, 0});                          // turned up
+    b[1]->transform().setPosition({5, 0, -10});              // teleported
+    rb(2)->addForce({50, 0, 0}, ForceMode::VelocityChange);  // twice as fast
+    rb(3)->setVelocity({0, -50, 0});                         // turned down, onto the floor
+    rb(4)->addForce({500, 0, 0});                            // 10 m/s faster after one step
+    b[5]->setLayer(9);                                       // no longer meets the wall
+    gate.transform().setPosition({12, 0, 12});               // into lane 6
+    steps(5);
+    EXPECT_NEAR(at(0).x, 5, 1e-3f);
+    EXPECT_NEAR(at(0).y, 5, 1e-3f);
+    EXPECT_NEAR(at(1).x, 10, 1e-3f);
+    EXPECT_NEAR(at(1).z, -10, 1e-3f);
+    EXPECT_NEAR(at(2).x, 15, 1e-3f);
+    EXPECT_NEAR(at(4).x, 11, 0.05f);
+    EXPECT_NEAR(at(7).x, 10, 1e-3f);
+    steps(20);
+    EXPECT_TRUE(rec[0]->enters.empty());
+    EXPECT_NEAR(at(0).y, 25, 1e-3f);
+    for (int i : {1, 2, 4, 7, 30, 59}) {
+        ASSERT_EQ(rec[static_cast<size_t>(i)]->enters.size(), 1u) << "lane " << i;
+        EXPECT_EQ(rec[static_cast<size_t>(i)]->enters[0].gameObject, &wall) << "lane " << i;
+        EXPECT_LT(at(i).x, 20.f) << "lane " << i;
+    }
+    ASSERT_EQ(rec[3]->enters.size(), 1u);
+    EXPECT_EQ(rec[3]->enters[0].gameObject, &floor);
+    EXPECT_GT(at(3).y, -3.f);
+    EXPECT_TRUE(rec[5]->enters.empty());
+    EXPECT_NEAR(at(5).x, 30, 1e-3f);
+    ASSERT_EQ(rec[6]->enters.size(), 1u);
+    EXPECT_EQ(rec[6]->enters[0].gameObject, &gate);
+    EXPECT_LT(at(6).x, 12.f);
+}
+
+// The simulation follows what moves: a collider below a falling body comes along, and a
+// kinematic body that stops moving stops (its velocity was its last move).
+TEST_F(PhysicsFixture, CollidersBelowAMovingBodyFollowItAndAStoppedKinematicBodyStops) {
+    auto& ball0 = ball("Ball", {0, 10, 0}, 0.5f);
+    auto& probe = world.createObject("Probe");
+    probe.setParent(&ball0);
+    probe.transform().setLocalPosition({0, 0, 2});
+    probe.addComponent<SphereCollider>().setRadius(0.2f);
+    probe.getComponent<SphereCollider>()->setIsTrigger(true);
+    steps(50);
+    const glm::vec3 p = probe.transform().position();
+    ASSERT_LT(p.y, 6.f);
+    auto found = physics.overlapSphere(p, 0.05f, kAllLayers, QueryTriggerInteraction::Collide);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(&found[0]->gameObject(), &probe);
+
+    auto& mover = world.createObject("Mover");
+    mover.addComponent<Rigidbody>().setIsKinematic(true);
+    mover.addComponent<BoxCollider>();
+    auto* mrb = mover.getComponent<Rigidbody>();
+    for (int i = 0; i < 5; ++i) {
+        mover.transform().translate({0.1f, 0, 0});
+        world.frame(0.02);
+    }
+    EXPECT_NEAR(mrb->velocity().x, 5, 1e-3);
+    world.frame(0.02);
+    EXPECT_EQ(mrb->velocity().x, 0);
+    mover.transform().translate({0, 0.1f, 0});
+    world.frame(0.02);
+    EXPECT_NEAR(mrb->velocity().y, 5, 1e-3);
+    EXPECT_EQ(mrb->velocity().x, 0);
+}
+
 struct RayCase {
     const char* what;
     std::uint32_t mask;
