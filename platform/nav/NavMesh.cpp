@@ -432,7 +432,8 @@ void NavMesh::moveAgent(NavMeshAgent& a, float dt, int& budget) {
         computePath(a);
     }
 
-    const float remaining = a.remainingDistance();
+    // A stopped agent neither steers nor walks: its path (a cache miss) is not read.
+    const float remaining = a.isStopped_ ? 0.f : a.remainingDistance();
     glm::vec3 desired(0);
     if (a.hasPath_ && !a.isStopped_ && remaining > a.stoppingDistance &&
         a.corner_ < a.corners_.size()) {
