@@ -36,12 +36,7 @@ void BulletDamage::lateUpdate() {
     if (spent_) return;
     // Every bullet in flight asks each frame: look "Player" up again only when the one last
     // found has gone, been hidden or renamed.
-    GameObject* player = player_.get();
-    if (!player || !player->activeInHierarchy() || player->destroyRequested() ||
-        player->name() != "Player") {
-        player = world().find("Player");
-        player_ = player;
-    }
+    GameObject* player = findPlayer(world(), player_);
     if (!player) return;
     const glm::vec3 from = transform().position();
     // The ray cannot reach a player this far off (no player collider is tens of metres

@@ -10,12 +10,18 @@
 
 namespace enemies {
 
-glm::quat lookRotation(const glm::vec3& direction, const glm::quat& fallback) {
+bool lookRotation(const glm::vec3& direction, glm::quat& out) {
     const float len = glm::length(direction);
-    if (!(len > 1e-6f)) return fallback;
+    if (!(len > 1e-6f)) return false;
     const glm::vec3 f = direction / len;
-    if (std::abs(f.y) > 0.9999f) return fallback;
-    return glm::quatLookAt(f, glm::vec3(0, 1, 0));  // right-handed: forward is -Z
+    if (std::abs(f.y) > 0.9999f) return false;
+    out = glm::quatLookAt(f, glm::vec3(0, 1, 0));  // right-handed: forward is -Z
+    return true;
+}
+
+glm::quat lookRotation(const glm::vec3& direction, const glm::quat& fallback) {
+    glm::quat q;
+    return lookRotation(direction, q) ? q : fallback;
 }
 
 void setYawOnly(platform::Transform& t, const glm::quat& rotation) {
@@ -35,6 +41,59 @@ bool soundOn(const platform::World& world) {
 
 platform::Animation* animationOn(platform::GameObject& object) { return object.getComponent<platform::Animation>(); }
 
+platform::GameObject* findPlayer(platform::World& world,
+                                 platform::Ref<platform::GameObject>& last) {
+    // A scene holds one "Player": while that one stays findable, find() would return it.
+    platform::GameObject* p = last.get();
+    if (p && p->activeInHierarchy() && !p->destroyRequested() && p->name() == "Player") return p;
+    p = world.find("Player");
+    last = p;
+    return p;
+}
+
+platform::Animation* ClipStates::animation(platform::GameObject& object) {
+    platform::Animation* a = animationOn(object);
+    // The lifeline's address is this Animation's alone while anim_ keeps it: the same one
+    // means the states found on it are still there.
+    const platform::Lifeline* life = a ? a->lifeline().get() : nullptr;
+    if (life != life_) {
+        anim_ = a;
+        life_ = life;
+        ++epoch_;
+    }
+    return a;
+}
+
+platform::AnimationState* ClipStates::state(platform::Animation& anim, Slot& slot,
+                                            const std::string& name) {
+    if (slot.state && slot.epoch == epoch_ && slot.holds(name)) return slot.state;
+    platform::AnimationState* s = anim.state(name);
+    // An unknown clip is asked for again each time: the library may gain it.
+    slot.state = s;
+    slot.epoch = epoch_;
+    slot.set(name);
+    return s;
+}
+
+platform::AnimationState* ClipStates::find(platform::Animation& anim, Slot& slot,
+                                           std::string_view name) {
+    if (slot.epoch == epoch_ && slot.holds(name)) {
+        if (slot.state) return slot.state;
+        // States are only ever added: with no new one the name is still missing.
+        if (slot.statesSeen == anim.player().states().size()) return nullptr;
+    }
+    slot.state = anim.player().find(name);
+    slot.epoch = epoch_;
+    slot.statesSeen = anim.player().states().size();
+    slot.set(name);
+    return slot.state;
+}
+
+bool ClipStates::isPlaying(platform::Animation& anim, Slot& slot, std::string_view name) {
+    auto* s = find(anim, slot, name);
+    return s && s->playing();
+}
+
 bool OnceLog::first(std::string_view cause) {
     if (std::find(seen_.begin(), seen_.end(), cause) != seen_.end()) return false;
     if (seen_.size() >= 8) return false;
@@ -48,6 +107,22 @@ void OnceLog::error(platform::Log& log, const std::string& text) {
 
 void OnceLog::info(platform::Log& log, const std::string& text) {
     if (first(text)) log.info(text);
+}
+
+bool ClipStates::play(platform::Animation& anim, Slot& slot, const std::string& name) {
+    if (name.empty()) return anim.play();  // the default clip
+    auto* s = state(anim, slot, name);
+    if (!s) return false;
+    anim.player().play(*s);
+    return true;
+}
+
+bool ClipStates::crossFade(platform::Animation& anim, Slot& slot, const std::string& name,
+                           float seconds) {
+    auto* s = state(anim, slot, name);
+    if (!s) return false;
+    anim.player().crossFade(*s, seconds);
+    return true;
 }
 
 }  // namespace enemies

@@ -97,7 +97,7 @@ void EnemypetrolAI::caught(const char* message) {
 
 void EnemypetrolAI::think() {
     const float dt = static_cast<float>(world().time().deltaTime);
-    Animation* anim = animationOn(gameObject());
+    Animation* anim = clips_.animation(gameObject());
 
     // Alert: global, and for good once the player has fired.
     if (!mission::FPSInputController::firstFire) {
@@ -107,7 +107,7 @@ void EnemypetrolAI::think() {
         ActivateForFire = true;
     }
 
-    target = world().find("Player");
+    findPlayer(world(), target);
     if (doTurn) turnTowardsTarget(dt);
 
     if (ActivateForFire) {
@@ -145,7 +145,8 @@ void EnemypetrolAI::think() {
 void EnemypetrolAI::alertedStatic(Animation* anim) {
     doTurn = true;
     if (hitReactionPlaying(anim)) fireEffectOff();
-    else if (anim) anim->play(fireAnim);
+    else if (anim)
+        clips_.play(*anim, fireSlot_, fireAnim.name);
     // One pending activation at a time: the schedule stays small however long he fires.
     if (healthDecreaserGO && !isInvoking("ActivateHealthDecreaser")) invoke("ActivateHealthDecreaser", 5);
     world().log().info("enable fire for static");
@@ -157,11 +158,12 @@ void EnemypetrolAI::alertedMobile(Animation* anim, float dt) {
     a.resume();
     a.speed = runningSpeed;
     if (anim) {
-        if (auto* run = anim->state(runAnim)) run->setSpeed(0.85f);
-        if (!hitReactionPlaying(anim)) anim->crossFade(runAnim, 0.2f);
+        if (auto* run = clips_.state(*anim, runSlot_, runAnim.name)) run->setSpeed(0.85f);
+        if (!hitReactionPlaying(anim)) clips_.crossFade(*anim, runSlot_, runAnim.name, 0.2f);
     }
-    GameObject& spot = need(firePos, "has no firing position (missing or destroyed)");
-    a.setDestination(spot.transform().position());
+    const glm::vec3 spot =
+        need(firePos, "has no firing position (missing or destroyed)").transform().position();
+    a.setDestination(spot);
     if (within(spot)) {
         a.stop();
         doTurn = true;
@@ -199,7 +201,7 @@ void EnemypetrolAI::walkTowards(Animation* anim, GameObject& point) {
     a.resume();
     a.speed = patrolspeed;
     a.setDestination(point.transform().position());
-    if (anim && !hitReactionPlaying(anim)) anim->crossFade(walkAnim, 0.2f);
+    if (anim && !hitReactionPlaying(anim)) clips_.crossFade(*anim, walkSlot_, walkAnim.name, 0.2f);
     doTurn = false;
     fireEffectOff();
 }
@@ -207,8 +209,9 @@ void EnemypetrolAI::walkTowards(Animation* anim, GameObject& point) {
 void EnemypetrolAI::sitStandCycle(Animation* anim) {
     if (myTimer > 0 && myTimer < 4.4f) {
         if (anim) {
-            if (auto* squat = anim->state(mp40LookingAroundSquat)) squat->setSpeed(0.75f);
-            anim->crossFade(mp40LookingAroundSquat, 0.2f);
+            if (auto* squat = clips_.state(*anim, squatSlot_, mp40LookingAroundSquat.name))
+                squat->setSpeed(0.75f);
+            clips_.crossFade(*anim, squatSlot_, mp40LookingAroundSquat.name, 0.2f);
         }
         // A crouched firing clip fires from the crouch; the look-around clip does not.
         if (mp40LookingAroundSquat.name != "mp40LookingAroundSquat" && !hitReactionPlaying(anim)) {
@@ -232,19 +235,28 @@ void EnemypetrolAI::fireRule(Animation* anim) {
         gunOff();
         return;
     }
-    if (anim) anim->play(fireAnim);
+    if (anim) clips_.play(*anim, fireSlot_, fireAnim.name);
     gunOn();
 }
 
 void EnemypetrolAI::turnTowardsTarget(float dt) {
     platform::Transform& t = transform();
-    const glm::vec3 to = need(target, "finds no \"Player\"").transform().position() - t.position();
+    GameObject& player = need(target, "finds no \"Player\"");
+    const std::uint64_t mine = t.version(), theirs = player.transform().version();
+    if (facing_.get() == &player && mine == facingVersion_ && theirs == facingTargetVersion_)
+        return;
+    const glm::vec3 to = player.transform().position() - t.position();
     const glm::quat current = t.rotation();
-    const glm::quat look = lookRotation(to, current);
     // Once he faces the target, leave the transform alone: a moved transform makes the
     // navigation agent place itself and plan its path again.
     const glm::quat level = lookRotation({to.x, 0, to.z}, current);
-    if (std::abs(glm::dot(current, level)) > 1 - 1e-7f) return;
+    if (std::abs(glm::dot(current, level)) > 1 - 1e-7f) {
+        facing_ = &player;
+        facingVersion_ = mine;
+        facingTargetVersion_ = theirs;
+        return;
+    }
+    const glm::quat look = lookRotation(to, current);
     setYawOnly(t, glm::slerp(current, look, std::min(1.0f, dt * 6)));
 }
 
@@ -281,10 +293,16 @@ double EnemypetrolAI::patrolWait() {
     return world().random().range(patrolPointLeastDelay, patrolPointMostDelay);
 }
 
-bool EnemypetrolAI::hitReactionPlaying(Animation* anim) const { return anim && anim->isPlaying(kHitReaction); }
+bool EnemypetrolAI::hitReactionPlaying(Animation* anim) {
+    return anim && clips_.isPlaying(*anim, hitSlot_, kHitReaction);
+}
 
 bool EnemypetrolAI::within(const GameObject& point) const {
-    return glm::distance(transform().position(), point.transform().position()) <= patrolPointDist + kArrivalSlack;
+    return within(point.transform().position());
+}
+
+bool EnemypetrolAI::within(const glm::vec3& point) const {
+    return glm::distance(transform().position(), point) <= patrolPointDist + kArrivalSlack;
 }
 
 bool EnemypetrolAI::sitStand() const { return isSitStandEnemy || gameObject().name() == "SitStandEnemy"; }

@@ -15,6 +15,7 @@
 // update (a missing patrol point, firing position, agent or "Player") ends that frame's
 // update with one "Exception Caught: <message>" line per distinct cause, and leaves the
 // soldier with its gun off.
+#include <cstdint>
 #include <vector>
 
 #include "enemies/EnemyKit.h"
@@ -87,8 +88,9 @@ private:
     void fireRule(platform::Animation* anim);
     void turnTowardsTarget(float dt);
     double patrolWait();
-    bool hitReactionPlaying(platform::Animation* anim) const;
+    bool hitReactionPlaying(platform::Animation* anim);
     bool within(const platform::GameObject& point) const;
+    bool within(const glm::vec3& point) const;
     bool sitStand() const;
     void gunOn();
     void gunOff();
@@ -98,6 +100,12 @@ private:
     void caught(const char* message);
 
     OnceLog reported_;
+    ClipStates clips_;
+    ClipStates::Slot hitSlot_, runSlot_, walkSlot_, fireSlot_, squatSlot_;
+    // The transforms' versions when he was last found facing `target`: while neither moves,
+    // he still does.
+    platform::Ref<platform::GameObject> facing_;
+    std::uint64_t facingVersion_ = 0, facingTargetVersion_ = 0;
 };
 
 }  // namespace enemies

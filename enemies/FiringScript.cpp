@@ -1,7 +1,9 @@
 #include "enemies/FiringScript.h"
 
 #include <exception>
+#include <iterator>
 #include <string>
+#include <type_traits>
 
 #include "enemies/EnemypetrolAI.h"
 #include "platform/anim/Animation.h"
@@ -68,20 +70,21 @@ void FiringScript::onDisable() { allowFire = true; }
 // --- Firing ---------------------------------------------------------------------------------
 
 void FiringScript::update() {
-    Animation* anim = animationOn(gameObject());
+    Animation* anim = clips_.animation(gameObject());
     if (!anim) {
         reported_.error(world().log(), gameObject().path() + ": FiringScript finds no Animation; the gun holds fire");
         return;
     }
-    platform::AnimationState* cycle = anim->state(fireAnimation);
+    platform::AnimationState* cycle = clips_.state(*anim, cycleSlot_, fireAnimation.name);
     if (!cycle) return;  // an unknown clip: the player has already logged it
     // One shot per cycle of the firing clip.
     if (cycle->normalizedTime() > 1) {
         cycle->setNormalizedTime(0);
         allowFire = true;
     }
-    if (cycle->normalizedTime() > AnimNormalizedTime && allowFire && !anim->isPlaying(kLookAround) &&
-        !anim->isPlaying(EnemypetrolAI::kHitReaction))
+    if (cycle->normalizedTime() > AnimNormalizedTime && allowFire &&
+        !clips_.isPlaying(*anim, lookAroundSlot_, kLookAround) &&
+        !clips_.isPlaying(*anim, hitSlot_, EnemypetrolAI::kHitReaction))
         shoot(*anim);
 }
 
@@ -113,10 +116,12 @@ void FiringScript::shoot(Animation& anim) {
         }
 }
 
-bool FiringScript::firingClipPlaying(Animation& anim) const {
-    for (const char* name : kFiringClips)
-        if (anim.isPlaying(name)) return true;
-    return !fireAnimation.empty() && anim.isPlaying(fireAnimation);
+bool FiringScript::firingClipPlaying(Animation& anim) {
+    static_assert(std::size(kFiringClips) + 1 == std::extent_v<decltype(firingSlots_)>);
+    for (size_t i = 0; i < std::size(kFiringClips); ++i)
+        if (clips_.isPlaying(anim, firingSlots_[i], kFiringClips[i])) return true;
+    return !fireAnimation.empty() &&
+           clips_.isPlaying(anim, firingSlots_[std::size(kFiringClips)], fireAnimation.name);
 }
 
 glm::quat FiringScript::facingPlayer(const glm::vec3& from, const glm::quat& fallback) const {
@@ -137,7 +142,11 @@ void FiringScript::lateUpdate() {
         if (world().activeSceneName() != "Level2")
             aim += glm::vec3(world().random().range(-1, 1), world().random().range(-1, 1), 0);
         platform::Transform& m = muzzle->transform();
-        m.setRotation(lookRotation(aim - m.position(), m.rotation()));
+        // The muzzle's own rotation is only the fallback: read it (a walk up its parents) only
+        // when the direction gives none.
+        glm::quat look;
+        if (!lookRotation(aim - m.position(), look)) look = m.rotation();
+        m.setRotation(look);
     } catch (const std::exception& e) {
         reported_.error(world().log(), std::string("Exception Caught Safely: ") + e.what());
     }

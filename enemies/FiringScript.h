@@ -54,11 +54,14 @@ public:
 
 private:
     void shoot(platform::Animation& anim);
-    bool firingClipPlaying(platform::Animation& anim) const;
+    bool firingClipPlaying(platform::Animation& anim);
     glm::vec3 aimPoint() const;  // "Player"'s position raised by aimHeight; PlayerPos must be set
     glm::quat facingPlayer(const glm::vec3& from, const glm::quat& fallback) const;
 
     OnceLog reported_;
+    ClipStates clips_;
+    ClipStates::Slot cycleSlot_, lookAroundSlot_, hitSlot_;
+    ClipStates::Slot firingSlots_[7];  // the firing clips, then fireAnimation
 };
 
 }  // namespace enemies

@@ -23,6 +23,7 @@ AnimationState& ClipPlayer::add(ClipPtr clip, const std::string& name) {
     if (auto* s = find(name)) return *s;
     states_.push_back(std::make_unique<AnimationState>(std::move(clip), name));
     nameKeys_.push_back(nameKey(name));
+    states_.back()->index_ = states_.size() - 1;
     return *states_.back();
 }
 
@@ -46,11 +47,31 @@ void rewind(AnimationState& s) {
 }
 }  // namespace
 
-void ClipPlayer::play(AnimationState& s) {
-    for (auto& o : states_)
-        if (o.get() != &s) stop(*o);
-    if (!s.enabled_ || s.endReached_) rewind(s);
+void ClipPlayer::enable(AnimationState& s) {
+    if (s.enabled_) return;
     s.enabled_ = true;
+    auto at = std::find_if(playing_.begin(), playing_.end(),
+                           [&](const AnimationState* o) { return o->index_ > s.index_; });
+    playing_.insert(at, &s);
+}
+
+void ClipPlayer::disable(AnimationState& s) {
+    if (!s.enabled_) return;
+    s.enabled_ = false;
+    playing_.erase(std::find(playing_.begin(), playing_.end(), &s));
+}
+
+void ClipPlayer::play(AnimationState& s) {
+    fadedIn_ = nullptr;
+    // Already playing alone at full weight: nothing to stop, nothing to set.
+    if (s.enabled_ && playing_.size() == 1 && !s.endReached_ && s.weight_ == 1 &&
+        s.fadeTarget_ == 1 && s.fadeRate_ == 0 && !s.stopAtZero_)
+        return;
+    // (A stopped state is already as stop() leaves it.)
+    for (size_t i = playing_.size(); i-- > 0;)
+        if (playing_[i] != &s) stop(*playing_[i]);
+    if (!s.enabled_ || s.endReached_) rewind(s);
+    enable(s);
     s.endReached_ = false;
     s.weight_ = 1;
     s.fadeTarget_ = 1;
@@ -63,20 +84,26 @@ void ClipPlayer::crossFade(AnimationState& s, float seconds) {
         play(s);
         return;
     }
-    for (auto& o : states_) {
-        if (o.get() == &s || !o->enabled_) continue;
+    // The same call again: `s` still fades in (or stands at full weight) at that rate and
+    // every other playing state still fades out to stop; nothing would change.
+    if (fadedIn_ == &s && fadedInSeconds_ == seconds) return;
+    for (AnimationState* o : playing_) {
+        if (o == &s) continue;
         o->fadeTarget_ = 0;
         o->fadeRate_ = 1.0f / seconds;
         o->stopAtZero_ = true;
     }
     blend(s, 1.0f, seconds);
+    fadedIn_ = &s;
+    fadedInSeconds_ = seconds;
 }
 
 void ClipPlayer::blend(AnimationState& s, float weight, float seconds) {
+    fadedIn_ = nullptr;
     if (!s.enabled_ || s.endReached_) {
         rewind(s);
         if (!s.enabled_) s.weight_ = 0;
-        s.enabled_ = true;
+        enable(s);
         s.endReached_ = false;
     }
     s.stopAtZero_ = false;
@@ -91,7 +118,9 @@ void ClipPlayer::blend(AnimationState& s, float weight, float seconds) {
 
 void ClipPlayer::stop(AnimationState& s) {
     // The time stays as it was, so a Once clip that ended still reads normalized time >= 1.
-    s.enabled_ = false;
+    // (Stopping another state leaves a repeated crossFade() to `fadedIn_` with nothing to do.)
+    if (&s == fadedIn_) fadedIn_ = nullptr;
+    disable(s);
     s.weight_ = 0;
     s.fadeTarget_ = 0;
     s.fadeRate_ = 0;
@@ -100,30 +129,29 @@ void ClipPlayer::stop(AnimationState& s) {
 }
 
 void ClipPlayer::stopAll() {
-    for (auto& s : states_) stop(*s);
-}
-
-bool ClipPlayer::anyPlaying() const {
-    for (auto& s : states_)
-        if (s->enabled_) return true;
-    return false;
+    fadedIn_ = nullptr;
+    while (!playing_.empty()) stop(*playing_.back());
 }
 
 bool ClipPlayer::endReached() const {
-    for (auto& s : states_)
+    // Only a playing state reaches its end (stopping clears the mark).
+    for (const AnimationState* s : playing_)
         if (s->endReached_) return true;
     return false;
 }
 
 void ClipPlayer::advance(float dt) {
-    for (auto& sp : states_) {
-        AnimationState& s = *sp;
-        if (!s.enabled_) continue;
+    // Index walk: a state that fades out to nothing stops, and leaves the list, in the walk.
+    for (size_t i = 0; i < playing_.size();) {
+        AnimationState& s = *playing_[i];
         s.time_ += dt * s.speed_;
         if (s.effectiveWrapMode() == WrapMode::Once) {
             float len = s.clip_->length;
-            if ((s.speed_ >= 0 && s.time_ >= len) || (s.speed_ < 0 && s.time_ <= 0))
+            if ((s.speed_ >= 0 && s.time_ >= len) || (s.speed_ < 0 && s.time_ <= 0)) {
                 s.endReached_ = true;
+                // A repeated crossFade() would start it again from the beginning.
+                if (&s == fadedIn_) fadedIn_ = nullptr;
+            }
         }
         if (s.fadeRate_ > 0 && s.weight_ != s.fadeTarget_) {
             float step = s.fadeRate_ * dt;
@@ -132,16 +160,18 @@ void ClipPlayer::advance(float dt) {
             else
                 s.weight_ = std::max(s.fadeTarget_, s.weight_ - step);
         }
-        if (s.stopAtZero_ && s.weight_ <= 0) stop(s);
+        if (s.stopAtZero_ && s.weight_ <= 0)
+            stop(s);
+        else
+            ++i;
     }
 }
 
 int ClipPlayer::channelFor(const std::string& path, GameObject& root,
                            std::vector<std::string>* missing) {
     for (size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].path == path) return channels_[i].target ? static_cast<int>(i) : -1;
+        if (channelPaths_[i] == path) return channels_[i].target ? static_cast<int>(i) : -1;
     Channel c;
-    c.path = path;
     if (GameObject* o = root.findChild(path)) {
         c.target = Ref<GameObject>(o);
         c.restPos = o->transform().localPosition();
@@ -151,6 +181,7 @@ int ClipPlayer::channelFor(const std::string& path, GameObject& root,
         missing->push_back("part '" + path + "'");
     }
     channels_.push_back(std::move(c));
+    channelPaths_.push_back(path);
     acc_.resize(channels_.size());
     return channels_.back().target ? static_cast<int>(channels_.size() - 1) : -1;
 }
@@ -184,16 +215,93 @@ void ClipPlayer::bind(AnimationState& s, GameObject& root, std::vector<std::stri
     for (auto& t : s.clip_->tracks) s.trackChannel_.push_back(channelFor(t.path, root, missing));
     for (auto& p : s.clip_->properties)
         s.propertyChannel_.push_back(propChannelFor(p.path, p.property, root, missing));
+    // Rising indices: each part once, and written in the order the blend writes them.
+    const auto rising = [](const std::vector<int>& v) {
+        int last = -1;
+        for (int c : v) {
+            if (c < 0) continue;
+            if (c <= last) return false;
+            last = c;
+        }
+        return true;
+    };
+    s.direct_ = rising(s.trackChannel_) && rising(s.propertyChannel_);
+}
+
+// One state alone at weight 1: the blend below with its sums over that one state, done part
+// by part as each is sampled. The arithmetic is the blend's own (0 + 1 * v, then / 1), so
+// the parts get the same values bit for bit.
+void ClipPlayer::applyDirect(AnimationState& s) {
+    const float w = s.weight_;
+    const float t = s.localTime();
+    const AnimationClip& clip = *s.clip_;
+    for (size_t i = 0; i < clip.tracks.size(); ++i) {
+        int ci = s.trackChannel_[i];
+        if (ci < 0) continue;
+        const TransformTrack& tr = clip.tracks[i];
+        Channel& ch = channels_[static_cast<size_t>(ci)];
+        GameObject* o = ch.target.get();
+        if (!o) continue;
+        Transform& tf = o->transform();
+        if (!tr.position.empty()) {
+            glm::vec3 p = sampleKeys(tr.position, t, tr.interpolation);
+            if (tr.relative) p += ch.restPos;
+            glm::vec3 sum(0);
+            sum += w * p;
+            tf.setLocalPosition(sum / w);
+            ch.animPos = true;
+        }
+        if (!tr.rotation.empty()) {
+            glm::quat q = sampleKeys(tr.rotation, t, tr.interpolation);
+            if (tr.relative) q = ch.restRot * q;
+            if (glm::dot(q, ch.restRot) < 0) q = -q;
+            glm::vec4 r(0);
+            r += w * glm::vec4(q.x, q.y, q.z, q.w);
+            float len = glm::length(r);
+            if (len > 1e-8f)
+                tf.setLocalRotation(glm::quat(r.w / len, r.x / len, r.y / len, r.z / len));
+            ch.animRot = true;
+        }
+        if (!tr.scale.empty()) {
+            glm::vec3 sc = sampleKeys(tr.scale, t, tr.interpolation);
+            if (tr.relative) sc *= ch.restScale;
+            glm::vec3 sum(0);
+            sum += w * sc;
+            tf.setLocalScale(sum / w);
+            ch.animScale = true;
+        }
+    }
+    for (size_t i = 0; i < clip.properties.size(); ++i) {
+        int pi = s.propertyChannel_[i];
+        if (pi < 0) continue;
+        PropChannel& pc = props_[static_cast<size_t>(pi)];
+        GameObject* o = pc.target.get();
+        if (!o || !pc.binding || !pc.binding->set) continue;
+        const PropertyTrack& pt = clip.properties[i];
+        float sum = 0.f;
+        sum += w * sampleKeys(pt.keys, t, pt.interpolation);
+        pc.binding->set(*o, sum / w);
+        pc.animated = true;
+    }
 }
 
 void ClipPlayer::apply(GameObject& root, std::vector<std::string>* missing) {
+    if (playing_.size() == 1 && playing_.front()->weight_ == 1) {
+        AnimationState& s = *playing_.front();
+        if (!s.bound_) bind(s, root, missing);
+        if (s.direct_) {
+            applyDirect(s);
+            if (s.endReached_) stop(s);
+            return;
+        }
+    }
     for (auto& a : acc_) a = Acc{};
     std::fill(propAcc_.begin(), propAcc_.end(), 0.f);
     std::fill(propW_.begin(), propW_.end(), 0.f);
     bool any = false;
-    for (auto& sp : states_) {
+    for (AnimationState* sp : playing_) {
         AnimationState& s = *sp;
-        if (!s.enabled_ || s.weight_ <= 0) continue;
+        if (s.weight_ <= 0) continue;
         if (!s.bound_) bind(s, root, missing);
         any = true;
         const float w = s.weight_;
@@ -274,8 +382,12 @@ void ClipPlayer::apply(GameObject& root, std::vector<std::string>* missing) {
         }
     }
     // A Once state that passed its end has now shown its last frame: it stops.
-    for (auto& sp : states_)
-        if (sp->endReached_) stop(*sp);
+    for (size_t i = 0; i < playing_.size();) {
+        if (playing_[i]->endReached_)
+            stop(*playing_[i]);
+        else
+            ++i;
+    }
 }
 
 void ClipPlayer::restoreRest() {

@@ -67,8 +67,12 @@ class AnimationState {
     float fadeRate_ = 0;
     bool stopAtZero_ = false;
     bool endReached_ = false;  // a Once state passed its end this frame: stop after the blend
+    size_t index_ = 0;         // in the player's list
     // Channel indices, by track (-1: the part is missing), filled on first blend.
     bool bound_ = false;
+    // Each bound part and property once, in the order of the channels: alone at full weight
+    // the state may write its samples straight to the parts.
+    bool direct_ = false;
     std::vector<int> trackChannel_, propertyChannel_;
 };
 
@@ -90,7 +94,7 @@ class ClipPlayer {
     void blend(AnimationState& s, float weight, float seconds);
     void stop(AnimationState& s);
     void stopAll();
-    bool anyPlaying() const;
+    bool anyPlaying() const { return !playing_.empty(); }
     // A Once state passed its end in the last advance and waits for apply() to stop it.
     bool endReached() const;
 
@@ -103,11 +107,12 @@ class ClipPlayer {
     void restoreRest();
 
   private:
-    struct Channel {
-        std::string path;
+    // What the blend reads for every part each frame, one cache line a part (the path it
+    // was bound by is kept apart, in channelPaths_).
+    struct alignas(64) Channel {
         Ref<GameObject> target;
-        glm::vec3 restPos{0}, restScale{1};
         glm::quat restRot{1, 0, 0, 0};
+        glm::vec3 restPos{0}, restScale{1};
         bool animPos = false, animRot = false, animScale = false;  // ever written
     };
     struct PropChannel {
@@ -118,13 +123,24 @@ class ClipPlayer {
         bool animated = false;
     };
     void bind(AnimationState& s, GameObject& root, std::vector<std::string>* missing);
+    void applyDirect(AnimationState& s);
+    void enable(AnimationState& s);
+    void disable(AnimationState& s);
     int channelFor(const std::string& path, GameObject& root, std::vector<std::string>* missing);
     int propChannelFor(const std::string& path, const std::string& property, GameObject& root,
                        std::vector<std::string>* missing);
 
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::vector<std::uint64_t> nameKeys_;  // of states_[i]'s name (see ClipPlayer.cpp)
+    // The enabled states, in the order of states_ (the blend adds them up in that order).
+    // Most figures play one or two of their clips: the frame's walks go through these only.
+    std::vector<AnimationState*> playing_;
+    // The state the last crossFade() faded in, and over how long, while nothing has changed
+    // what a repeat of that call would set (scripts repeat it every frame).
+    const AnimationState* fadedIn_ = nullptr;
+    float fadedInSeconds_ = 0;
     std::vector<Channel> channels_;
+    std::vector<std::string> channelPaths_;
     std::vector<PropChannel> props_;
     // Scratch accumulators, kept to avoid allocations each frame.
     struct Acc {

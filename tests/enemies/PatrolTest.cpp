@@ -235,5 +235,30 @@ TEST_F(PatrolTest, NothingMovesWithoutARunningMission) {
     EXPECT_EQ(shots(), 0u);
 }
 
+// The soldier and his gun keep the states they play between frames: they must follow a
+// clip field changed mid-mission and an Animation put in place of the one they knew.
+TEST_F(PatrolTest, TheScriptsFollowChangedClipsAndAReplacedAnimation) {
+    auto& s = soldier({0, 0, 10}, [](EnemypetrolAI& a) { a.isStaticEnemy = true; });
+    fireFirstShot();
+    seconds(2);
+    ASSERT_TRUE(anim(s).isPlaying("StandingFireLoop"));
+
+    ai(s).fireAnim = {"lookAround"};
+    frames(1);
+    EXPECT_TRUE(anim(s).isPlaying("lookAround"));
+    EXPECT_FALSE(anim(s).isPlaying("StandingFireLoop"));
+    ai(s).fireAnim = {"StandingFireLoop"};
+
+    platform::Animation& old = anim(s);
+    world.destroy(old);  // gone at the end of the frame; look-ups skip it at once
+    auto& fresh = s.addComponent<platform::Animation>();  // no clips listed: made as asked for
+    const size_t before = shots();
+    seconds(2);
+    EXPECT_EQ(&anim(s), &fresh);
+    EXPECT_TRUE(fresh.isPlaying("StandingFireLoop"));
+    EXPECT_GT(shots(), before) << "the gun fires in step with the new Animation's clip";
+    EXPECT_EQ(errorLines(), 0u) << sink->errors().front();
+}
+
 }  // namespace
 }  // namespace enemies::test

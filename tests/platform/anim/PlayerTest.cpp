@@ -328,6 +328,117 @@ TEST(AnimDeterminism, SameInputSameTransformsEveryFrame) {
     EXPECT_NE(first, a.pose()) << "the figure did move";
 }
 
+// Scripts repeat play() and crossFade() every frame, and most figures play one clip alone.
+// Figure a is driven like that; figure b gets each call once and keeps a second state
+// playing at weight 0, so its pose always goes through the full blend. They must match bit
+// for bit.
+TEST(AnimDeterminism, RepeatedCallsAndALoneClipPoseAsTheFullBlend) {
+    struct Run {
+        Log log;
+        World world{log};
+        AnimationSystem system{world};
+        GameObject* soldier = nullptr;
+        Animation* anim = nullptr;
+        Run() {
+            soldier = &world.createObject("Soldier");
+            for (const char* path : joint::all) {
+                std::string p = path;
+                size_t slash = p.rfind('/');
+                GameObject* parent =
+                    slash == std::string::npos ? soldier : soldier->findChild(p.substr(0, slash));
+                world.createObject(slash == std::string::npos ? p : p.substr(slash + 1), parent);
+            }
+            anim = &soldier->addComponent<Animation>();
+        }
+        std::vector<float> pose() {
+            std::vector<float> out;
+            for (const char* path : joint::all) {
+                Transform& t = soldier->findChild(path)->transform();
+                for (int i = 0; i < 3; ++i) out.push_back(t.localPosition()[i]);
+                for (int i = 0; i < 4; ++i) out.push_back(t.localRotation()[i]);
+            }
+            return out;
+        }
+    };
+    // From that frame on: play (0) or cross-fade over that many seconds, a looping clip.
+    struct Step {
+        int frame;
+        const char* clip;
+        float fade;
+    };
+    const Step steps[] = {{0, "walk", 0},
+                          {20, "run", 0.2f},
+                          {60, "fire", 0.3f},
+                          {100, "walk", 0},
+                          {130, "idle", 0.25f}};
+    Run a, b;
+    for (int f = 0; f < 180; ++f) {
+        const Step* now = nullptr;
+        for (const Step& st : steps)
+            if (st.frame <= f) now = &st;
+        if (now->fade > 0)
+            a.anim->crossFade(now->clip, now->fade);
+        else
+            a.anim->play(now->clip);
+        if (now->frame == f) {
+            if (now->fade > 0)
+                b.anim->crossFade(now->clip, now->fade);
+            else
+                b.anim->play(now->clip);
+        }
+        if (f == 45) {
+            a.anim->state("run")->setSpeed(0.85f);
+            b.anim->state("run")->setSpeed(0.85f);
+        }
+        b.anim->blend("sit", 0, 0);  // enabled, weighing nothing
+        a.world.frame(1.0 / 60);
+        b.world.frame(1.0 / 60);
+        ASSERT_TRUE(b.anim->isPlaying("sit"));
+        for (const char* clip : {"walk", "run", "fire", "idle"}) {
+            ASSERT_EQ(a.anim->isPlaying(clip), b.anim->isPlaying(clip))
+                << clip << " at frame " << f;
+            ASSERT_EQ(a.anim->state(clip)->weight(), b.anim->state(clip)->weight())
+                << clip << " at frame " << f;
+        }
+        std::vector<float> pa = a.pose(), pb = b.pose();
+        ASSERT_EQ(std::memcmp(pa.data(), pb.data(), pa.size() * sizeof(float)), 0) << "frame " << f;
+    }
+}
+
+// A repeated call is a no-op only while it would change nothing: a one-shot clip that has
+// ended starts again, and a state another call faded out comes back.
+TEST_F(AnimWorld, RepeatedCallsStillRestartAnEndedClipAndUndoOtherCalls) {
+    for (bool fade : {false, true}) {
+        SCOPED_TRACE(fade ? "crossFade" : "play");
+        GameObject& o = figure(fade ? "Fading" : "Playing");
+        auto& anim = o.addComponent<Animation>();
+        anim.playAutomatically = false;
+        const auto call = [&] { fade ? anim.crossFade("slide", 0.1f) : anim.play("slide"); };
+        float last = 0;
+        bool restarted = false;
+        for (int i = 0; i < 30; ++i) {  // 1.5 s of a 1 s clip
+            call();
+            EXPECT_TRUE(anim.isPlaying("slide")) << "frame " << i;
+            frames(1);
+            const float x = arm(o).localPosition().x;
+            if (x < last) restarted = true;
+            last = x;
+        }
+        EXPECT_TRUE(restarted) << "the ended clip started again from its beginning";
+        EXPECT_LT(last, 6.0f);
+
+        anim.blend("up", 1.0f, 0);
+        call();
+        if (fade) EXPECT_TRUE(anim.isPlaying("up")) << "fading out, not stopped yet";
+        frames(3);
+        EXPECT_FALSE(anim.isPlaying("up"))
+            << "the repeated call faded out or stopped the other state";
+        EXPECT_TRUE(anim.isPlaying());
+        anim.stop();
+        EXPECT_FALSE(anim.isPlaying());
+    }
+}
+
 TEST_F(AnimWorld, AnimatorEntersItsDefaultStateAndRestoresTheRestWhenDisabled) {
     GameObject& o = figure("Button");
     arm(o).setLocalPosition({1, 0, 0});
