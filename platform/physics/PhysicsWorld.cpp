@@ -1332,6 +1332,14 @@ void PhysicsWorld::Impl::sweepFastBodies(float dt, std::vector<Touch>& out) {
             prefetchLines(dyn[i + kAhead].object, sizeof(GameObject));
             prefetchLines(dyn[i + kAhead].record, sizeof(Record));
         }
+        // Its object's children (a bullet's tracer) are marked moved too: their list, then them.
+        if (i + kAhead / 2 < dyn.size() && dyn[i + kAhead / 2].flying) {
+            const auto& children = dyn[i + kAhead / 2].object->children();
+            if (!children.empty()) __builtin_prefetch(children.data());
+        }
+        if (i + kAhead / 4 < dyn.size() && dyn[i + kAhead / 4].flying)
+            for (const GameObject* c : dyn[i + kAhead / 4].object->children())
+                prefetchLines(&c->transform(), sizeof(Transform));
         Dyn& d = dyn[i];
         sweepOne(d, dt, many, gridBuilt, out);
         // A body in flight is done with this step: its object goes where it is now, while its
