@@ -244,6 +244,12 @@ class LeafGrid {
             cells_[i].forEach(
                 [&](std::uint32_t b) { entries_[fill_[b]++] = static_cast<std::uint32_t>(i); });
         }
+        bounds_.resize(boxes_.size());
+        for (size_t i = 0; i < boxes_.size(); ++i)
+            for (int a = 0; a < 3; ++a) {
+                bounds_[i].lo[a] = boxes_[i].lo[a];
+                bounds_[i].hi[a] = boxes_[i].hi[a];
+            }
         seen_.assign(boxes_.size(), 0);
         query_ = 0;
     }
@@ -258,20 +264,19 @@ class LeafGrid {
             query_ = 1;
         }
         const glm::vec3 to = from + dir * length;
+        // The slab test without a branch an axis (most boxes are missed, unpredictably).
         auto test = [&](std::uint32_t i) {
             if (seen_[i] == query_) return;
             seen_[i] = query_;
-            const Box& b = boxes_[i];
+            const Bounds& b = bounds_[i];
             float t0 = 0, t1 = length;
             for (int a = 0; a < 3; ++a) {
-                float n = (b.lo[a] - from[a]) * inverse[a];
-                float x = (b.hi[a] - from[a]) * inverse[a];
-                if (n > x) std::swap(n, x);
-                t0 = std::max(t0, n);
-                t1 = std::min(t1, x);
-                if (t0 > t1) return;
+                const float n = (b.lo[a] - from[a]) * inverse[a];
+                const float x = (b.hi[a] - from[a]) * inverse[a];
+                t0 = std::max(t0, std::min(n, x));
+                t1 = std::min(t1, std::max(n, x));
             }
-            f(b);
+            if (t0 <= t1) f(boxes_[i]);
         };
         for (std::uint32_t i : big_) test(i);
         rangeOf(bt(glm::min(from, to)), bt(glm::max(from, to))).forEach([&](std::uint32_t bucket) {
@@ -314,6 +319,10 @@ class LeafGrid {
     }
 
     std::vector<Box> boxes_;
+    struct Bounds {
+        float lo[3], hi[3];
+    };
+    std::vector<Bounds> bounds_;  // the boxes' bounds alone, for the rays' tests
     std::vector<CellRange> cells_;
     std::vector<std::uint32_t> start_, fill_, entries_, big_, seen_;
     std::uint32_t query_ = 0;
