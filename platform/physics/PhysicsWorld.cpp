@@ -740,7 +740,19 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             for (Record* r : list) r->queued = false;
             std::sort(list.begin(), list.end(),
                       [](const Record* a, const Record* b) { return a->index < b->index; });
-            for (Record* r : list) syncRecord(*r, dt, rebuild);
+            for (size_t i = 0; i < list.size(); ++i) {
+                // The records ahead, then their objects and parts (a chain of misses each).
+                if (i + kAhead < list.size()) prefetchLines(list[i + kAhead], sizeof(Record));
+                if (i + kAhead / 2 < list.size()) {
+                    const Record* r = list[i + kAhead / 2];
+                    prefetchLines(r->object, sizeof(GameObject));
+                    __builtin_prefetch(r->parts.data());
+                }
+                if (i + kAhead / 4 < list.size())
+                    for (const auto& part : list[i + kAhead / 4]->parts)
+                        prefetchLines(part.get(), sizeof(Part));
+                syncRecord(*list[i], dt, rebuild);
+            }
         }
         for (Part* p : stopping) {
             if (p->record->seenAt == syncs) {  // moved again, or to be rebuilt: not stopped
