@@ -120,6 +120,9 @@ void World::componentAdded_(GameObject& o, Component& c, const ClassInfo& info) 
     if (info.calls & CallMask::FixedUpdate) fixedList_.push_back(&c);
     if (info.calls & CallMask::OnGUI) guiList_.push_back(&c);
     startList_.push_back(&c);
+    // Inside a batch it wakes at the batch's end with the rest, even on an object that was
+    // already active (only objects activated in the batch were queued: it never woke).
+    if (o.activeInHierarchy_ && batchDepth_ > 0) batchWoken_.emplace_back(&o);
     if (o.activeInHierarchy_ && batchDepth_ == 0) {
         c.awoken_ = true;
         if (info.calls & CallMask::Awake) guarded(c, "awake", [&] { c.awake(); });

@@ -177,6 +177,19 @@ TEST_F(WorldFixture, AwakeWaitsForTheWholeBatch) {
     EXPECT_TRUE(finder.found);
 }
 
+TEST_F(WorldFixture, ComponentAddedInABatchToAnActiveObjectWakesAtItsEnd) {
+    std::vector<std::string> t;
+    gTrace = &t;
+    auto& standing = world.createObject("Standing");  // active before the batch
+    world.beginBatch();
+    standing.addComponent<Probe>().tag = "late";
+    world.createObject("Later");
+    EXPECT_TRUE(t.empty());
+    world.endBatch();
+    gTrace = nullptr;
+    EXPECT_EQ(t, (std::vector<std::string>{"late.awake", "late.enable"}));
+}
+
 TEST_F(WorldFixture, TagIndexCountsActiveObjectsOnly) {
     auto& a = world.createObject("a");
     auto& b = world.createObject("b");
