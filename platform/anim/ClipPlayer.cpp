@@ -228,6 +228,30 @@ void ClipPlayer::bind(AnimationState& s, GameObject& root, std::vector<std::stri
     s.direct_ = rising(s.trackChannel_) && rising(s.propertyChannel_);
 }
 
+namespace {
+// A track's sample at t, made relative to the part's rest pose where the track says so.
+template <class Channel>
+glm::vec3 sampledPosition(const TransformTrack& tr, const Channel& ch, float t) {
+    glm::vec3 p = sampleKeys(tr.position, t, tr.interpolation);
+    if (tr.relative) p += ch.restPos;
+    return p;
+}
+template <class Channel>
+glm::quat sampledRotation(const TransformTrack& tr, const Channel& ch, float t) {
+    glm::quat q = sampleKeys(tr.rotation, t, tr.interpolation);
+    if (tr.relative) q = ch.restRot * q;
+    // Keep every contribution on the rest pose's side of the hypersphere.
+    if (glm::dot(q, ch.restRot) < 0) q = -q;
+    return q;
+}
+template <class Channel>
+glm::vec3 sampledScale(const TransformTrack& tr, const Channel& ch, float t) {
+    glm::vec3 sc = sampleKeys(tr.scale, t, tr.interpolation);
+    if (tr.relative) sc *= ch.restScale;
+    return sc;
+}
+}  // namespace
+
 // One state alone at weight 1: the blend below with its sums over that one state, done part
 // by part as each is sampled. The arithmetic is the blend's own (0 + 1 * v, then / 1), so
 // the parts get the same values bit for bit.
@@ -244,17 +268,14 @@ void ClipPlayer::applyDirect(AnimationState& s) {
         if (!o) continue;
         Transform& tf = o->transform();
         if (!tr.position.empty()) {
-            glm::vec3 p = sampleKeys(tr.position, t, tr.interpolation);
-            if (tr.relative) p += ch.restPos;
+            const glm::vec3 p = sampledPosition(tr, ch, t);
             glm::vec3 sum(0);
             sum += w * p;
             tf.setLocalPosition(sum / w);
             ch.animPos = true;
         }
         if (!tr.rotation.empty()) {
-            glm::quat q = sampleKeys(tr.rotation, t, tr.interpolation);
-            if (tr.relative) q = ch.restRot * q;
-            if (glm::dot(q, ch.restRot) < 0) q = -q;
+            const glm::quat q = sampledRotation(tr, ch, t);
             glm::vec4 r(0);
             r += w * glm::vec4(q.x, q.y, q.z, q.w);
             float len = glm::length(r);
@@ -263,8 +284,7 @@ void ClipPlayer::applyDirect(AnimationState& s) {
             ch.animRot = true;
         }
         if (!tr.scale.empty()) {
-            glm::vec3 sc = sampleKeys(tr.scale, t, tr.interpolation);
-            if (tr.relative) sc *= ch.restScale;
+            const glm::vec3 sc = sampledScale(tr, ch, t);
             glm::vec3 sum(0);
             sum += w * sc;
             tf.setLocalScale(sum / w);
@@ -314,23 +334,16 @@ void ClipPlayer::apply(GameObject& root, std::vector<std::string>* missing) {
             const Channel& ch = channels_[static_cast<size_t>(ci)];
             Acc& a = acc_[static_cast<size_t>(ci)];
             if (!tr.position.empty()) {
-                glm::vec3 p = sampleKeys(tr.position, t, tr.interpolation);
-                if (tr.relative) p += ch.restPos;
-                a.pos += w * p;
+                a.pos += w * sampledPosition(tr, ch, t);
                 a.wPos += w;
             }
             if (!tr.rotation.empty()) {
-                glm::quat q = sampleKeys(tr.rotation, t, tr.interpolation);
-                if (tr.relative) q = ch.restRot * q;
-                // Keep every contribution on the rest pose's side of the hypersphere.
-                if (glm::dot(q, ch.restRot) < 0) q = -q;
+                const glm::quat q = sampledRotation(tr, ch, t);
                 a.rot += w * glm::vec4(q.x, q.y, q.z, q.w);
                 a.wRot += w;
             }
             if (!tr.scale.empty()) {
-                glm::vec3 sc = sampleKeys(tr.scale, t, tr.interpolation);
-                if (tr.relative) sc *= ch.restScale;
-                a.scale += w * sc;
+                a.scale += w * sampledScale(tr, ch, t);
                 a.wScale += w;
             }
         }

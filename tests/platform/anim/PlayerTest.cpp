@@ -277,34 +277,40 @@ TEST_F(AnimWorld, PropertyTracksGoThroughTheirBinding) {
     alpha.clear();
 }
 
+namespace {
+// A jointed figure in a world of its own, and its pose as raw floats.
+struct JointedFigure {
+    Log log;
+    World world{log};
+    AnimationSystem system{world};
+    GameObject* soldier = nullptr;
+    Animation* anim = nullptr;
+    JointedFigure() {
+        soldier = &world.createObject("Soldier");
+        for (const char* path : joint::all) {
+            std::string p = path;
+            size_t slash = p.rfind('/');
+            GameObject* parent =
+                slash == std::string::npos ? soldier : soldier->findChild(p.substr(0, slash));
+            world.createObject(slash == std::string::npos ? p : p.substr(slash + 1), parent);
+        }
+        anim = &soldier->addComponent<Animation>();
+    }
+    std::vector<float> pose() {
+        std::vector<float> out;
+        for (const char* path : joint::all) {
+            Transform& t = soldier->findChild(path)->transform();
+            for (int i = 0; i < 3; ++i) out.push_back(t.localPosition()[i]);
+            for (int i = 0; i < 4; ++i) out.push_back(t.localRotation()[i]);
+        }
+        return out;
+    }
+};
+}  // namespace
+
 // Two worlds given the same calls at the same frame times end with identical transforms.
 TEST(AnimDeterminism, SameInputSameTransformsEveryFrame) {
-    struct Run {
-        Log log;
-        World world{log};
-        AnimationSystem system{world};
-        GameObject* soldier = nullptr;
-        Animation* anim = nullptr;
-        Run() {
-            soldier = &world.createObject("Soldier");
-            for (const char* path : joint::all) {
-                std::string p = path;
-                size_t slash = p.rfind('/');
-                GameObject* parent =
-                    slash == std::string::npos ? soldier : soldier->findChild(p.substr(0, slash));
-                world.createObject(slash == std::string::npos ? p : p.substr(slash + 1), parent);
-            }
-            anim = &soldier->addComponent<Animation>();
-        }
-        std::vector<float> pose() {
-            std::vector<float> out;
-            for (const char* path : joint::all) {
-                Transform& t = soldier->findChild(path)->transform();
-                for (int i = 0; i < 3; ++i) out.push_back(t.localPosition()[i]);
-                for (int i = 0; i < 4; ++i) out.push_back(t.localRotation()[i]);
-            }
-            return out;
-        }
+    struct Run : JointedFigure {
         void step(int frame) {
             if (frame == 0) anim->play("walk");
             if (frame == 20) anim->crossFade("run", 0.2f);
@@ -333,33 +339,7 @@ TEST(AnimDeterminism, SameInputSameTransformsEveryFrame) {
 // playing at weight 0, so its pose always goes through the full blend. They must match bit
 // for bit.
 TEST(AnimDeterminism, RepeatedCallsAndALoneClipPoseAsTheFullBlend) {
-    struct Run {
-        Log log;
-        World world{log};
-        AnimationSystem system{world};
-        GameObject* soldier = nullptr;
-        Animation* anim = nullptr;
-        Run() {
-            soldier = &world.createObject("Soldier");
-            for (const char* path : joint::all) {
-                std::string p = path;
-                size_t slash = p.rfind('/');
-                GameObject* parent =
-                    slash == std::string::npos ? soldier : soldier->findChild(p.substr(0, slash));
-                world.createObject(slash == std::string::npos ? p : p.substr(slash + 1), parent);
-            }
-            anim = &soldier->addComponent<Animation>();
-        }
-        std::vector<float> pose() {
-            std::vector<float> out;
-            for (const char* path : joint::all) {
-                Transform& t = soldier->findChild(path)->transform();
-                for (int i = 0; i < 3; ++i) out.push_back(t.localPosition()[i]);
-                for (int i = 0; i < 4; ++i) out.push_back(t.localRotation()[i]);
-            }
-            return out;
-        }
-    };
+    struct Run : JointedFigure {};
     // From that frame on: play (0) or cross-fade over that many seconds, a looping clip.
     struct Step {
         int frame;
