@@ -409,7 +409,9 @@ TEST_F(AnimWorld, RepeatedCallsStillRestartAnEndedClipAndUndoOtherCalls) {
 
         anim.blend("up", 1.0f, 0);
         call();
-        if (fade) EXPECT_TRUE(anim.isPlaying("up")) << "fading out, not stopped yet";
+        if (fade) {
+            EXPECT_TRUE(anim.isPlaying("up")) << "fading out, not stopped yet";
+        }
         frames(3);
         EXPECT_FALSE(anim.isPlaying("up"))
             << "the repeated call faded out or stopped the other state";
