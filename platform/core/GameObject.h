@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Memory.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -176,12 +177,10 @@ class GameObject : public Object {
     // getComponent<T>() remembers its last few answers while the list stays as it was: scripts
     // ask for the same types every frame, and the scan touches and casts every component.
     struct Lookup {
-        const void* type = nullptr;  // &lookupKey<T>
+        const void* type = nullptr;  // typeKey<T>()
         void* found = nullptr;       // a T*, or null for "none"
         std::uint32_t epoch = 0;
     };
-    template <class T>
-    static constexpr char lookupKey = 0;
     std::uint32_t componentsEpoch_ = 1;
     mutable std::uint32_t nextLookup_ = 0;
     mutable std::array<Lookup, 4> lookups_{};
@@ -189,7 +188,7 @@ class GameObject : public Object {
 
 template <class T>
 T* GameObject::getComponent() const {
-    const void* key = &lookupKey<T>;
+    const void* key = typeKey<T>();
     for (const Lookup& l : lookups_)
         if (l.type == key && l.epoch == componentsEpoch_) return static_cast<T*>(l.found);
     T* found = nullptr;

@@ -417,10 +417,7 @@ void World::callList(std::vector<Component*>& list, std::uint32_t, void (Compone
                      const char* what) {
     const size_t n = list.size();  // components added during the walk wait for the next frame
     for (size_t i = 0; i < n; ++i) {
-        // The walk is a chain of cache misses (component, then its object): ask for the next
-        // ones early.
-        if (i + 8 < n && list[i + 8]) __builtin_prefetch(list[i + 8]);
-        if (i + 4 < n && list[i + 4]) __builtin_prefetch(&list[i + 4]->gameObject());
+        prefetchAhead(list, i);  // the walk is a chain of misses: component, then its object
         Component* c = list[i];
         if (!c || c->destroyRequested_ || !c->enabled() || !c->started_) continue;
         GameObject& o = c->gameObject();
@@ -589,12 +586,10 @@ void World::applyDestroys() {
         compactLists(gone);
         for (auto* c : comps) {
             if (c->gameObject().destroyRequested_) continue;
-            GameObject& owner = c->gameObject();
-            auto& v = owner.components_;
+            auto& v = c->gameObject().components_;
             for (auto& up : v)
                 if (up.get() == c) up.reset();
             std::erase(v, nullptr);
-            owner.componentsChanged_();
         }
         for (auto* o : objs)
             if (o->parent_ && !o->parent_->destroyRequested_) std::erase(o->parent_->children_, o);

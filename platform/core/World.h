@@ -99,18 +99,18 @@ public:
     template <class S>
     void setService(S* s) {
         for (auto& e : services_)
-            if (e.key == &serviceKey<std::remove_cv_t<S>>) {
+            if (e.key == typeKey<S>()) {
                 e.service = s;
                 return;
             }
-        services_.push_back({&serviceKey<std::remove_cv_t<S>>, s});
+        services_.push_back({typeKey<S>(), s});
     }
     // A short list searched by a key per type: scripts ask for services every frame, and
     // hashing the type's name cost more than the search.
     template <class S>
     S* service() const {
         for (const auto& e : services_)
-            if (e.key == &serviceKey<std::remove_cv_t<S>>) return static_cast<S*>(e.service);
+            if (e.key == typeKey<S>()) return static_cast<S*>(e.service);
         return nullptr;
     }
     void addSystem(System* s) { systems_.push_back(s); }
@@ -262,11 +262,9 @@ private:
     Time time_;
     Random random_;
     struct ServiceEntry {
-        const void* key;  // &serviceKey<S>
+        const void* key;  // typeKey<S>()
         void* service;
     };
-    template <class S>
-    static constexpr char serviceKey = 0;
     std::vector<ServiceEntry> services_;
     std::vector<System*> systems_;
 

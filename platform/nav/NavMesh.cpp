@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Memory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -383,9 +384,7 @@ void NavMesh::afterUpdate(World& world) {
     // A copy: an agent's object may be deactivated by nothing here, but stay safe.
     auto list = agents_;
     for (size_t i = 0; i < list.size(); ++i) {
-        // Each agent is a few cache misses (itself, its object, its path): ask ahead.
-        if (i + 8 < list.size()) __builtin_prefetch(list[i + 8]);
-        if (i + 4 < list.size()) __builtin_prefetch(&list[i + 4]->gameObject());
+        prefetchAhead(list, i);  // each agent is a few cache misses: itself, its object
         if (list[i]->registered_) moveAgent(*list[i], dt, budget);
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/Memory.h"
 #include "platform/physics/RayShapes.h"
 
 #include <btBulletCollisionCommon.h>
@@ -116,13 +117,9 @@ Part* partOf(const btBroadphaseProxy* p) {
     return p ? partOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
 }
 
-// Asks for the cache lines of what an entry a few ahead of the current one will read: the passes
-// over every body in flight meet objects scattered in memory, one miss after another.
+// How far ahead the passes over every body in flight ask for what an entry will read
+// (prefetchLines): they meet objects scattered in memory, one miss after another.
 constexpr size_t kAhead = 8;
-void prefetchLines(const void* p, size_t bytes) {
-    const char* c = static_cast<const char*>(p);
-    for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(c + k);
-}
 
 bool alive(const Part& p) {
     return !p.record->object->destroyRequested();
