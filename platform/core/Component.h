@@ -90,7 +90,8 @@ public:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyRequested_ = false;
-    bool enabledCalled_ = false;  // whether onEnable ran without a matching onDisable
+    bool enabledCalled_ = false;     // whether onEnable ran without a matching onDisable
+    std::uint32_t listedCalls_ = 0;  // the world's per-call lists it was put in (CallMask bits)
 
 private:
     GameObject* object_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -115,6 +116,7 @@ void World::callDisable(Component& c) {
 }
 
 void World::componentAdded_(GameObject& o, Component& c, const ClassInfo& info) {
+    c.listedCalls_ = info.calls;
     if (info.calls & CallMask::Update) updateList_.push_back(&c);
     if (info.calls & CallMask::LateUpdate) lateList_.push_back(&c);
     if (info.calls & CallMask::FixedUpdate) fixedList_.push_back(&c);
@@ -167,7 +169,8 @@ void World::reparented_(GameObject& o) {
 void World::destroy(GameObject& o, double delay) {
     if (o.destroyRequested_) return;
     if (delay > 0) {
-        delayedDestroys_.emplace_back(time_.time + delay, Ref<GameObject>(&o));
+        delayedDestroys_.push_back({time_.time + delay, delayedOrder_++, Ref<GameObject>(&o)});
+        std::push_heap(delayedDestroys_.begin(), delayedDestroys_.end(), std::greater<>());
         return;
     }
     std::vector<GameObject*> stack{&o};
@@ -532,11 +535,15 @@ void World::compactLists(const std::vector<Component*>& gone) {
     // every live component of the world each frame.
     const AddressSet<Component> dead(gone);
     auto drop = [&](Component* c) { return c == nullptr || dead.contains(c); };
-    std::erase_if(updateList_, drop);
-    std::erase_if(lateList_, drop);
-    std::erase_if(fixedList_, drop);
-    std::erase_if(guiList_, drop);
-    std::erase_if(startList_, drop);
+    // A list is walked only if one of the gone is in it (its class has that call): a
+    // frame's shots and effects are in few of them.
+    std::uint32_t calls = 0;
+    for (const Component* c : gone) calls |= c->listedCalls_;
+    if (calls & CallMask::Update) std::erase_if(updateList_, drop);
+    if (calls & CallMask::LateUpdate) std::erase_if(lateList_, drop);
+    if (calls & CallMask::FixedUpdate) std::erase_if(fixedList_, drop);
+    if (calls & CallMask::OnGUI) std::erase_if(guiList_, drop);
+    std::erase_if(startList_, drop);  // also holds the started, nulled
     listsDirty_ = false;
 }
 
@@ -628,15 +635,16 @@ void World::applyDestroys() {
 }
 
 void World::stageEndOfFrame() {
-    for (size_t i = 0; i < delayedDestroys_.size();) {
-        auto& [due, ref] = delayedDestroys_[i];
-        if (!ref || due <= time_.time) {
-            if (auto* o = ref.get()) destroy(*o);
-            delayedDestroys_[i] = std::move(delayedDestroys_.back());
-            delayedDestroys_.pop_back();
-        } else {
-            ++i;
-        }
+    while (!delayedDestroys_.empty() && delayedDestroys_.front().due <= time_.time) {
+        std::pop_heap(delayedDestroys_.begin(), delayedDestroys_.end(), std::greater<>());
+        Ref<GameObject> due = std::move(delayedDestroys_.back().object);
+        delayedDestroys_.pop_back();
+        if (auto* o = due.get()) destroy(*o);
+    }
+    if (delayedDestroys_.size() >= delayedSweepAt_) {
+        std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
+        std::make_heap(delayedDestroys_.begin(), delayedDestroys_.end(), std::greater<>());
+        delayedSweepAt_ = std::max<size_t>(64, 2 * delayedDestroys_.size());
     }
     applyDestroys();
     advanceAsyncLoads();

@@ -272,7 +272,20 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> activeByTag_;
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<GameObject*> destroyQueue_;
-    std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
+    // Timed removals, a heap by due time (then by when asked): a frame looks only at those
+    // due, not at every shot still in flight. One whose object went before is dropped when
+    // due, or by a sweep once the heap has doubled.
+    struct DelayedDestroy {
+        double due;
+        std::uint64_t order;
+        Ref<GameObject> object;
+        bool operator>(const DelayedDestroy& o) const {
+            return due != o.due ? due > o.due : order > o.order;
+        }
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::uint64_t delayedOrder_ = 0;
+    size_t delayedSweepAt_ = 64;
     std::vector<Component*> componentDestroyQueue_;
 
     // Per-call lists; entries are nulled on destroy and compacted at the end of the frame.

@@ -329,3 +329,56 @@ TEST_F(WorldFixture, StageClockCountsOnlyWhileOn) {
     }
     EXPECT_GT(total, 0);
 }
+
+TEST_F(WorldFixture, TimedDestroysGoWhenDueInTheOrderAsked) {
+    // Asked out of order; two share a due time (they go in the order asked, in one frame).
+    struct Ask {
+        const char* name;
+        double delay;
+    };
+    const Ask asks[] = {{"C", 0.5}, {"A", 0.1}, {"B1", 0.25}, {"B2", 0.25}, {"Gone", 0.2}};
+    std::vector<std::string> t;
+    gTrace = &t;
+    for (const Ask& a : asks) {
+        auto& o = world.createObject(a.name);
+        o.addComponent<Probe>().tag = a.name;
+        world.destroy(o, a.delay);
+    }
+    step();
+    world.destroy(*world.find("Gone"));  // before its time: its timer finds nothing later
+    step();
+    t.clear();
+    for (int frame = 2; frame < 40; ++frame) {
+        step();
+        for (const Ask& a : asks)
+            if (world.find(a.name) && world.time().time >= a.delay + 1.0 / 60)
+                ADD_FAILURE() << a.name << " outlived its delay at " << world.time().time;
+    }
+    std::erase_if(t, [](const std::string& s) { return !s.ends_with(".destroy"); });
+    EXPECT_EQ(t, (std::vector<std::string>{"A.destroy", "B1.destroy", "B2.destroy", "C.destroy"}));
+    gTrace = nullptr;
+}
+
+TEST_F(WorldFixture, TimedDestroysOfObjectsThatWentEarlierAreSweptAway) {
+    // A volley of shots on a long timer, each removed at once by what it hits: the timers
+    // must neither keep anything nor touch it when they come due.
+    std::vector<Ref<GameObject>> shots;
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 200; ++i) {
+            auto& o = world.createObject("Shot");
+            o.addComponent<Counter>();
+            world.destroy(o, 0.05 + 0.01 * i);
+            shots.emplace_back(&o);
+        }
+        step();
+        for (auto& s : shots)
+            if (auto* o = s.get()) world.destroy(*o);
+        step();
+    }
+    auto& late = world.createObject("Late");
+    world.destroy(late, 0.3);
+    step(30);
+    EXPECT_EQ(world.find("Shot"), nullptr);
+    EXPECT_EQ(world.find("Late"), nullptr);
+    EXPECT_TRUE(sink->errors().empty());
+}
