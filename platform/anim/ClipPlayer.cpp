@@ -7,6 +7,7 @@
 
 #include "platform/anim/AnimProperty.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Memory.h"
 
 namespace platform {
 
@@ -215,17 +216,22 @@ void ClipPlayer::bind(AnimationState& s, GameObject& root, std::vector<std::stri
     for (auto& t : s.clip_->tracks) s.trackChannel_.push_back(channelFor(t.path, root, missing));
     for (auto& p : s.clip_->properties)
         s.propertyChannel_.push_back(propChannelFor(p.path, p.property, root, missing));
-    // Rising indices: each part once, and written in the order the blend writes them.
-    const auto rising = [](const std::vector<int>& v) {
-        int last = -1;
-        for (int c : v) {
-            if (c < 0) continue;
-            if (c <= last) return false;
-            last = c;
-        }
-        return true;
+    // The tracks in the order of their channels; a channel named twice is summed by the blend
+    // only. (Clips name their parts in their own order, not in the order of the first clip a
+    // figure played, which made the channels.)
+    const auto byChannel = [](const std::vector<int>& channel, std::vector<std::uint32_t>& out) {
+        out.clear();
+        for (size_t i = 0; i < channel.size(); ++i)
+            if (channel[i] >= 0) out.push_back(static_cast<std::uint32_t>(i));
+        std::sort(out.begin(), out.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return channel[a] < channel[b]; });
+        return std::adjacent_find(out.begin(), out.end(), [&](std::uint32_t a, std::uint32_t b) {
+                   return channel[a] == channel[b];
+               }) == out.end();
     };
-    s.direct_ = rising(s.trackChannel_) && rising(s.propertyChannel_);
+    const bool tracksOnce = byChannel(s.trackChannel_, s.directTracks_);
+    const bool propertiesOnce = byChannel(s.propertyChannel_, s.directProperties_);
+    s.direct_ = tracksOnce && propertiesOnce;
 }
 
 namespace {
@@ -259,12 +265,24 @@ void ClipPlayer::applyDirect(AnimationState& s) {
     const float w = s.weight_;
     const float t = s.localTime();
     const AnimationClip& clip = *s.clip_;
-    for (size_t i = 0; i < clip.tracks.size(); ++i) {
-        int ci = s.trackChannel_[i];
-        if (ci < 0) continue;
+    // The parts are objects of their own, each a cache miss or two (its handle, then its
+    // transform): look them all up first, so that the misses overlap, and ask for their
+    // transforms before the sampling needs them. (Writing transforms runs no scripts, and no
+    // object is freed before the frame's end.)
+    constexpr size_t kGathered = 32;
+    GameObject* parts[kGathered];
+    const size_t gathered = std::min(s.directTracks_.size(), kGathered);
+    for (size_t k = 0; k < gathered; ++k) {
+        GameObject* o =
+            channels_[static_cast<size_t>(s.trackChannel_[s.directTracks_[k]])].target.get();
+        if (o) prefetchLines(&o->transform(), sizeof(Transform));
+        parts[k] = o;
+    }
+    for (size_t k = 0; k < s.directTracks_.size(); ++k) {
+        const std::uint32_t i = s.directTracks_[k];
         const TransformTrack& tr = clip.tracks[i];
-        Channel& ch = channels_[static_cast<size_t>(ci)];
-        GameObject* o = ch.target.get();
+        Channel& ch = channels_[static_cast<size_t>(s.trackChannel_[i])];
+        GameObject* o = k < gathered ? parts[k] : ch.target.get();
         if (!o) continue;
         Transform& tf = o->transform();
         if (!tr.position.empty()) {
@@ -291,10 +309,8 @@ void ClipPlayer::applyDirect(AnimationState& s) {
             ch.animScale = true;
         }
     }
-    for (size_t i = 0; i < clip.properties.size(); ++i) {
-        int pi = s.propertyChannel_[i];
-        if (pi < 0) continue;
-        PropChannel& pc = props_[static_cast<size_t>(pi)];
+    for (std::uint32_t i : s.directProperties_) {
+        PropChannel& pc = props_[static_cast<size_t>(s.propertyChannel_[i])];
         GameObject* o = pc.target.get();
         if (!o || !pc.binding || !pc.binding->set) continue;
         const PropertyTrack& pt = clip.properties[i];
@@ -359,8 +375,10 @@ void ClipPlayer::apply(GameObject& root, std::vector<std::string>* missing) {
         for (size_t i = 0; i < channels_.size(); ++i) {
             Channel& ch = channels_[i];
             const Acc& a = acc_[i];
+            // Parts no playing state animates are skipped before their handles are read.
+            if (a.wPos <= 0 && a.wRot <= 0 && a.wScale <= 0) continue;
             GameObject* o = ch.target.get();
-            if (!o || (a.wPos <= 0 && a.wRot <= 0 && a.wScale <= 0)) continue;
+            if (!o) continue;
             Transform& tf = o->transform();
             if (a.wPos > 0) {
                 glm::vec3 p = a.wPos >= 1 ? a.pos / a.wPos : a.pos + ch.restPos * (1 - a.wPos);

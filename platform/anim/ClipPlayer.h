@@ -70,10 +70,12 @@ class AnimationState {
     size_t index_ = 0;         // in the player's list
     // Channel indices, by track (-1: the part is missing), filled on first blend.
     bool bound_ = false;
-    // Each bound part and property once, in the order of the channels: alone at full weight
-    // the state may write its samples straight to the parts.
+    // Each bound part and property once: alone at full weight the state may write its samples
+    // straight to the parts, visiting its tracks in the order of their channels (the order the
+    // blend writes the parts in, so the parts' watchers hear of them in the same order).
     bool direct_ = false;
     std::vector<int> trackChannel_, propertyChannel_;
+    std::vector<std::uint32_t> directTracks_, directProperties_;  // track indices, by channel
 };
 
 class ClipPlayer {

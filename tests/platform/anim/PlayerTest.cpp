@@ -278,6 +278,12 @@ TEST_F(AnimWorld, PropertyTracksGoThroughTheirBinding) {
 }
 
 namespace {
+// The parts whose transforms changed, in the order they were told (as the physics hears of them).
+struct HeardChanges : ObjectWatch {
+    std::vector<std::string> parts;
+    void objectChanged(GameObject& o) override { parts.push_back(o.name()); }
+};
+
 // A jointed figure in a world of its own, and its pose as raw floats.
 struct JointedFigure {
     Log log;
@@ -285,6 +291,7 @@ struct JointedFigure {
     AnimationSystem system{world};
     GameObject* soldier = nullptr;
     Animation* anim = nullptr;
+    HeardChanges heard;
     JointedFigure() {
         soldier = &world.createObject("Soldier");
         for (const char* path : joint::all) {
@@ -292,7 +299,9 @@ struct JointedFigure {
             size_t slash = p.rfind('/');
             GameObject* parent =
                 slash == std::string::npos ? soldier : soldier->findChild(p.substr(0, slash));
-            world.createObject(slash == std::string::npos ? p : p.substr(slash + 1), parent);
+            world.createObject(slash == std::string::npos ? p : p.substr(slash + 1), parent)
+                .transform()
+                .setWatcher_(&heard);
         }
         anim = &soldier->addComponent<Animation>();
     }
@@ -302,6 +311,8 @@ struct JointedFigure {
             Transform& t = soldier->findChild(path)->transform();
             for (int i = 0; i < 3; ++i) out.push_back(t.localPosition()[i]);
             for (int i = 0; i < 4; ++i) out.push_back(t.localRotation()[i]);
+            // Reading the world pose lets the next frame's changes be heard again.
+            for (int i = 0; i < 3; ++i) out.push_back(t.position()[i]);
         }
         return out;
     }
@@ -337,7 +348,8 @@ TEST(AnimDeterminism, SameInputSameTransformsEveryFrame) {
 // Scripts repeat play() and crossFade() every frame, and most figures play one clip alone.
 // Figure a is driven like that; figure b gets each call once and keeps a second state
 // playing at weight 0, so its pose always goes through the full blend. They must match bit
-// for bit.
+// for bit, and their parts must change in the same order (the clips name the parts in orders
+// of their own).
 TEST(AnimDeterminism, RepeatedCallsAndALoneClipPoseAsTheFullBlend) {
     struct Run : JointedFigure {};
     // From that frame on: play (0) or cross-fade over that many seconds, a looping clip.
@@ -382,6 +394,9 @@ TEST(AnimDeterminism, RepeatedCallsAndALoneClipPoseAsTheFullBlend) {
         }
         std::vector<float> pa = a.pose(), pb = b.pose();
         ASSERT_EQ(std::memcmp(pa.data(), pb.data(), pa.size() * sizeof(float)), 0) << "frame " << f;
+        ASSERT_EQ(a.heard.parts, b.heard.parts) << "frame " << f;
+        a.heard.parts.clear();
+        b.heard.parts.clear();
     }
 }
 
