@@ -8,6 +8,7 @@
 #include "mission/FPSInputController.h"
 #include "mission/GameController.h"
 #include "platform/anim/Animation.h"
+#include "platform/core/Memory.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
 
@@ -79,11 +80,27 @@ void EnemypetrolAI::start() {
 
 void EnemypetrolAI::update() {
     if (!mission::GameController::Instance) return;
+    prefetchFrame();
     try {
         think();
     } catch (const std::exception& e) {
         caught(e.what());
     }
+}
+
+void EnemypetrolAI::prefetchFrame() const {
+    // A soldier's frame reads a dozen places scattered in memory (this script, its agent, its
+    // gun, its clip states, his firing position): asked for together, their misses overlap
+    // instead of following one another.
+    platform::prefetchLines(this, sizeof(*this));
+    __builtin_prefetch(fireAnim.name.data());
+    clips_.prefetch({&hitSlot_, &runSlot_, &fireSlot_});
+    platform::prefetchLines(&gameObject(), sizeof(GameObject));
+    if (const GameObject* spot = firePos.get())
+        platform::prefetchLines(&spot->transform(), sizeof(platform::Transform));
+    if (const platform::NavMeshAgent* a = navAgent.get())
+        platform::prefetchLines(a, sizeof(platform::NavMeshAgent));
+    if (const FiringScript* gun = myFireScript.get()) gun->prefetchFrame();
 }
 
 void EnemypetrolAI::caught(const char* message) {
@@ -157,9 +174,14 @@ void EnemypetrolAI::alertedMobile(Animation* anim, float dt) {
     platform::NavMeshAgent& a = agent();
     a.resume();
     a.speed = runningSpeed;
+    // Asked once a frame: nothing from here to fireRule() starts or stops the hit reaction.
+    bool hit = false;
     if (anim) {
-        if (auto* run = clips_.state(*anim, runSlot_, runAnim.name)) run->setSpeed(0.85f);
-        if (!hitReactionPlaying(anim)) clips_.crossFade(*anim, runSlot_, runAnim.name, 0.2f);
+        auto* run = clips_.state(*anim, runSlot_, runAnim.name);
+        if (run) run->setSpeed(0.85f);
+        hit = hitReactionPlaying(anim);
+        if (!hit && run) anim->player().crossFade(*run, 0.2f);
+        if (!hit && !run) clips_.crossFade(*anim, runSlot_, runAnim.name, 0.2f);  // logs the name
     }
     const glm::vec3 spot =
         need(firePos, "has no firing position (missing or destroyed)").transform().position();
@@ -169,7 +191,7 @@ void EnemypetrolAI::alertedMobile(Animation* anim, float dt) {
         doTurn = true;
         myTimer += dt;
         if (sitStand()) sitStandCycle(anim);
-        else fireRule(anim);
+        else fireRule(anim, hit);
     } else {
         doTurn = false;
         fireEffectOff();
@@ -221,7 +243,7 @@ void EnemypetrolAI::sitStandCycle(Animation* anim) {
             gunOff();
         }
     } else if (myTimer > 4.4f && myTimer < 6.0f) {
-        fireRule(anim);
+        fireRule(anim, hitReactionPlaying(anim));
         if (healthDecreaserGO) invoke("ActivateHealthDecreaser", 0);
     } else {
         myTimer = 0;
@@ -229,8 +251,8 @@ void EnemypetrolAI::sitStandCycle(Animation* anim) {
     }
 }
 
-void EnemypetrolAI::fireRule(Animation* anim) {
-    if (hitReactionPlaying(anim)) {
+void EnemypetrolAI::fireRule(Animation* anim, bool hitPlaying) {
+    if (hitPlaying) {
         fireEffectOff();
         gunOff();
         return;

@@ -85,7 +85,8 @@ private:
     void randomPatrol(platform::Animation* anim);
     void walkTowards(platform::Animation* anim, platform::GameObject& point);
     void sitStandCycle(platform::Animation* anim);
-    void fireRule(platform::Animation* anim);
+    // hitPlaying: what hitReactionPlaying(anim) says.
+    void fireRule(platform::Animation* anim, bool hitPlaying);
     void turnTowardsTarget(float dt);
     double patrolWait();
     bool hitReactionPlaying(platform::Animation* anim);
@@ -98,6 +99,7 @@ private:
     platform::NavMeshAgent& agent();
     platform::GameObject& need(const platform::Ref<platform::GameObject>& ref, const char* what) const;
     void caught(const char* message);
+    void prefetchFrame() const;
 
     OnceLog reported_;
     ClipStates clips_;

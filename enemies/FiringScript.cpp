@@ -8,6 +8,7 @@
 #include "enemies/EnemypetrolAI.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Memory.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneFiles.h"
@@ -130,16 +131,34 @@ glm::quat FiringScript::facingPlayer(const glm::vec3& from, const glm::quat& fal
 
 glm::vec3 FiringScript::aimPoint() const { return PlayerPos->transform().position() + glm::vec3(0, aimHeight, 0); }
 
+void FiringScript::prefetchFrame() const {
+    platform::prefetchLines(this, sizeof(*this));
+    __builtin_prefetch(fireAnimation.name.data());
+    clips_.prefetch({&cycleSlot_, &hitSlot_});
+}
+
 // --- Aim ------------------------------------------------------------------------------------
+
+bool FiringScript::scatters() {
+    const std::uint64_t load = world().sceneLoadCount();
+    if (load != scatterLoad_) {
+        scatterLoad_ = load;
+        scatter_ = world().activeSceneName() != "Level2";
+    }
+    return scatter_;
+}
 
 void FiringScript::lateUpdate() {
     try {
         GameObject* muzzle = bulletFiredPos.get();
         if (!muzzle) throw platform::EmptyReference(gameObject().path() + " has no muzzle (bulletFiredPos)");
+        // The muzzle's matrix is rebuilt from its parent's (usually this object's).
+        platform::prefetchLines(&muzzle->transform(), sizeof(platform::Transform));
+        platform::prefetchLines(&transform(), sizeof(platform::Transform));
         if (!PlayerPos) throw platform::EmptyReference(gameObject().path() + " finds no \"Player\"");
         glm::vec3 aim = aimPoint();
         // Outside Level2 the shots scatter by up to a unit left and down.
-        if (world().activeSceneName() != "Level2")
+        if (scatters())
             aim += glm::vec3(world().random().range(-1, 1), world().random().range(-1, 1), 0);
         platform::Transform& m = muzzle->transform();
         // The muzzle's own rotation is only the fallback: read it (a walk up its parents) only

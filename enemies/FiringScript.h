@@ -9,6 +9,7 @@
 // After the per-frame calls the muzzle turns to look at "Player" (`aimHeight` above his
 // feet), a unit left or down at random outside Level2 so that the shots scatter. A fault there is logged once per cause as
 // "Exception Caught Safely: <message>".
+#include <cstdint>
 #include <vector>
 
 #include "enemies/EnemyKit.h"
@@ -51,6 +52,9 @@ public:
     static float pushFor(const std::string& sceneName) { return sceneName == "Level1" ? 3000.0f : 8000.0f; }
     // The firing clips a bullet leaves from (besides `fireAnimation`).
     static bool isFiringClip(std::string_view clip);
+    // Asks for the memory update() reads (the soldier's script calls it in its own update,
+    // just before this one's).
+    void prefetchFrame() const;
 
 private:
     void shoot(platform::Animation& anim);
@@ -58,7 +62,12 @@ private:
     glm::vec3 aimPoint() const;  // "Player"'s position raised by aimHeight; PlayerPos must be set
     glm::quat facingPlayer(const glm::vec3& from, const glm::quat& fallback) const;
 
+    bool scatters();  // the shots scatter: any scene but Level2
+
     OnceLog reported_;
+    // scatters() for the scene of that load count: the name changes only with a load.
+    std::uint64_t scatterLoad_ = ~std::uint64_t{0};
+    bool scatter_ = false;
     ClipStates clips_;
     ClipStates::Slot cycleSlot_, lookAroundSlot_, hitSlot_;
     ClipStates::Slot firingSlots_[7];  // the firing clips, then fireAnimation

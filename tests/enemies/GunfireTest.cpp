@@ -118,5 +118,56 @@ TEST_F(GunfireTest, NoSoundWithTheSoundSwitchOff) {
     EXPECT_EQ(audioRecord->totalPlays(), 0u);
 }
 
+// Scenes that hold nothing: the soldier and "Player" are kept across the loads.
+class EmptyScenes : public platform::SceneSource {
+  public:
+    std::vector<std::string> buildList() const override { return {"Level1", "Level2", "Level3"}; }
+    std::unique_ptr<platform::SceneLoadJob> begin(const std::string&) override {
+        struct Job : platform::SceneLoadJob {
+            float advance() override { return 1; }
+            bool failed() const override { return false; }
+            std::string error() const override { return {}; }
+            bool activate(platform::World&) override { return true; }
+        };
+        return std::make_unique<Job>();
+    }
+};
+
+TEST_F(GunfireTest, TheMuzzleScattersOutsideLevel2AndFollowsASceneChange) {
+    static EmptyScenes scenes;  // outlives the world's pointer to it
+    world.setSceneSource(&scenes);
+    auto& s = soldier({0, 0, 10}, [](EnemypetrolAI& a) { a.isStaticEnemy = true; });
+    for (const char* kept : {"Ground", "Stand"}) world.dontDestroyOnLoad(*world.find(kept));
+    world.dontDestroyOnLoad(s);
+    world.dontDestroyOnLoad(*player);
+    fireFirstShot();
+    ASSERT_TRUE(until([&] { return gun(s).enabled(); }, 2));
+    FiringScript& g = gun(s);
+    GameObject& muzzle = *g.bulletFiredPos;
+    // How many of `n` aims miss the straight line to the aim point.
+    auto scattered = [&](int n) {
+        int off = 0;
+        for (int i = 0; i < n; ++i) {
+            g.lateUpdate();
+            const glm::vec3 aim = player->transform().position() + glm::vec3(0, g.aimHeight, 0);
+            const glm::vec3 along = muzzle.transform().forward();
+            const glm::vec3 to = glm::normalize(aim - muzzle.transform().position());
+            if (glm::dot(along, to) < 1 - 1e-5f) ++off;
+        }
+        return off;
+    };
+    for (const char* scene : {"Level1", "Level2", "Level3", "Level2"}) {
+        ASSERT_TRUE(world.loadSceneNow(scene));
+        const bool level2 = std::string(scene) == "Level2";
+        // Each aim is off a unit left, down, both or neither.
+        if (level2) {
+            EXPECT_EQ(scattered(40), 0) << scene;
+        } else {
+            EXPECT_GT(scattered(40), 10) << scene;
+        }
+    }
+    EXPECT_EQ(errorLines(), 0u) << sink->errors().front();
+}
+
 }  // namespace
 }  // namespace enemies::test

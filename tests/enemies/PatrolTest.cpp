@@ -248,6 +248,20 @@ TEST_F(PatrolTest, TheScriptsFollowChangedClipsAndAReplacedAnimation) {
     EXPECT_TRUE(anim(s).isPlaying("lookAround"));
     EXPECT_FALSE(anim(s).isPlaying("StandingFireLoop"));
     ai(s).fireAnim = {"StandingFireLoop"};
+    frames(1);
+    ASSERT_TRUE(anim(s).isPlaying("StandingFireLoop"));
+
+    // The same text buffer and size, one letter changed: a name longer than a short string's
+    // own storage, so only its bytes on the heap tell the two apart.
+    ASSERT_TRUE(clips.alias("StandingFireLoo2", "fire", platform::WrapMode::Loop));
+    std::string& name = ai(s).fireAnim.name;
+    const char* buffer = name.data();
+    name.back() = '2';
+    ASSERT_EQ(name.data(), buffer);
+    frames(1);
+    EXPECT_TRUE(anim(s).isPlaying("StandingFireLoo2"));
+    EXPECT_FALSE(anim(s).isPlaying("StandingFireLoop"));
+    name.back() = 'p';
 
     platform::Animation& old = anim(s);
     world.destroy(old);  // gone at the end of the frame; look-ups skip it at once
