@@ -72,12 +72,14 @@ void AnimationSystem::detach() {
     world_->removeSystem(this);
     world_ = nullptr;
     players_.clear();
+    lives_.clear();
 }
 
 void AnimationSystem::add(AnimPlayerComponent& p) {
     for (auto& r : players_)
         if (r.get() == &p) return;
     players_.emplace_back(&p);
+    lives_.push_back(p.lifeline().get());
     p.lodPhase_ = nextPhase_++;
 }
 
@@ -104,20 +106,52 @@ void AnimationSystem::afterUpdate(World& world) {
     const std::uint64_t frame = world.time().frameCount;
     // Players enabled during the walk (by a tick's side effect) wait for the next frame.
     const size_t n = players_.size();
+    // Each figure is a chain of scattered objects (player, states, part records, parts): ask
+    // for the next figures' links step by step ahead of the walk, each once the one before it
+    // has had time to arrive. Whether a figure poses this frame is guessed from its last one.
+    const auto ahead = [&](size_t i) -> const AnimPlayerComponent* {
+        return i < n ? players_[i].get() : nullptr;
+    };
+    const auto posing = [&](const AnimPlayerComponent& p) {
+        return p.poseEvery_ <= 1 || (frame + p.lodPhase_) % p.poseEvery_ == 0;
+    };
     for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(lives_[i + 8]);
+        if (const AnimPlayerComponent* q = ahead(i + 4)) {
+            prefetchLines(q, sizeof(AnimPlayerComponent));
+        }
+        if (const AnimPlayerComponent* q = ahead(i + 2)) {
+            q->player().prefetchState(posing(*q));
+            prefetchLines(&q->gameObject().transform(), sizeof(Transform));
+        }
+        if (const AnimPlayerComponent* q = ahead(i + 1); q && posing(*q))
+            q->player().prefetchParts();
+
         AnimPlayerComponent* p = players_[i].get();
         if (!p || !p->isActiveAndEnabled() || p->gameObject().destroyRequested()) continue;
         p->poseDeferred_ = false;
+        p->poseEvery_ = 1;
         if (lod) {
             const int every =
                 poseInterval(glm::distance(p->transform().position(), view.position) / zoom);
             p->poseDeferred_ =
                 every > 1 && (frame + p->lodPhase_) % static_cast<std::uint64_t>(every) != 0;
+            p->poseEvery_ = static_cast<std::uint32_t>(every);
         }
         world.guarded(*p, "animation", [&] { p->tick(world.time()); });
         p->poseDeferred_ = false;
     }
-    std::erase_if(players_, [](const Ref<AnimPlayerComponent>& r) { return !r; });
+    size_t kept = 0;
+    for (size_t i = 0; i < players_.size(); ++i) {
+        if (!players_[i]) continue;
+        if (kept != i) {
+            players_[kept] = std::move(players_[i]);
+            lives_[kept] = lives_[i];
+        }
+        ++kept;
+    }
+    players_.resize(kept);
+    lives_.resize(kept);
 }
 
 }  // namespace platform

@@ -40,7 +40,8 @@ class AnimPlayerComponent : public Component {
 
     // Set by the system around tick(): this frame the pose may be left as it is.
     bool poseDeferred_ = false;
-    std::uint32_t lodPhase_ = 0;  // spreads far figures' pose frames evenly
+    std::uint32_t lodPhase_ = 0;   // spreads far figures' pose frames evenly
+    std::uint32_t poseEvery_ = 1;  // the frames between poses when last ticked (a cache hint)
 
   protected:
     // tick()'s last step: writes the pose unless this is a deferred frame (a clip that ended
@@ -94,6 +95,9 @@ class AnimationSystem : public System {
   private:
     World* world_ = nullptr;
     std::vector<Ref<AnimPlayerComponent>> players_;
+    // players_[i]'s handle, kept alive by that Ref (or stale once it is reset): only ever
+    // prefetched, a few players ahead of the walk.
+    std::vector<const Lifeline*> lives_;
     ViewpointSource viewpoint_;
     std::uint32_t nextPhase_ = 0;
 };

@@ -181,6 +181,7 @@ int ClipPlayer::channelFor(const std::string& path, GameObject& root,
     } else if (missing) {
         missing->push_back("part '" + path + "'");
     }
+    channelLives_.push_back(c.target ? c.target.get()->lifeline().get() : nullptr);
     channels_.push_back(std::move(c));
     channelPaths_.push_back(path);
     acc_.resize(channels_.size());
@@ -219,14 +220,17 @@ void ClipPlayer::bind(AnimationState& s, GameObject& root, std::vector<std::stri
     // The tracks in the order of their channels; a channel named twice is summed by the blend
     // only. (Clips name their parts in their own order, not in the order of the first clip a
     // figure played, which made the channels.)
-    const auto byChannel = [](const std::vector<int>& channel, std::vector<std::uint32_t>& out) {
+    using Direct = AnimationState::DirectTrack;
+    const auto byChannel = [](const std::vector<int>& channel, std::vector<Direct>& out) {
         out.clear();
         for (size_t i = 0; i < channel.size(); ++i)
-            if (channel[i] >= 0) out.push_back(static_cast<std::uint32_t>(i));
+            if (channel[i] >= 0)
+                out.push_back(
+                    {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(channel[i])});
         std::sort(out.begin(), out.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return channel[a] < channel[b]; });
-        return std::adjacent_find(out.begin(), out.end(), [&](std::uint32_t a, std::uint32_t b) {
-                   return channel[a] == channel[b];
+                  [](const Direct& a, const Direct& b) { return a.channel < b.channel; });
+        return std::adjacent_find(out.begin(), out.end(), [](const Direct& a, const Direct& b) {
+                   return a.channel == b.channel;
                }) == out.end();
     };
     const bool tracksOnce = byChannel(s.trackChannel_, s.directTracks_);
@@ -273,15 +277,13 @@ void ClipPlayer::applyDirect(AnimationState& s) {
     GameObject* parts[kGathered];
     const size_t gathered = std::min(s.directTracks_.size(), kGathered);
     for (size_t k = 0; k < gathered; ++k) {
-        GameObject* o =
-            channels_[static_cast<size_t>(s.trackChannel_[s.directTracks_[k]])].target.get();
+        GameObject* o = channels_[s.directTracks_[k].channel].target.get();
         if (o) prefetchLines(&o->transform(), sizeof(Transform));
         parts[k] = o;
     }
     for (size_t k = 0; k < s.directTracks_.size(); ++k) {
-        const std::uint32_t i = s.directTracks_[k];
-        const TransformTrack& tr = clip.tracks[i];
-        Channel& ch = channels_[static_cast<size_t>(s.trackChannel_[i])];
+        const TransformTrack& tr = clip.tracks[s.directTracks_[k].track];
+        Channel& ch = channels_[s.directTracks_[k].channel];
         GameObject* o = k < gathered ? parts[k] : ch.target.get();
         if (!o) continue;
         Transform& tf = o->transform();
@@ -309,8 +311,9 @@ void ClipPlayer::applyDirect(AnimationState& s) {
             ch.animScale = true;
         }
     }
-    for (std::uint32_t i : s.directProperties_) {
-        PropChannel& pc = props_[static_cast<size_t>(s.propertyChannel_[i])];
+    for (const AnimationState::DirectTrack& d : s.directProperties_) {
+        const std::uint32_t i = d.track;
+        PropChannel& pc = props_[d.channel];
         GameObject* o = pc.target.get();
         if (!o || !pc.binding || !pc.binding->set) continue;
         const PropertyTrack& pt = clip.properties[i];
@@ -419,6 +422,20 @@ void ClipPlayer::apply(GameObject& root, std::vector<std::string>* missing) {
         else
             ++i;
     }
+}
+
+void ClipPlayer::prefetchState(bool posing) const {
+    for (const AnimationState* s : playing_) __builtin_prefetch(s);
+    if (!posing) return;
+    prefetchLines(channels_.data(), channels_.size() * sizeof(Channel));
+    prefetchLines(channelLives_.data(), channelLives_.size() * sizeof(const Lifeline*));
+}
+
+void ClipPlayer::prefetchParts() const {
+    for (const AnimationState* s : playing_)
+        prefetchLines(s->directTracks_.data(),
+                      s->directTracks_.size() * sizeof(AnimationState::DirectTrack));
+    for (const Lifeline* l : channelLives_) __builtin_prefetch(l);
 }
 
 void ClipPlayer::restoreRest() {

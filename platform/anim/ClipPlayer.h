@@ -75,7 +75,10 @@ class AnimationState {
     // blend writes the parts in, so the parts' watchers hear of them in the same order).
     bool direct_ = false;
     std::vector<int> trackChannel_, propertyChannel_;
-    std::vector<std::uint32_t> directTracks_, directProperties_;  // track indices, by channel
+    struct DirectTrack {
+        std::uint32_t track, channel;
+    };
+    std::vector<DirectTrack> directTracks_, directProperties_;  // by channel
 };
 
 class ClipPlayer {
@@ -107,6 +110,12 @@ class ClipPlayer {
     void apply(GameObject& root, std::vector<std::string>* missing = nullptr);
     // Put every part the player has bound back to its rest pose.
     void restoreRest();
+
+    // Cache hints for a walk over many figures, issued a few figures ahead: the player's
+    // playing states and part records, then (a step later, once those have arrived) the
+    // parts' handles. They read nothing a destroyed part could have freed.
+    void prefetchState(bool posing) const;
+    void prefetchParts() const;
 
   private:
     // What the blend reads for every part each frame, one cache line a part (the path it
@@ -143,6 +152,8 @@ class ClipPlayer {
     float fadedInSeconds_ = 0;
     std::vector<Channel> channels_;
     std::vector<std::string> channelPaths_;
+    // Where each part's handle lives (kept alive by its channel's Ref), for prefetchParts().
+    std::vector<const Lifeline*> channelLives_;
     std::vector<PropChannel> props_;
     // Scratch accumulators, kept to avoid allocations each frame.
     struct Acc {
