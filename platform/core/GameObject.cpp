@@ -19,7 +19,12 @@ void Transform::markDirty_() {
     dirty_ = true;
     ++version_;
     if (watch_) watch_->objectChanged(owner_);
-    for (auto* c : owner_.children()) c->transform().markDirty_();
+    // The children are objects of their own, scattered: ask for all their flags before the
+    // visits, so that the misses overlap.
+    const auto& children = owner_.children();
+    if (children.size() > 1)
+        for (auto* c : children) __builtin_prefetch(&c->transform().dirty_);
+    for (auto* c : children) c->transform().markDirty_();
 }
 
 // Setting the value a transform already has changes nothing: no new version, and the
@@ -85,9 +90,12 @@ void Transform::setEulerAngles(const glm::vec3& d) {
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {
+        // The parent's transform is wanted at the end: ask for it before the local matrix's
+        // arithmetic.
+        auto* p = owner_.parent();
+        if (p) prefetchLines(&p->transform(), sizeof(Transform));
         glm::mat4 local = glm::translate(glm::mat4(1), localPos_) * glm::mat4_cast(localRot_) *
                           glm::scale(glm::mat4(1), localScale_);
-        auto* p = owner_.parent();
         world_ = p ? p->transform().localToWorld() * local : local;
         dirty_ = false;
     }
