@@ -151,6 +151,8 @@ class GameObject : public Object {
 
     bool destroyRequested() const { return destroyRequested_; }
     bool persistent() const { return persistent_; }
+    // Where the state every per-frame walk checks lives, for those that ask for it ahead.
+    const void* stateAddress_() const { return &activeInHierarchy_; }
 
   private:
     friend class World;
@@ -160,10 +162,10 @@ class GameObject : public Object {
     // The component list changed (one added, one going): remembered look-ups are stale.
     void componentsChanged_() { ++componentsEpoch_; }
 
+    // What the frame's walks read of every object comes first and together: the state the
+    // per-frame calls check, then the links the world matrices and the dirty marks follow,
+    // then the transform itself.
     World& world_;
-    Transform transform_;
-    std::string name_;
-    std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set by the world when the object enters it
@@ -173,6 +175,9 @@ class GameObject : public Object {
     std::uint64_t serial_ = 0;  // creation order: the world's object list is sorted by it
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
     // getComponent<T>() remembers its last few answers while the list stays as it was: scripts
     // ask for the same types every frame, and the scan touches and casts every component.

@@ -23,12 +23,13 @@ inline void prefetchLines(const void* p, std::size_t bytes) {
 }
 
 // In a walk over `list` (components, agents: anything with gameObject()), at entry i: asks
-// for the entry eight ahead and for the object of the one four ahead (its pointer is in the
-// entry asked for four steps ago).
+// for the entry eight ahead and for the object state of the one four ahead (its pointer is in
+// the entry asked for four steps ago).
 template <class T>
 void prefetchAhead(const std::vector<T*>& list, std::size_t i) {
     if (i + 8 < list.size() && list[i + 8]) __builtin_prefetch(list[i + 8]);
-    if (i + 4 < list.size() && list[i + 4]) __builtin_prefetch(&list[i + 4]->gameObject());
+    if (i + 4 < list.size() && list[i + 4])
+        __builtin_prefetch(list[i + 4]->gameObject().stateAddress_());
 }
 
 }  // namespace platform
