@@ -100,7 +100,10 @@ void EnemypetrolAI::prefetchFrame() const {
         platform::prefetchLines(&spot->transform(), sizeof(platform::Transform));
     if (const platform::NavMeshAgent* a = navAgent.get())
         platform::prefetchLines(a, sizeof(platform::NavMeshAgent));
-    if (const FiringScript* gun = myFireScript.get()) gun->prefetchFrame();
+    // Only its lines: reading through them here would wait for them (the gun asks for the
+    // rest itself).
+    if (const FiringScript* gun = myFireScript.get())
+        platform::prefetchLines(gun, sizeof(FiringScript));
 }
 
 void EnemypetrolAI::caught(const char* message) {

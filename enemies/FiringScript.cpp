@@ -71,6 +71,7 @@ void FiringScript::onDisable() { allowFire = true; }
 // --- Firing ---------------------------------------------------------------------------------
 
 void FiringScript::update() {
+    prefetchFrame();
     Animation* anim = clips_.animation(gameObject());
     if (!anim) {
         reported_.error(world().log(), gameObject().path() + ": FiringScript finds no Animation; the gun holds fire");
@@ -132,7 +133,7 @@ glm::quat FiringScript::facingPlayer(const glm::vec3& from, const glm::quat& fal
 glm::vec3 FiringScript::aimPoint() const { return PlayerPos->transform().position() + glm::vec3(0, aimHeight, 0); }
 
 void FiringScript::prefetchFrame() const {
-    platform::prefetchLines(this, sizeof(*this));
+    // The soldier's script has asked for this script's lines just before.
     __builtin_prefetch(fireAnimation.name.data());
     clips_.prefetch({&cycleSlot_, &hitSlot_});
 }

@@ -52,15 +52,13 @@ public:
     static float pushFor(const std::string& sceneName) { return sceneName == "Level1" ? 3000.0f : 8000.0f; }
     // The firing clips a bullet leaves from (besides `fireAnimation`).
     static bool isFiringClip(std::string_view clip);
-    // Asks for the memory update() reads (the soldier's script calls it in its own update,
-    // just before this one's).
-    void prefetchFrame() const;
 
 private:
     void shoot(platform::Animation& anim);
     bool firingClipPlaying(platform::Animation& anim);
     glm::vec3 aimPoint() const;  // "Player"'s position raised by aimHeight; PlayerPos must be set
     glm::quat facingPlayer(const glm::vec3& from, const glm::quat& fallback) const;
+    void prefetchFrame() const;  // asks for the clip name's text and the clip states update() reads
 
     bool scatters();  // the shots scatter: any scene but Level2
 
