@@ -23,9 +23,12 @@ constexpr float kMaxQueryDistance = 100000.f;
 // How far a broadphase box reaches past its shape. Bullet's default (5 cm) makes a walking
 // soldier re-enter the tree every other frame; at 25 cm it is every tenth.
 constexpr float kBroadphaseMargin = 0.25f;
-// From this many dynamic bodies on, the fast-body pass casts through a grid of the
-// broadphase's leaves (LeafGrid) instead of walking the tree ray by ray.
+// From this many dynamic bodies on, the fast-body pass casts through a grid of the collision
+// objects' boxes (LeafGrid) instead of walking the broadphase's tree ray by ray.
 constexpr size_t kGridBodies = 48;
+// How far the grid's kept box of a quiet part reaches past it: a soldier's parts sway about
+// while he stands and shoots, and stay inside it for many steps.
+constexpr float kGridMargin = 0.25f;
 
 // What the pair filter needs, kept in the broadphase proxy's filter group so most pairs are
 // refused without touching anything else: bits 0-2 flags, bits 8-12 the layer, bit 30 always
@@ -68,6 +71,12 @@ struct Part {
     glm::quat rotation{1, 0, 0, 0};    // kinematic: the rotation last pushed
     btDbvtNode* target = nullptr;      // loud parts: their leaf in Impl::targets
     btDbvtNode* staticLeaf = nullptr;  // static solid parts: their leaf in Impl::statics
+    // Quiet parts: the box the fast-body pass's grid keeps for it (see LeafGrid), whether it
+    // has moved out of it since the grid's kept boxes were filed, its entry in Impl::quiet.
+    btVector3 gridLo{0, 0, 0}, gridHi{0, 0, 0};
+    bool gridMoved = false;
+    size_t quietIndex = kNotQuiet;
+    static constexpr size_t kNotQuiet = ~size_t(0);
     // Quiet parts (kinematic bodies and static solid colliders) never pair with each other,
     // so their moves skip Bullet's pair search and look only among the loud parts.
     bool quiet() const { return !dynamic && !trigger; }
@@ -184,71 +193,61 @@ bool pairLess(const std::pair<std::uint64_t, std::uint64_t>& x,
 
 }  // namespace
 
-// The fast-body pass's view of the broadphase: every leaf's box, filed in a hashed grid once a
-// step. Walking Bullet's tree for each of a thousand short rays a step went node by node, a
+// The fast-body pass's view of the broadphase: every collision object's box, filed in a hashed
+// grid. Walking Bullet's tree for each of a thousand short rays a step went node by node, a
 // cache miss each, and was most of the cost of a firefight; here a ray looks only at the boxes
-// in the few cells it crosses. The boxes are the tree's own leaf volumes, so a ray meets the
-// same candidates either way.
+// in the few cells it crosses. Each box holds its object's shape, so a ray's exact tests find
+// the same hits either way.
+//
+// Two filings: the quiet parts (ground, walls, kinematic bodies) are kept from step to step in
+// boxes a little larger than they are, and filed again only when one joins or leaves or many
+// have moved out of their boxes (a part that has is filed with the rest, anew each step);
+// loud parts (at their broadphase leaves) and bodies in flight are filed every step.
 class LeafGrid {
   public:
     struct Box {
         btVector3 lo, hi;
         btCollisionObject* object;
-        const Dyn* flyer;  // a body in free flight: its state, at hand without the object
+        const Dyn* flyer;   // a body in free flight: its state, at hand without the object
+        const Part* quiet;  // kept: the part, to skip it once it has left this box
     };
 
-    // After the step of `dt` seconds, before the fast-body pass moves anything. The bodies in
-    // free flight are out of the broadphase: they come from `dyn`.
-    void build(btDbvtBroadphase& broadphase, const std::vector<Dyn>& dyn, float dt) {
-        boxes_.clear();
+    // After the step of `dt` seconds, before the fast-body pass moves anything. `refile`: the
+    // quiet parts are filed again (their boxes are Part::grid*); otherwise only `moved` ones.
+    // The bodies in free flight are out of the broadphase: they come from `dyn`.
+    void build(const std::vector<Part*>& quiet, bool refile, const std::vector<Part*>& moved,
+               const btDbvt& loud, const std::vector<Dyn>& dyn, float dt) {
+        if (refile) {
+            kept_.boxes.clear();
+            for (Part* p : quiet)
+                kept_.boxes.push_back({p->gridLo, p->gridHi, p->object.get(), nullptr, p});
+            kept_.file();
+        }
+        std::vector<Box>& boxes = fresh_.boxes;
+        boxes.clear();
+        for (const Part* p : moved)
+            boxes.push_back({p->gridLo, p->gridHi, p->object.get(), nullptr, nullptr});
         struct Collect : btDbvt::ICollide {
             std::vector<Box>* out;
             void Process(const btDbvtNode* n) override {
-                auto* proxy = static_cast<btBroadphaseProxy*>(n->data);
-                out->push_back({n->volume.Mins(), n->volume.Maxs(),
-                                static_cast<btCollisionObject*>(proxy->m_clientObject), nullptr});
+                btCollisionObject* co = static_cast<Part*>(n->data)->object.get();
+                auto* proxy = static_cast<btDbvtProxy*>(co->getBroadphaseHandle());
+                if (!proxy || !proxy->leaf) return;
+                const btDbvtVolume& v = proxy->leaf->volume;
+                out->push_back({v.Mins(), v.Maxs(), co, nullptr, nullptr});
             }
         } collect;
-        collect.out = &boxes_;
-        for (auto& set : broadphase.m_sets)
-            if (set.m_root) btDbvt::enumLeaves(set.m_root, collect);
+        collect.out = &boxes;
+        if (loud.m_root) btDbvt::enumLeaves(loud.m_root, collect);
         for (const Dyn& f : dyn) {
             if (!f.flying) continue;
             // This step it sweeps from its box at the start to that box moved by its velocity
             // (the pass may stop it between).
             const glm::vec3 d = f.startVelocity * dt, pad(0.01f);
-            boxes_.push_back({bt(glm::min(f.startLo, f.startLo + d) - pad),
-                              bt(glm::max(f.startHi, f.startHi + d) + pad), f.body, &f});
+            boxes.push_back({bt(glm::min(f.startLo, f.startLo + d) - pad),
+                             bt(glm::max(f.startHi, f.startHi + d) + pad), f.body, &f, nullptr});
         }
-
-        start_.assign(kBuckets + 1, 0);
-        big_.clear();
-        cells_.resize(boxes_.size());
-        for (size_t i = 0; i < boxes_.size(); ++i) {
-            CellRange& r = cells_[i];
-            r = rangeOf(boxes_[i].lo, boxes_[i].hi);
-            if (r.count() > kMaxCells) {
-                big_.push_back(static_cast<std::uint32_t>(i));
-                continue;
-            }
-            r.forEach([&](std::uint32_t b) { ++start_[b + 1]; });
-        }
-        for (size_t b = 0; b < kBuckets; ++b) start_[b + 1] += start_[b];
-        entries_.resize(start_[kBuckets]);
-        fill_.assign(start_.begin(), start_.end() - 1);
-        for (size_t i = 0; i < boxes_.size(); ++i) {
-            if (cells_[i].count() > kMaxCells) continue;
-            cells_[i].forEach(
-                [&](std::uint32_t b) { entries_[fill_[b]++] = static_cast<std::uint32_t>(i); });
-        }
-        bounds_.resize(boxes_.size());
-        for (size_t i = 0; i < boxes_.size(); ++i)
-            for (int a = 0; a < 3; ++a) {
-                bounds_[i].lo[a] = boxes_[i].lo[a];
-                bounds_[i].hi[a] = boxes_[i].hi[a];
-            }
-        seen_.assign(boxes_.size(), 0);
-        query_ = 0;
+        fresh_.file();
     }
 
     // Calls f(box) once for each box the segment from + dir * [0, length] crosses; `inverse`
@@ -256,35 +255,29 @@ class LeafGrid {
     template <class F>
     void visit(const glm::vec3& from, const glm::vec3& dir, const glm::vec3& inverse, float length,
                F&& f) {
+        const glm::vec3 to = from + dir * length;
+        const btVector3 lo = bt(glm::min(from, to)), hi = bt(glm::max(from, to));
         if (++query_ == 0) {
-            std::fill(seen_.begin(), seen_.end(), 0);
+            kept_.clearMarks();
+            fresh_.clearMarks();
+            std::fill(bucketSeen_.begin(), bucketSeen_.end(), 0);
             query_ = 1;
         }
-        const glm::vec3 to = from + dir * length;
-        // The slab test without a branch an axis (most boxes are missed, unpredictably).
-        auto test = [&](std::uint32_t i) {
-            if (seen_[i] == query_) return;
-            seen_[i] = query_;
-            const Bounds& b = bounds_[i];
-            float t0 = 0, t1 = length;
-            for (int a = 0; a < 3; ++a) {
-                const float n = (b.lo[a] - from[a]) * inverse[a];
-                const float x = (b.hi[a] - from[a]) * inverse[a];
-                t0 = std::max(t0, std::min(n, x));
-                t1 = std::min(t1, std::max(n, x));
-            }
-            if (t0 <= t1) f(boxes_[i]);
+        auto kept = [&](const Box& b) {
+            if (!b.quiet->gridMoved) f(b);  // else filed anew, where it is now
         };
-        for (std::uint32_t i : big_) test(i);
-        rangeOf(bt(glm::min(from, to)), bt(glm::max(from, to))).forEach([&](std::uint32_t bucket) {
-            for (std::uint32_t k = start_[bucket]; k < start_[bucket + 1]; ++k) test(entries_[k]);
+        const Ray ray{from, inverse, length, query_};
+        kept_.visitBig(ray, kept);
+        fresh_.visitBig(ray, f);
+        rangeOf(lo, hi).forEach([&](std::uint32_t bucket) {
+            if (bucketSeen_[bucket] == query_) return;  // two of the ray's cells share it
+            bucketSeen_[bucket] = query_;
+            kept_.visitBucket(ray, bucket, kept);
+            fresh_.visitBucket(ray, bucket, f);
         });
     }
 
   private:
-    // Metres across a cell, by axis: flat cells, since what stands on the ground (soldiers)
-    // and what flies over it (their bullets) mostly differ in height.
-    static constexpr float kCell[3] = {8, 2, 8};
     static constexpr std::uint32_t kBuckets = 1 << 13;
     static constexpr long kMaxCells = 64;  // a box over more cells is tested by every ray
     struct CellRange {
@@ -303,6 +296,10 @@ class LeafGrid {
                           (kBuckets - 1));
         }
     };
+
+    // Metres across a cell, by axis: flat cells, since what stands on the ground (soldiers) and
+    // what flies over it (their bullets) mostly differ in height.
+    static constexpr float kCell[3] = {8, 2, 8};
     static int cellOf(float v, int axis) {
         return static_cast<int>(std::floor(std::clamp(v / kCell[axis], -1e6f, 1e6f)));
     }
@@ -315,13 +312,99 @@ class LeafGrid {
         return r;
     }
 
-    std::vector<Box> boxes_;
-    struct Bounds {
-        float lo[3], hi[3];
+    struct Ray {
+        const glm::vec3& from;
+        const glm::vec3& inverse;
+        float length;
+        std::uint32_t query;  // marks the boxes this ray has met
     };
-    std::vector<Bounds> bounds_;  // the boxes' bounds alone, for the rays' tests
-    std::vector<CellRange> cells_;
-    std::vector<std::uint32_t> start_, fill_, entries_, big_, seen_;
+
+    // Boxes filed by cell. A cell's entry carries its box's bounds, so a ray's tests read its
+    // cells in order.
+    class Filing {
+      public:
+        struct Entry {
+            float lo[3], hi[3];
+            std::uint32_t box;  // in boxes
+            bool shared;        // the box is filed in more than one cell
+        };
+        std::vector<Box> boxes;
+
+        void file() {
+            start_.assign(kBuckets + 1, 0);
+            big_.clear();
+            cells_.resize(boxes.size());
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                CellRange& r = cells_[i];
+                r = rangeOf(boxes[i].lo, boxes[i].hi);
+                if (r.count() > kMaxCells) {
+                    big_.push_back(entryOf(i, false));
+                    continue;
+                }
+                r.forEach([&](std::uint32_t b) { ++start_[b + 1]; });
+            }
+            for (size_t b = 0; b < kBuckets; ++b) start_[b + 1] += start_[b];
+            entries_.resize(start_[kBuckets]);
+            fill_.assign(start_.begin(), start_.end() - 1);
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const long n = cells_[i].count();
+                if (n > kMaxCells) continue;
+                const Entry e = entryOf(i, n > 1);
+                cells_[i].forEach([&](std::uint32_t b) { entries_[fill_[b]++] = e; });
+            }
+            seen_.assign(boxes.size(), 0);  // the rays' count (LeafGrid::query_) carries on
+        }
+
+        void clearMarks() { std::fill(seen_.begin(), seen_.end(), 0); }
+
+        // The slab test without a branch an axis (most boxes are missed, unpredictably). A box
+        // filed in one cell is met once, as each bucket is walked once; only one over several
+        // cells is checked for a repeat, and only once it is crossed.
+        template <class F>
+        void test(const Ray& r, const Entry& e, F&& f) {
+            float t0 = 0, t1 = r.length;
+            for (int a = 0; a < 3; ++a) {
+                const float n = (e.lo[a] - r.from[a]) * r.inverse[a];
+                const float x = (e.hi[a] - r.from[a]) * r.inverse[a];
+                t0 = std::max(t0, std::min(n, x));
+                t1 = std::min(t1, std::max(n, x));
+            }
+            if (!(t0 <= t1)) return;
+            if (e.shared) {
+                if (seen_[e.box] == r.query) return;
+                seen_[e.box] = r.query;
+            }
+            f(boxes[e.box]);
+        }
+        template <class F>
+        void visitBig(const Ray& r, F&& f) {
+            for (const Entry& e : big_) test(r, e, f);
+        }
+        template <class F>
+        void visitBucket(const Ray& r, std::uint32_t bucket, F&& f) {
+            for (std::uint32_t k = start_[bucket]; k < start_[bucket + 1]; ++k)
+                test(r, entries_[k], f);
+        }
+
+      private:
+        Entry entryOf(size_t i, bool shared) const {
+            Entry e;
+            for (int a = 0; a < 3; ++a) {
+                e.lo[a] = boxes[i].lo[a];
+                e.hi[a] = boxes[i].hi[a];
+            }
+            e.box = static_cast<std::uint32_t>(i);
+            e.shared = shared;
+            return e;
+        }
+
+        std::vector<CellRange> cells_;
+        std::vector<Entry> entries_, big_;
+        std::vector<std::uint32_t> start_, fill_, seen_;
+    };
+
+    Filing kept_, fresh_;  // on the same cells: a ray walks its cells once for both
+    std::vector<std::uint32_t> bucketSeen_ = std::vector<std::uint32_t>(kBuckets, 0);
     std::uint32_t query_ = 0;
 };
 
@@ -349,6 +432,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::uint64_t staticVersion = 1;  // bumped when static solid geometry appears, goes or moves
     PhysicsWorld* owner = nullptr;
     LeafGrid leafGrid;  // for the fast-body pass; filled by it when many bodies fly
+    std::vector<Part*> quiet;       // the quiet parts, for the grid's kept boxes
+    std::vector<Part*> quietMoved;  // those with gridMoved set (while no refile is due)
+    bool quietRefile = true;        // the kept boxes are to be filed again
     // Bodies in free flight are outside Bullet's world (see beginFreeFlight): queries find them
     // in this list of their boxes, made again on the first query after they move.
     struct FlyerBox {
@@ -450,6 +536,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             }
             if (p->target) targets.remove(p->target);
             if (p->staticLeaf) statics.remove(p->staticLeaf);
+            if (p->quietIndex != Part::kNotQuiet) leaveQuiet(*p);
             if (p->staticSolid()) ++staticVersion;
         }
         byObject.erase(rec.object);
@@ -583,7 +670,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 d.bodyOffset = part->bodyOffset;
                 d.hasColliders = !part->colliders.empty();
             }
-            if (!part->quiet()) updateTarget(*part);
+            if (part->quiet())
+                joinQuiet(*part);
+            else
+                updateTarget(*part);
             rec->parts.push_back(std::move(part));
         }
 
@@ -614,7 +704,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             part->record_layer = rec->layer;
             part->object->setUserPointer(part.get());
             dynamics.addCollisionObject(part->object.get(), part->proxyGroup(), -1);
-            if (!part->quiet()) updateTarget(*part);
+            if (part->quiet())
+                joinQuiet(*part);
+            else
+                updateTarget(*part);
             if (part->staticSolid()) {
                 ++staticVersion;
                 updateStaticLeaf(*part);
@@ -682,13 +775,48 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void updateTarget(Part& p) { placeLeaf(targets, p.target, p); }
     void updateStaticLeaf(Part& p) { placeLeaf(statics, p.staticLeaf, p); }
 
+    void joinQuiet(Part& p) {
+        btVector3 lo, hi;
+        worldAabb(*p.object, lo, hi);
+        const btVector3 m(kGridMargin, kGridMargin, kGridMargin);
+        p.gridLo = lo - m;
+        p.gridHi = hi + m;
+        p.quietIndex = quiet.size();
+        quiet.push_back(&p);
+        quietRefile = true;
+    }
+    void leaveQuiet(Part& p) {
+        const size_t i = p.quietIndex;
+        quiet[i] = quiet.back();
+        quiet[i]->quietIndex = i;
+        quiet.pop_back();
+        p.quietIndex = Part::kNotQuiet;
+        quietRefile = true;  // the kept boxes and quietMoved may name it
+    }
+    // A quiet part now at [lo, hi]: one that left its kept box gets a new one, filed anew each
+    // step until the kept boxes are filed again (soon, when many have moved).
+    void keepGridBox(Part& p, const btVector3& lo, const btVector3& hi) {
+        if (p.quietIndex == Part::kNotQuiet) return;
+        if (p.gridLo.x() <= lo.x() && p.gridLo.y() <= lo.y() && p.gridLo.z() <= lo.z() &&
+            hi.x() <= p.gridHi.x() && hi.y() <= p.gridHi.y() && hi.z() <= p.gridHi.z())
+            return;
+        const btVector3 m(kGridMargin, kGridMargin, kGridMargin);
+        p.gridLo = lo - m;
+        p.gridHi = hi + m;
+        if (p.gridMoved || quietRefile) return;
+        p.gridMoved = true;
+        quietMoved.push_back(&p);
+        if (quietMoved.size() > quiet.size() / 4 + 16) quietRefile = true;
+    }
+
     // Moves a part's broadphase leaf to where its object now is, without Bullet's pair search.
     // The leaf's new volume in `v`; false when the old one still holds the object.
     bool moveLeaf(Part& p, btDbvtVolume& v) {
         auto* proxy = static_cast<btDbvtProxy*>(p.object->getBroadphaseHandle());
-        if (!proxy) return false;
         btVector3 lo, hi;
         worldAabb(*p.object, lo, hi);
+        keepGridBox(p, lo, hi);
+        if (!proxy) return false;
         proxy->m_aabbMin = lo;
         proxy->m_aabbMax = hi;
         v = btDbvtVolume::FromMM(lo, hi);
@@ -1200,6 +1328,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
     };
 
+    std::vector<RayHitRaw> sweepHits;  // the fast-body pass's rays' list, kept between them
+
     RaycastHit toHit(const RayHitRaw& r, const glm::vec3& from, const glm::vec3& dir,
                      float length) const {
         RaycastHit h;
@@ -1384,8 +1514,16 @@ void PhysicsWorld::Impl::sweepOne(Dyn& d, float dt, bool many, bool& gridBuilt,
     cb.all = true;
     cb.exclude = p;
     cb.excludeObject = d.body;
+    cb.hits.swap(sweepHits);
+    cb.hits.clear();
     if (many && !gridBuilt) {
-        leafGrid.build(broadphase, dyn, dt);
+        const bool refile = quietRefile;
+        if (refile) {
+            for (Part* q : quiet) q->gridMoved = false;
+            quietMoved.clear();
+            quietRefile = false;
+        }
+        leafGrid.build(quiet, refile, quietMoved, targets, dyn, dt);
         gridBuilt = true;
     }
     castRay(cb, d.startCenter, dir, length, many ? &leafGrid : nullptr);
@@ -1412,6 +1550,7 @@ void PhysicsWorld::Impl::sweepOne(Dyn& d, float dt, bool many, bool& gridBuilt,
         }
         break;
     }
+    sweepHits.swap(cb.hits);
 }
 
 // --- PhysicsWorld -------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,111 @@ TEST_F(PhysicsFixture, ScriptsChangingBodiesInAVolleyMidFlightAreObeyed) {
     ASSERT_EQ(rec[6]->enters.size(), 1u);
     EXPECT_EQ(rec[6]->enters[0].gameObject, &gate);
     EXPECT_LT(at(6).x, 12.f);
+}
+
+// The grid keeps the boxes of what does not fly (ground, walls, kinematic bodies) from step to
+// step. Whatever changed one between two steps must count for the next step's bullets: a thing
+// in (or above) a volley's lane is changed once the grid has filed it as it was.
+TEST(PhysicsVolley, MeetsWhatChangedInItsLaneSinceTheLastStep) {
+    struct Case {
+        const char* what;
+        float y;   // where the thing starts: 0 in the lane, 10 above it
+        bool hit;  // the lane's bullet stops at its face
+        std::function<void(GameObject&)> setUp, change;
+    };
+    auto boxOf = [](GameObject& o) { return o.getComponent<BoxCollider>(); };
+    auto kinematic = [](GameObject& o) { o.addComponent<Rigidbody>().setIsKinematic(true); };
+    auto down = [](GameObject& o) { o.transform().translate({0, -10, 0}); };
+    auto up = [](GameObject& o) { o.transform().translate({0, 10, 0}); };
+    auto disable = [&](GameObject& o) { boxOf(o)->setEnabled(false); };
+    const std::vector<Case> cases = {
+        {"kinematic body moved into the lane", 10, true, kinematic, down},
+        {"kinematic body moved out of the lane", 0, false, kinematic, up},
+        {"static collider moved into the lane", 10, true, nullptr, down},
+        {"static collider moved out of the lane", 0, false, nullptr, up},
+        {"static collider moved a little along the lane", 0, true, nullptr,
+         [](GameObject& o) {
+             o.transform().translate({-0.1f, 0, 0});
+         }},
+        {"kinematic body turned into the lane", 0, true,
+         [&](GameObject& o) {
+             kinematic(o);
+             boxOf(o)->setSize({0.1f, 0.1f, 1.5f});
+             o.transform().translate({0, 2.1f, 0});
+             o.transform().setRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(1, 0, 0)));
+         },
+         [](GameObject& o) {
+             o.transform().setRotation(glm::quat(1, 0, 0, 0));
+             o.transform().translate({0, -2.1f, 0});
+         }},
+        {"collider grown into the lane", 0, true,
+         [&](GameObject& o) {
+             boxOf(o)->setCenter({0, 1.5f, 0});
+         },
+         [&](GameObject& o) {
+             boxOf(o)->setSize({0.1f, 4, 2});
+         }},
+        {"collider enabled", 0, true, disable, [&](GameObject& o) { boxOf(o)->setEnabled(true); }},
+        {"collider disabled", 0, false, nullptr, disable},
+        {"kinematic body's collider disabled", 0, false, kinematic, disable},
+        {"layer changed to one bullets ignore", 0, false, nullptr,
+         [](GameObject& o) { o.setLayer(9); }},
+        {"layer changed to one bullets meet", 0, true, [](GameObject& o) { o.setLayer(9); },
+         [](GameObject& o) { o.setLayer(0); }},
+        {"kinematic body destroyed", 0, false, kinematic,
+         [](GameObject& o) { o.world().destroy(o); }},
+        {"static collider made a kinematic body and moved in", 10, true, nullptr,
+         [&](GameObject& o) {
+             kinematic(o);
+             down(o);
+         }},
+        {"collider below a kinematic body moved in with it", 10, true,
+         [&](GameObject& o) {
+             kinematic(o);
+             disable(o);
+             auto& child = o.world().createObject("Child");
+             child.setParent(&o);
+             child.transform().setLocalPosition({0, 0, 0});
+             child.addComponent<BoxCollider>().setSize({0.1f, 2, 2});
+         },
+         down},
+    };
+    // Each case in a world of its own, so that no other change files the grid's boxes anew.
+    for (const Case& c : cases) {
+        Log log;
+        World w{log};
+        PhysicsWorld ph{w};
+        w.time().fixedDeltaTime = 0.02f;
+        ph.ignoreLayerCollision(0, 9);
+        auto& thing = w.createObject("Thing");
+        thing.transform().setPosition({15, c.y, 0});
+        thing.addComponent<BoxCollider>().setSize({0.1f, 2, 2});
+        if (c.setUp) c.setUp(thing);
+        std::vector<GameObject*> bullets;  // the first in the thing's lane, the rest beside it
+        for (int i = 0; i < 50; ++i) {
+            auto& o = w.createObject("Bullet");
+            o.transform().setPosition({0, 0, 3.f * static_cast<float>(i)});
+            o.addComponent<SphereCollider>().setRadius(0.04f);
+            auto& rb = o.addComponent<Rigidbody>();
+            rb.setUseGravity(false);
+            rb.setVelocity({50, 0, 0});  // a metre a step
+            bullets.push_back(&o);
+        }
+        auto& r = bullets[0]->addComponent<Recorder>();
+        for (int i = 0; i < 5; ++i) w.frame(0.02);
+        c.change(thing);
+        for (int i = 0; i < 25; ++i) w.frame(0.02);
+        const float x = bullets[0]->transform().position().x;
+        if (c.hit) {
+            EXPECT_EQ(r.enters.size(), 1u) << c.what;
+            if (!r.enters.empty()) EXPECT_EQ(r.enters[0].gameObject->root(), &thing) << c.what;
+            // Stopped at the thing's face where it is now (the little move: 0.1 m nearer).
+            EXPECT_LT(x, thing.transform().position().x - 0.05f) << c.what;
+        } else {
+            EXPECT_TRUE(r.enters.empty()) << c.what;
+            EXPECT_NEAR(x, 30, 1e-3f) << c.what;
+        }
+    }
 }
 
 // The simulation follows what moves: a collider below a falling body comes along, and a
