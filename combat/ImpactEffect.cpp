@@ -47,6 +47,9 @@ void ImpactEffect::update() {
         r->visible = k < 1;
     }
     done_ = k >= 1;
+    // Grown and hidden, it has nothing left to do each frame: the component goes, the object
+    // waits for its spawner (a fight leaves a thousand finished puffs in the per-frame calls).
+    if (done_) world().destroy(*this);
 }
 
 }  // namespace combat

@@ -1,6 +1,7 @@
 #pragma once
 // A short-lived puff for impacts and the muzzle: the object grows from `startScale` to
-// `endScale` over `seconds` while its renderers fade out, then hides. The spawner destroys it.
+// `endScale` over `seconds` while its renderers fade out, then hides and the component goes.
+// The spawner destroys the object.
 #include <glm/glm.hpp>
 
 #include <vector>
