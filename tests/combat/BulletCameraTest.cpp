@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/RenderComponents.h"
 #include "tests/combat/HitFixture.h"
+#include "tests/support/EmptyScenes.h"
 
 namespace combat::test {
 namespace {
@@ -17,25 +18,12 @@ using mission::GameController;
 using platform::AudioListener;
 using platform::Camera;
 
-struct TwoScenes : platform::SceneSource {
-    std::vector<std::string> buildList() const override { return {"Here", "Next"}; }
-    std::unique_ptr<platform::SceneLoadJob> begin(const std::string&) override {
-        struct Empty : platform::SceneLoadJob {
-            float advance() override { return 1; }
-            bool failed() const override { return false; }
-            std::string error() const override { return {}; }
-            bool activate(platform::World&) override { return true; }
-        };
-        return std::make_unique<Empty>();
-    }
-};
-
 struct BulletCamera : HitWorld {
     Ref<GameObject> canvas, gcObject, deathCam, guiCam;
     Ref<Camera> fpsCam;
     Ref<AudioListener> fpsEar;
     Enemy target;
-    TwoScenes scenes;
+    testsupport::EmptyScenes scenes{{"Here", "Next"}};
 
     BulletCamera() {
         auto& fps = world.createObject("FPSmain", player.get());

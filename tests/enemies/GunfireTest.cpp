@@ -2,6 +2,7 @@
 // through the health handler's once-a-second rule, mark concrete where they land, tell the
 // prisoner, and never outlive their flight.
 #include "EnemyFixture.h"
+#include "tests/support/EmptyScenes.h"
 
 namespace enemies::test {
 namespace {
@@ -118,23 +119,10 @@ TEST_F(GunfireTest, NoSoundWithTheSoundSwitchOff) {
     EXPECT_EQ(audioRecord->totalPlays(), 0u);
 }
 
-// Scenes that hold nothing: the soldier and "Player" are kept across the loads.
-class EmptyScenes : public platform::SceneSource {
-  public:
-    std::vector<std::string> buildList() const override { return {"Level1", "Level2", "Level3"}; }
-    std::unique_ptr<platform::SceneLoadJob> begin(const std::string&) override {
-        struct Job : platform::SceneLoadJob {
-            float advance() override { return 1; }
-            bool failed() const override { return false; }
-            std::string error() const override { return {}; }
-            bool activate(platform::World&) override { return true; }
-        };
-        return std::make_unique<Job>();
-    }
-};
-
 TEST_F(GunfireTest, TheMuzzleScattersOutsideLevel2AndFollowsASceneChange) {
-    static EmptyScenes scenes;  // outlives the world's pointer to it
+    // Scenes that hold nothing: the soldier and "Player" are kept across the loads. Static: it
+    // outlives the world's pointer to it.
+    static testsupport::EmptyScenes scenes({"Level1", "Level2", "Level3"});
     world.setSceneSource(&scenes);
     auto& s = soldier({0, 0, 10}, [](EnemypetrolAI& a) { a.isStaticEnemy = true; });
     for (const char* kept : {"Ground", "Stand"}) world.dontDestroyOnLoad(*world.find(kept));

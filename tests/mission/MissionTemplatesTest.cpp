@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiComponents.h"
 #include "scripting/GamePlayHelp.h"
+#include "tests/support/EmptyScenes.h"
 
 namespace mission::test {
 namespace {
@@ -126,20 +127,7 @@ TEST_F(MissionTemplates, HudLayoutHoldsAtPhoneAndDesktopAspects) {
 
 // A mission built from the shared templates, the way a mission scene wires them.
 struct MissionFromTemplates : MissionTemplates {
-    struct Scenes : platform::SceneSource {
-        std::vector<std::string> buildList() const override {
-            return {"MissionSelection", "Level1", "Level2"};
-        }
-        std::unique_ptr<platform::SceneLoadJob> begin(const std::string&) override {
-            struct Empty : platform::SceneLoadJob {
-                float advance() override { return 1; }
-                bool failed() const override { return false; }
-                std::string error() const override { return {}; }
-                bool activate(platform::World&) override { return true; }
-            };
-            return std::make_unique<Empty>();
-        }
-    } scenes;
+    testsupport::EmptyScenes scenes{{"MissionSelection", "Level1", "Level2"}};
     GameObject* hudRoot = nullptr;
     GameController* controller = nullptr;
 

@@ -15,6 +15,7 @@
 #include "scripting/LevelTriggers.h"
 #include "scripting/ScriptingComponents.h"
 #include "tests/scripting/ScriptingFixture.h"
+#include "tests/support/EmptyScenes.h"
 
 namespace scripting::test {
 namespace {
@@ -142,18 +143,7 @@ TEST_F(ScriptingFixture, AmbienceEasesTowardAFifthAfterTheShot) {
 }
 
 TEST_F(ScriptingFixture, MenuMusicPlaysInTheMenusAndGoesDormantElsewhere) {
-    struct Scenes : platform::SceneSource {
-        std::vector<std::string> buildList() const override { return {"Store", "Level1", "MainMenu 1"}; }
-        std::unique_ptr<platform::SceneLoadJob> begin(const std::string&) override {
-            struct Job : platform::SceneLoadJob {
-                float advance() override { return 1; }
-                bool failed() const override { return false; }
-                std::string error() const override { return {}; }
-                bool activate(platform::World&) override { return true; }
-            };
-            return std::make_unique<Job>();
-        }
-    } scenes;
+    testsupport::EmptyScenes scenes({"Store", "Level1", "MainMenu 1"});
     world.setSceneSource(&scenes);
     ASSERT_TRUE(world.loadSceneNow("Store"));
     auto& music = soundObject("BGMusic", "music_menu", false);
