@@ -57,9 +57,8 @@ platform::Animation* ClipStates::animation(platform::GameObject& object) {
     // The lifeline's address is this Animation's alone while anim_ keeps it: the same one
     // means the states found on it are still there.
     const platform::Lifeline* life = a ? a->lifeline().get() : nullptr;
-    if (life != life_) {
+    if (life != anim_.lifelineAddress_()) {
         anim_ = a;
-        life_ = life;
         ++epoch_;
         seen_ = a;
         seenPlayer_ = a ? &a->player() : nullptr;

@@ -90,7 +90,6 @@ class ClipStates {
   private:
     // Held so that its lifeline, which tells this Animation from any later one, lives on.
     platform::Ref<platform::Animation> anim_;
-    const platform::Lifeline* life_ = nullptr;
     std::uint32_t epoch_ = 1;  // bumped when the Animation is another one
     // Where the last one and its player were; for prefetch() only, never dereferenced.
     const void* seen_ = nullptr;

@@ -72,14 +72,12 @@ void AnimationSystem::detach() {
     world_->removeSystem(this);
     world_ = nullptr;
     players_.clear();
-    lives_.clear();
 }
 
 void AnimationSystem::add(AnimPlayerComponent& p) {
     for (auto& r : players_)
         if (r.get() == &p) return;
     players_.emplace_back(&p);
-    lives_.push_back(p.lifeline().get());
     p.lodPhase_ = nextPhase_++;
 }
 
@@ -116,7 +114,7 @@ void AnimationSystem::afterUpdate(World& world) {
         return p.poseEvery_ <= 1 || (frame + p.lodPhase_) % p.poseEvery_ == 0;
     };
     for (size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) __builtin_prefetch(lives_[i + 8]);
+        if (i + 8 < n) __builtin_prefetch(players_[i + 8].lifelineAddress_());
         if (const AnimPlayerComponent* q = ahead(i + 4)) {
             prefetchLines(q, sizeof(AnimPlayerComponent));
         }
@@ -141,17 +139,7 @@ void AnimationSystem::afterUpdate(World& world) {
         world.guarded(*p, "animation", [&] { p->tick(world.time()); });
         p->poseDeferred_ = false;
     }
-    size_t kept = 0;
-    for (size_t i = 0; i < players_.size(); ++i) {
-        if (!players_[i]) continue;
-        if (kept != i) {
-            players_[kept] = std::move(players_[i]);
-            lives_[kept] = lives_[i];
-        }
-        ++kept;
-    }
-    players_.resize(kept);
-    lives_.resize(kept);
+    std::erase_if(players_, [](const Ref<AnimPlayerComponent>& r) { return !r; });
 }
 
 }  // namespace platform

@@ -95,9 +95,6 @@ class AnimationSystem : public System {
   private:
     World* world_ = nullptr;
     std::vector<Ref<AnimPlayerComponent>> players_;
-    // players_[i]'s handle, kept alive by that Ref (or stale once it is reset): only ever
-    // prefetched, a few players ahead of the walk.
-    std::vector<const Lifeline*> lives_;
     ViewpointSource viewpoint_;
     std::uint32_t nextPhase_ = 0;
 };

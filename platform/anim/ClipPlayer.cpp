@@ -181,7 +181,6 @@ int ClipPlayer::channelFor(const std::string& path, GameObject& root,
     } else if (missing) {
         missing->push_back("part '" + path + "'");
     }
-    channelLives_.push_back(c.target ? c.target.get()->lifeline().get() : nullptr);
     channels_.push_back(std::move(c));
     channelPaths_.push_back(path);
     acc_.resize(channels_.size());
@@ -262,6 +261,17 @@ glm::vec3 sampledScale(const TransformTrack& tr, const Channel& ch, float t) {
 }
 }  // namespace
 
+namespace {
+// The blend's weighted sum over one state of weight w, divided by that weight: the same bits
+// as the blend gives.
+template <class V>
+V aloneAtWeight(const V& v, float w) {
+    V sum(0);
+    sum += w * v;
+    return sum / w;
+}
+}  // namespace
+
 // One state alone at weight 1: the blend below with its sums over that one state, done part
 // by part as each is sampled. The arithmetic is the blend's own (0 + 1 * v, then / 1), so
 // the parts get the same values bit for bit.
@@ -288,10 +298,7 @@ void ClipPlayer::applyDirect(AnimationState& s) {
         if (!o) continue;
         Transform& tf = o->transform();
         if (!tr.position.empty()) {
-            const glm::vec3 p = sampledPosition(tr, ch, t);
-            glm::vec3 sum(0);
-            sum += w * p;
-            tf.setLocalPosition(sum / w);
+            tf.setLocalPosition(aloneAtWeight(sampledPosition(tr, ch, t), w));
             ch.animPos = true;
         }
         if (!tr.rotation.empty()) {
@@ -304,10 +311,7 @@ void ClipPlayer::applyDirect(AnimationState& s) {
             ch.animRot = true;
         }
         if (!tr.scale.empty()) {
-            const glm::vec3 sc = sampledScale(tr, ch, t);
-            glm::vec3 sum(0);
-            sum += w * sc;
-            tf.setLocalScale(sum / w);
+            tf.setLocalScale(aloneAtWeight(sampledScale(tr, ch, t), w));
             ch.animScale = true;
         }
     }
@@ -317,9 +321,7 @@ void ClipPlayer::applyDirect(AnimationState& s) {
         GameObject* o = pc.target.get();
         if (!o || !pc.binding || !pc.binding->set) continue;
         const PropertyTrack& pt = clip.properties[i];
-        float sum = 0.f;
-        sum += w * sampleKeys(pt.keys, t, pt.interpolation);
-        pc.binding->set(*o, sum / w);
+        pc.binding->set(*o, aloneAtWeight(sampleKeys(pt.keys, t, pt.interpolation), w));
         pc.animated = true;
     }
 }
@@ -428,14 +430,13 @@ void ClipPlayer::prefetchState(bool posing) const {
     for (const AnimationState* s : playing_) __builtin_prefetch(s);
     if (!posing) return;
     prefetchLines(channels_.data(), channels_.size() * sizeof(Channel));
-    prefetchLines(channelLives_.data(), channelLives_.size() * sizeof(const Lifeline*));
 }
 
 void ClipPlayer::prefetchParts() const {
     for (const AnimationState* s : playing_)
         prefetchLines(s->directTracks_.data(),
                       s->directTracks_.size() * sizeof(AnimationState::DirectTrack));
-    for (const Lifeline* l : channelLives_) __builtin_prefetch(l);
+    for (const Channel& ch : channels_) __builtin_prefetch(ch.target.lifelineAddress_());
 }
 
 void ClipPlayer::restoreRest() {

@@ -152,8 +152,6 @@ class ClipPlayer {
     float fadedInSeconds_ = 0;
     std::vector<Channel> channels_;
     std::vector<std::string> channelPaths_;
-    // Where each part's handle lives (kept alive by its channel's Ref), for prefetchParts().
-    std::vector<const Lifeline*> channelLives_;
     std::vector<PropChannel> props_;
     // Scratch accumulators, kept to avoid allocations each frame.
     struct Acc {

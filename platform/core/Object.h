@@ -60,6 +60,9 @@ public:
     void reset() { life_.reset(); }
     // True when the handle was set at some point but its target has since been destroyed.
     bool lapsed() const { return life_ && !life_->target; }
+    // Where the handle's lifeline lives (null for none), for cache hints and identity checks:
+    // one target's alone while this handle keeps it.
+    const Lifeline* lifelineAddress_() const { return life_.get(); }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }

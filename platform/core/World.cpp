@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 
 namespace platform {
 
@@ -169,8 +168,7 @@ void World::reparented_(GameObject& o) {
 void World::destroy(GameObject& o, double delay) {
     if (o.destroyRequested_) return;
     if (delay > 0) {
-        delayedDestroys_.push_back({time_.time + delay, delayedOrder_++, Ref<GameObject>(&o)});
-        std::push_heap(delayedDestroys_.begin(), delayedDestroys_.end(), std::greater<>());
+        delayedDestroys_.emplace(time_.time + delay, Ref<GameObject>(&o));
         return;
     }
     std::vector<GameObject*> stack{&o};
@@ -635,15 +633,13 @@ void World::applyDestroys() {
 }
 
 void World::stageEndOfFrame() {
-    while (!delayedDestroys_.empty() && delayedDestroys_.front().due <= time_.time) {
-        std::pop_heap(delayedDestroys_.begin(), delayedDestroys_.end(), std::greater<>());
-        Ref<GameObject> due = std::move(delayedDestroys_.back().object);
-        delayedDestroys_.pop_back();
+    while (!delayedDestroys_.empty() && delayedDestroys_.begin()->first <= time_.time) {
+        const Ref<GameObject> due = std::move(delayedDestroys_.begin()->second);
+        delayedDestroys_.erase(delayedDestroys_.begin());
         if (auto* o = due.get()) destroy(*o);
     }
     if (delayedDestroys_.size() >= delayedSweepAt_) {
-        std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
-        std::make_heap(delayedDestroys_.begin(), delayedDestroys_.end(), std::greater<>());
+        std::erase_if(delayedDestroys_, [](const auto& entry) { return !entry.second; });
         delayedSweepAt_ = std::max<size_t>(64, 2 * delayedDestroys_.size());
     }
     applyDestroys();

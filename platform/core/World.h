@@ -272,19 +272,10 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> activeByTag_;
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<GameObject*> destroyQueue_;
-    // Timed removals, a heap by due time (then by when asked): a frame looks only at those
-    // due, not at every shot still in flight. One whose object went before is dropped when
-    // due, or by a sweep once the heap has doubled.
-    struct DelayedDestroy {
-        double due;
-        std::uint64_t order;
-        Ref<GameObject> object;
-        bool operator>(const DelayedDestroy& o) const {
-            return due != o.due ? due > o.due : order > o.order;
-        }
-    };
-    std::vector<DelayedDestroy> delayedDestroys_;
-    std::uint64_t delayedOrder_ = 0;
+    // Timed removals by due time (equal times in the order asked), like the scheduled
+    // operations: a frame looks only at those due, not at every shot still in flight. One
+    // whose object went before is dropped when due, or by a sweep once the queue has doubled.
+    std::multimap<double, Ref<GameObject>> delayedDestroys_;
     size_t delayedSweepAt_ = 64;
     std::vector<Component*> componentDestroyQueue_;
 
