@@ -8,8 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace platform {
 
@@ -191,6 +197,22 @@ bool pairLess(const std::pair<std::uint64_t, std::uint64_t>& x,
     return x < y;
 }
 
+// Four floats side by side, for the grid's slab tests (the compiler's vector types: one SSE
+// register on x86, a loop of four elsewhere).
+typedef float Lanes __attribute__((vector_size(16)));
+typedef std::int32_t LaneTruth __attribute__((vector_size(16)));
+
+// Bit k set where lane k of a comparison holds.
+inline unsigned laneMask(LaneTruth t) {
+#if defined(__SSE__)
+    return static_cast<unsigned>(_mm_movemask_ps(std::bit_cast<__m128>(t)));
+#else
+    unsigned m = 0;
+    for (int k = 0; k < 4; ++k) m |= (t[k] != 0 ? 1u : 0u) << k;
+    return m;
+#endif
+}
+
 }  // namespace
 
 // The fast-body pass's view of the broadphase: every collision object's box, filed in a hashed
@@ -319,88 +341,117 @@ class LeafGrid {
         std::uint32_t query;  // marks the boxes this ray has met
     };
 
-    // Boxes filed by cell. A cell's entry carries its box's bounds, so a ray's tests read its
-    // cells in order.
+    // Boxes filed by cell, four to a block: a block holds its boxes' bounds axis by axis, so a
+    // ray tests the four at once, reading its cells' blocks in order. A cell's last block is
+    // filled out with boxes no ray crosses.
     class Filing {
       public:
-        struct Entry {
-            float lo[3], hi[3];
-            std::uint32_t box;  // in boxes
-            bool shared;        // the box is filed in more than one cell
-        };
         std::vector<Box> boxes;
 
         void file() {
             start_.assign(kBuckets + 1, 0);
             big_.clear();
             cells_.resize(boxes.size());
+            std::vector<std::uint32_t>& count = fill_;
+            count.assign(kBuckets, 0);
+            bigCount_ = 0;
             for (size_t i = 0; i < boxes.size(); ++i) {
                 CellRange& r = cells_[i];
                 r = rangeOf(boxes[i].lo, boxes[i].hi);
                 if (r.count() > kMaxCells) {
-                    big_.push_back(entryOf(i, false));
+                    ++bigCount_;
                     continue;
                 }
-                r.forEach([&](std::uint32_t b) { ++start_[b + 1]; });
+                r.forEach([&](std::uint32_t b) { ++count[b]; });
             }
-            for (size_t b = 0; b < kBuckets; ++b) start_[b + 1] += start_[b];
-            entries_.resize(start_[kBuckets]);
-            fill_.assign(start_.begin(), start_.end() - 1);
+            for (size_t b = 0; b < kBuckets; ++b) start_[b + 1] = start_[b] + (count[b] + 3) / 4;
+            blocks_.assign(start_[kBuckets], emptyBlock());
+            big_.assign((bigCount_ + 3) / 4, emptyBlock());
+            std::fill(count.begin(), count.end(), 0);
+            std::uint32_t bigFill = 0;
             for (size_t i = 0; i < boxes.size(); ++i) {
                 const long n = cells_[i].count();
-                if (n > kMaxCells) continue;
-                const Entry e = entryOf(i, n > 1);
-                cells_[i].forEach([&](std::uint32_t b) { entries_[fill_[b]++] = e; });
+                if (n > kMaxCells) {
+                    put(big_[bigFill / 4], bigFill % 4, i, false);
+                    ++bigFill;
+                    continue;
+                }
+                cells_[i].forEach([&](std::uint32_t b) {
+                    const std::uint32_t k = count[b]++;
+                    put(blocks_[start_[b] + k / 4], k % 4, i, n > 1);
+                });
             }
             seen_.assign(boxes.size(), 0);  // the rays' count (LeafGrid::query_) carries on
         }
 
         void clearMarks() { std::fill(seen_.begin(), seen_.end(), 0); }
 
-        // The slab test without a branch an axis (most boxes are missed, unpredictably). A box
-        // filed in one cell is met once, as each bucket is walked once; only one over several
-        // cells is checked for a repeat, and only once it is crossed.
-        template <class F>
-        void test(const Ray& r, const Entry& e, F&& f) {
-            float t0 = 0, t1 = r.length;
-            for (int a = 0; a < 3; ++a) {
-                const float n = (e.lo[a] - r.from[a]) * r.inverse[a];
-                const float x = (e.hi[a] - r.from[a]) * r.inverse[a];
-                t0 = std::max(t0, std::min(n, x));
-                t1 = std::min(t1, std::max(n, x));
-            }
-            if (!(t0 <= t1)) return;
-            if (e.shared) {
-                if (seen_[e.box] == r.query) return;
-                seen_[e.box] = r.query;
-            }
-            f(boxes[e.box]);
-        }
         template <class F>
         void visitBig(const Ray& r, F&& f) {
-            for (const Entry& e : big_) test(r, e, f);
+            for (const Block& b : big_) test(r, b, f);
         }
         template <class F>
         void visitBucket(const Ray& r, std::uint32_t bucket, F&& f) {
             for (std::uint32_t k = start_[bucket]; k < start_[bucket + 1]; ++k)
-                test(r, entries_[k], f);
+                test(r, blocks_[k], f);
         }
 
       private:
-        Entry entryOf(size_t i, bool shared) const {
-            Entry e;
+        static constexpr std::uint32_t kShared = 1u << 31;  // in Block::box: in several cells
+        static constexpr std::uint32_t kNone = ~0u;         // an empty lane
+        struct alignas(16) Block {
+            Lanes lo[3], hi[3];
+            std::uint32_t box[4];  // in boxes, with kShared
+        };
+        static Block emptyBlock() {
+            Block b;
+            // A box at infinity: each slab gives +inf or -inf on both sides, which no ray
+            // passes in either direction.
+            for (int a = 0; a < 3; ++a) b.lo[a] = b.hi[a] = Lanes{} + HUGE_VALF;
+            for (auto& i : b.box) i = kNone;
+            return b;
+        }
+        void put(Block& b, std::uint32_t lane, size_t i, bool shared) const {
             for (int a = 0; a < 3; ++a) {
-                e.lo[a] = boxes[i].lo[a];
-                e.hi[a] = boxes[i].hi[a];
+                b.lo[a][lane] = boxes[i].lo[a];
+                b.hi[a][lane] = boxes[i].hi[a];
             }
-            e.box = static_cast<std::uint32_t>(i);
-            e.shared = shared;
-            return e;
+            b.box[lane] = static_cast<std::uint32_t>(i) | (shared ? kShared : 0);
+        }
+
+        // The slab test of four boxes at once, each lane as std::min and std::max would have
+        // it (most boxes are missed). A box filed in one cell is met once, as each bucket is
+        // walked once; only one over several cells is checked for a repeat, and only once it
+        // is crossed.
+        template <class F>
+        void test(const Ray& r, const Block& b, F&& f) {
+            Lanes t0 = Lanes{} + 0.f, t1 = Lanes{} + r.length;
+            for (int a = 0; a < 3; ++a) {
+                const Lanes n = (b.lo[a] - r.from[a]) * r.inverse[a];
+                const Lanes x = (b.hi[a] - r.from[a]) * r.inverse[a];
+                const Lanes near = x < n ? x : n, far = n < x ? x : n;
+                t0 = t0 < near ? near : t0;
+                t1 = far < t1 ? far : t1;
+            }
+            unsigned crossed = laneMask(t0 <= t1);
+            while (crossed) {
+                const int lane = __builtin_ctz(crossed);
+                crossed &= crossed - 1;
+                const std::uint32_t tag = b.box[lane];
+                if (tag == kNone) continue;
+                const std::uint32_t i = tag & ~kShared;
+                if (tag & kShared) {
+                    if (seen_[i] == r.query) continue;
+                    seen_[i] = r.query;
+                }
+                f(boxes[i]);
+            }
         }
 
         std::vector<CellRange> cells_;
-        std::vector<Entry> entries_, big_;
-        std::vector<std::uint32_t> start_, fill_, seen_;
+        std::vector<Block> blocks_, big_;
+        std::vector<std::uint32_t> start_, fill_, seen_;  // start_: a bucket's first block
+        std::uint32_t bigCount_ = 0;
     };
 
     Filing kept_, fresh_;  // on the same cells: a ray walks its cells once for both
@@ -431,7 +482,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::uint64_t nextBodyId = 1;
     std::uint64_t staticVersion = 1;  // bumped when static solid geometry appears, goes or moves
     PhysicsWorld* owner = nullptr;
-    LeafGrid leafGrid;  // for the fast-body pass; filled by it when many bodies fly
+    LeafGrid leafGrid;              // for the fast-body pass; filled by it when many bodies fly
     std::vector<Part*> quiet;       // the quiet parts, for the grid's kept boxes
     std::vector<Part*> quietMoved;  // those with gridMoved set (while no refile is due)
     bool quietRefile = true;        // the kept boxes are to be filed again
@@ -1010,7 +1061,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             } else {
                 btRigidBody* body = d.body;
                 const int state = body->getActivationState();
-                if (!was && state != ACTIVE_TAG && state != DISABLE_DEACTIVATION) continue;  // asleep
+                if (!was && state != ACTIVE_TAG && state != DISABLE_DEACTIVATION)
+                    continue;  // asleep
                 free = !d.touched && d.hasColliders && d.alive &&
                        glm::length(d.startVelocity) * dt > d.halfExtent &&
                        body->getGravity().isZero() && body->getLinearDamping() == 0 &&

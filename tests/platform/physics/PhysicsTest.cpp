@@ -417,7 +417,9 @@ TEST(PhysicsVolley, MeetsWhatChangedInItsLaneSinceTheLastStep) {
         const float x = bullets[0]->transform().position().x;
         if (c.hit) {
             EXPECT_EQ(r.enters.size(), 1u) << c.what;
-            if (!r.enters.empty()) EXPECT_EQ(r.enters[0].gameObject->root(), &thing) << c.what;
+            if (!r.enters.empty()) {
+                EXPECT_EQ(r.enters[0].gameObject->root(), &thing) << c.what;
+            }
             // Stopped at the thing's face where it is now (the little move: 0.1 m nearer).
             EXPECT_LT(x, thing.transform().position().x - 0.05f) << c.what;
         } else {
