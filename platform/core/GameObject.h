@@ -173,6 +173,7 @@ class GameObject : public Object {
     bool persistent_ = false;  // survives scene loads
     bool inWorld_ = false;
     std::uint64_t serial_ = 0;  // creation order: the world's object list is sorted by it
+    std::size_t nameSlot_ = 0;  // where it is in the world's list of its name
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Transform transform_;

@@ -31,19 +31,20 @@ void World::shutdown() {
     pending_.reset();
     asyncLoads_.clear();
     pendingAsyncNames_.clear();
-    for (auto& o : objects_)
-        if (!o->destroyRequested_ && !o->parent_) destroy(*o);
+    for (auto& [serial, o] : objects_)
+        if (o && !o->destroyRequested_ && !o->parent_) destroy(*o);
     applyDestroys();
 }
 
 // --- Objects ------------------------------------------------------------------------------
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-    GameObject& o = *objects_.back();
+    auto made = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& o = *made;
     o.inWorld_ = true;
     o.serial_ = ++objectSerial_;
-    byName_[o.name_].push_back(&o);
+    objects_.push_back({o.serial_, std::move(made)});
+    listName_(o);
     if (parent) {
         o.parent_ = parent;
         parent->children_.push_back(&o);
@@ -156,8 +157,26 @@ void World::tagChanged_(GameObject& o, const std::string& oldTag) {
 }
 
 void World::nameChanged_(GameObject& o, const std::string& oldName) {
-    std::erase(byName_[oldName], &o);
-    byName_[o.name_].push_back(&o);
+    unlistName_(o, oldName);
+    listName_(o);
+}
+
+void World::listName_(GameObject& o) {
+    Named& named = byName_[o.name_];
+    o.nameSlot_ = named.list.size();
+    named.list.push_back(&o);
+}
+
+void World::unlistName_(GameObject& o, const std::string& name) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return;
+    Named& named = it->second;
+    if (o.nameSlot_ >= named.list.size() || named.list[o.nameSlot_] != &o) return;
+    named.list[o.nameSlot_] = nullptr;
+    if (++named.holes * 2 <= named.list.size()) return;
+    std::erase(named.list, nullptr);
+    named.holes = 0;
+    for (std::size_t i = 0; i < named.list.size(); ++i) named.list[i]->nameSlot_ = i;
 }
 
 void World::reparented_(GameObject& o) {
@@ -209,8 +228,8 @@ GameObject* World::find(std::string_view nameOrPath) const {
     std::string first(path.substr(0, slash));
     auto it = byName_.find(first);
     if (it == byName_.end()) return nullptr;
-    for (auto* o : it->second) {
-        if (o->destroyRequested_) continue;
+    for (auto* o : it->second.list) {
+        if (!o || o->destroyRequested_) continue;
         if ((rooted || slash != std::string_view::npos) && o->parent_) continue;
         GameObject* hit =
             slash == std::string_view::npos ? o : o->findChild(path.substr(slash + 1));
@@ -236,8 +255,8 @@ size_t World::countWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::roots() const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (!o->parent_ && !o->destroyRequested_) out.push_back(o.get());
+    for (auto& [serial, o] : objects_)
+        if (o && !o->parent_ && !o->destroyRequested_) out.push_back(o.get());
     return out;
 }
 
@@ -598,34 +617,27 @@ void World::applyDestroys() {
         }
         for (auto* o : objs)
             if (o->parent_ && !o->parent_->destroyRequested_) std::erase(o->parent_->children_, o);
-        // One pass over each name's list, however many of that name went (a volley's bullets).
-        std::vector<std::vector<GameObject*>*> named;
         for (auto* g : all) {
-            auto& list = byName_[g->name_];
-            if (named.empty() || named.back() != &list) named.push_back(&list);
+            unlistName_(*g, g->name_);
             g->severHandles();
             g->inWorld_ = false;
         }
-        std::sort(named.begin(), named.end());
-        named.erase(std::unique(named.begin(), named.end()), named.end());
-        const AddressSet<GameObject> goneObjects(all);
-        for (auto* list : named)
-            std::erase_if(*list, [&](GameObject* g) { return goneObjects.contains(g); });
         any = any || !all.empty();
-        if (!all.empty()) {
-            // Only the list from the oldest of them on moves (what goes is mostly recent: shots,
-            // effects), so a frame's removals do not walk every object; and what stays there is
-            // told from what goes by address, without reading each object (a cache miss each).
-            std::uint64_t oldest = objectSerial_;
-            for (auto* g : all) oldest = std::min(oldest, g->serial_);
-            const auto from = std::lower_bound(objects_.begin(), objects_.end(), oldest,
-                                               [](const std::unique_ptr<GameObject>& p,
-                                                  std::uint64_t s) { return p->serial_ < s; });
-            objects_.erase(std::remove_if(from, objects_.end(),
-                                          [&](const std::unique_ptr<GameObject>& p) {
-                                              return goneObjects.contains(p.get());
-                                          }),
-                           objects_.end());
+        // Each leaves a hole in the object list, found by its serial; the objects go in the
+        // order they were made, as when the list closed up at once.
+        std::sort(all.begin(), all.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+        for (auto* g : all) {
+            const auto at = std::lower_bound(
+                objects_.begin(), objects_.end(), g->serial_,
+                [](const Slot& slot, std::uint64_t serial) { return slot.serial < serial; });
+            if (at == objects_.end() || at->object.get() != g) continue;
+            at->object.reset();
+            ++objectHoles_;
+        }
+        if (objectHoles_ * 2 > objects_.size()) {
+            std::erase_if(objects_, [](const Slot& slot) { return !slot.object; });
+            objectHoles_ = 0;
         }
     }
     if (listsDirty_) compactLists({});
@@ -800,8 +812,8 @@ void World::advanceAsyncLoads() {
 }
 
 void World::unloadScene() {
-    for (auto& o : objects_)
-        if (!o->persistent_ && !o->parent_ && !o->destroyRequested_) destroy(*o);
+    for (auto& [serial, o] : objects_)
+        if (o && !o->persistent_ && !o->parent_ && !o->destroyRequested_) destroy(*o);
     // Schedules and routines of the old scene's components lapse with them.
     applyDestroys();
     physicsAccumulator_ = 0;

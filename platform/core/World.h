@@ -22,24 +22,24 @@ class World;
 // An engine service that takes part in the frame (physics, navigation, audio, rendering, ...).
 // Hooks run in registration order at the stage their name gives.
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void frameBegin(World&) {}                 // stage 1: read input
     virtual void physicsStep(World&, float /*dt*/) {}  // stage 2: simulate one step
     virtual void afterPhysicsStep(World&) {}           // stage 2: deliver contacts and triggers
-    virtual void afterUpdate(World&) {}                // stage 3: after per-frame calls (agents, clips, tweens)
-    virtual void render(World&) {}                     // stage 6
-    virtual bool drivesGui() const { return false; }   // true: this system runs the GUI pass itself
-    virtual void gui(World&) {}                        // stage 6: may call World::runGuiPass
-    virtual void objectDestroyed(GameObject&) {}       // stage 7, before the object is freed
-    virtual void sceneChanged(World&) {}               // stage 7, after a new scene is in place
-    virtual void frameEnd(World&) {}                   // stage 7, last (e.g. commit the profile)
+    virtual void afterUpdate(World&) {}  // stage 3: after per-frame calls (agents, clips, tweens)
+    virtual void render(World&) {}       // stage 6
+    virtual bool drivesGui() const { return false; }  // true: this system runs the GUI pass itself
+    virtual void gui(World&) {}                       // stage 6: may call World::runGuiPass
+    virtual void objectDestroyed(GameObject&) {}      // stage 7, before the object is freed
+    virtual void sceneChanged(World&) {}              // stage 7, after a new scene is in place
+    virtual void frameEnd(World&) {}                  // stage 7, last (e.g. commit the profile)
 };
 
 // A loading scene: advance() does a slice of the work and returns progress 0..1;
 // activate() puts its objects into the world. Made by a SceneSource.
 class SceneLoadJob {
-public:
+  public:
     virtual ~SceneLoadJob() = default;
     virtual float advance() = 0;  // 1.0 when everything is ready
     virtual bool failed() const = 0;
@@ -49,7 +49,7 @@ public:
 
 // Where scenes come from: the scene-file module, or a test's own builder.
 class SceneSource {
-public:
+  public:
     virtual ~SceneSource() = default;
     virtual std::vector<std::string> buildList() const = 0;  // scene names in build order
     virtual std::unique_ptr<SceneLoadJob> begin(const std::string& name) = 0;
@@ -57,7 +57,7 @@ public:
 
 // The state of a background load; the loading bars read progress().
 class AsyncLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     // The scene could not be loaded (the log says why): it will never be done, so a loading
@@ -65,7 +65,7 @@ public:
     bool failed() const { return failed_; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class World;
     float progress_ = 0;
     bool done_ = false;
@@ -83,7 +83,7 @@ struct Random {
 };
 
 class World {
-public:
+  public:
     explicit World(Log& log);
     ~World();
     World(const World&) = delete;
@@ -136,10 +136,12 @@ public:
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     size_t countWithTag(std::string_view tag) const;  // O(1)
     // (The default tag "Untagged" is not indexed: the tag look-ups find nothing for it.)
-    template <class T> T* findObjectOfType() const;
-    template <class T> std::vector<T*> findObjectsOfType() const;
+    template <class T>
+    T* findObjectOfType() const;
+    template <class T>
+    std::vector<T*> findObjectsOfType() const;
     std::vector<GameObject*> roots() const;  // every root, active or not, in creation order
-    size_t objectCount() const { return objects_.size(); }
+    size_t objectCount() const { return objects_.size() - objectHoles_; }
 
     // --- Named operations --------------------------------------------------------------
     void schedule(Component& c, std::string_view operation, double delay, double repeat = -1);
@@ -216,7 +218,7 @@ public:
     void componentAdded_(GameObject& o, Component& c, const ClassInfo& info);
     void reparented_(GameObject& o);
 
-private:
+  private:
     struct Scheduled {
         Ref<Component> target;
         const OperationInfo* op;
@@ -244,7 +246,8 @@ private:
     void stageLateUpdate();
     void stageRenderAndGui();
     void stageEndOfFrame();
-    void callList(std::vector<Component*>& list, std::uint32_t bit, void (Component::*fn)(), const char* what);
+    void callList(std::vector<Component*>& list, std::uint32_t bit, void (Component::*fn)(),
+                  const char* what);
     void runAwakeAndEnable(GameObject& o);
     void callDisable(Component& c);
     void applyDestroys();
@@ -268,9 +271,24 @@ private:
     std::vector<ServiceEntry> services_;
     std::vector<System*> systems_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order
+    // Every object, in creation order (by serial). One that goes leaves a hole that keeps its
+    // serial, so an object is found by a binary search; holes close once they are half.
+    struct Slot {
+        std::uint64_t serial;
+        std::unique_ptr<GameObject> object;  // null: a hole
+    };
+    std::vector<Slot> objects_;
+    std::size_t objectHoles_ = 0;
     std::unordered_map<std::string, std::vector<GameObject*>> activeByTag_;
-    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+    // The objects of each name in the order they took it. One that goes or is renamed leaves
+    // a null (GameObject::nameSlot_ says where it is); the list closes up once half are.
+    struct Named {
+        std::vector<GameObject*> list;
+        std::size_t holes = 0;
+    };
+    std::unordered_map<std::string, Named> byName_;
+    void listName_(GameObject& o);
+    void unlistName_(GameObject& o, const std::string& name);
     std::vector<GameObject*> destroyQueue_;
     // Timed removals by due time (equal times in the order asked), like the scheduled
     // operations: a frame looks only at those due, not at every shot still in flight. One
@@ -319,18 +337,22 @@ bool World::guarded(Component& c, const char* what, F&& f) {
 
 template <class T>
 T* World::findObjectOfType() const {
-    for (auto& o : objects_)
-        if (o->activeInHierarchy() && !o->destroyRequested())
+    for (const Slot& slot : objects_) {
+        const GameObject* o = slot.object.get();
+        if (o && o->activeInHierarchy() && !o->destroyRequested())
             if (auto* t = o->getComponent<T>()) return t;
+    }
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::findObjectsOfType() const {
     std::vector<T*> out;
-    for (auto& o : objects_)
-        if (o->activeInHierarchy() && !o->destroyRequested())
+    for (const Slot& slot : objects_) {
+        const GameObject* o = slot.object.get();
+        if (o && o->activeInHierarchy() && !o->destroyRequested())
             for (auto* t : o->getComponents<T>()) out.push_back(t);
+    }
     return out;
 }
 

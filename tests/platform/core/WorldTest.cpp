@@ -290,6 +290,38 @@ TEST_F(WorldFixture, DestroysKeepTheOthersInCreationOrder) {
     EXPECT_EQ(world.objectCount(), 2u);
 }
 
+// A name's objects are found oldest first through every way of leaving the list (destroyed,
+// renamed away, renamed back) and after the list and the world's object list close their
+// gaps, which they do once half are gone.
+TEST_F(WorldFixture, FindsTheOldestOfANameThroughRemovalsRenamesAndCompaction) {
+    std::vector<GameObject*> shots;
+    for (int i = 0; i < 40; ++i) shots.push_back(&world.createObject("Shot"));
+    auto& keeper = world.createObject("Keeper");
+    // The first 30 go in three rounds; the 31st is renamed away and back (now the newest).
+    for (int round = 0; round < 3; ++round) {
+        for (int i = round * 10; i < round * 10 + 10; ++i)
+            world.destroy(*shots[static_cast<size_t>(i)]);
+        step();
+    }
+    shots[30]->setName("Spent");
+    EXPECT_EQ(world.find("Shot"), shots[31]);
+    EXPECT_EQ(world.find("Spent"), shots[30]);
+    shots[30]->setName("Shot");
+    EXPECT_EQ(world.find("Shot"), shots[31]);
+    for (int i = 31; i < 40; ++i) world.destroy(*shots[static_cast<size_t>(i)]);
+    step();
+    EXPECT_EQ(world.find("Shot"), shots[30]) << "the renamed one is the last of its name";
+    EXPECT_EQ(world.find("Spent"), nullptr);
+    EXPECT_EQ(world.find("Keeper"), &keeper);
+    EXPECT_EQ(world.objectCount(), 2u);
+    EXPECT_EQ(rootNames(world), (std::vector<std::string>{"Shot", "Keeper"}));
+    // New objects after the gaps closed keep the creation order.
+    world.createObject("Shot");
+    world.destroy(*shots[30]);
+    step();
+    EXPECT_EQ(rootNames(world), (std::vector<std::string>{"Keeper", "Shot"}));
+}
+
 // getComponent remembers its answers; every change to the list must show at once.
 TEST_F(WorldFixture, ComponentLookupsFollowAddsAndDestroys) {
     auto& o = world.createObject("O");
