@@ -263,6 +263,8 @@ std::string GameObject::path() const {
 Component& GameObject::addComponent(std::unique_ptr<Component> c, const ClassInfo& info) {
     Component& ref = *c;
     ref.attach_(this, &world_);
+    // Room for a few at once: an instantiated object gets its handful one by one.
+    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(c));
     componentsChanged_();
     if (inWorld_) world_.componentAdded_(*this, ref, info);

@@ -236,9 +236,14 @@ void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive,
 
 template <class T>
 T* GameObject::getComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    collectInChildren(out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    // The search of collectInChildren, without a list to fill (effects ask as they spawn).
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    for (auto& c : components_)
+        if (!c->destroyRequested_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (auto* ch : children_)
+        if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
 }
 
 template <class T>

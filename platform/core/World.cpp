@@ -55,11 +55,16 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 
 void World::endBatch() {
     if (--batchDepth_ > 0) return;
+    // The list is taken (awake may begin a batch of its own); the spare keeps its memory for
+    // the next batch, as every template instantiated is one.
     auto woken = std::move(batchWoken_);
+    batchWoken_ = std::move(batchSpare_);
     batchWoken_.clear();
     for (auto& r : woken)
         if (auto* o = r.get(); o && o->activeInHierarchy_ && !o->destroyRequested_)
             runAwakeAndEnable(*o);
+    woken.clear();
+    if (woken.capacity() > batchSpare_.capacity()) batchSpare_ = std::move(woken);
 }
 
 namespace {

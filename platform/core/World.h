@@ -319,7 +319,7 @@ class World {
     bool quit_ = false;
     bool inGui_ = false;
     int batchDepth_ = 0;
-    std::vector<Ref<GameObject>> batchWoken_;
+    std::vector<Ref<GameObject>> batchWoken_, batchSpare_;
 };
 
 template <class F>

@@ -1380,7 +1380,20 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
     };
 
-    std::vector<RayHitRaw> sweepHits;  // the fast-body pass's rays' list, kept between them
+    std::vector<RayHitRaw> sweepHits;    // the fast-body pass's rays' list, kept between them
+    std::vector<RayHitRaw> closestHits;  // the closest-hit queries', likewise (agents ask a lot)
+
+    // A query for the first hit, into `hit`; false for none.
+    bool castClosest(RayCallback& cb, const glm::vec3& from, const glm::vec3& dir, float length,
+                     RaycastHit& hit) {
+        cb.hits.swap(closestHits);
+        cb.hits.clear();
+        castRay(cb, from, dir, length);
+        const bool found = !cb.hits.empty();
+        if (found) hit = toHit(cb.hits.front(), from, dir, length);
+        closestHits.swap(cb.hits);
+        return found;
+    }
 
     RaycastHit toHit(const RayHitRaw& r, const glm::vec3& from, const glm::vec3& dir,
                      float length) const {
@@ -1808,10 +1821,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     impl_->flush();
     Impl::RayCallback cb;
     cb.filter = {layerMask, triggersFor(q, queriesHitTriggers)};
-    impl_->castRay(cb, origin, dir, length);
-    if (cb.hits.empty()) return false;
-    hit = impl_->toHit(cb.hits.front(), origin, dir, length);
-    return true;
+    return impl_->castClosest(cb, origin, dir, length, hit);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
@@ -1847,10 +1857,7 @@ bool PhysicsWorld::raycastStatic(const glm::vec3& origin, const glm::vec3& direc
     impl_->flush();
     Impl::RayCallback cb;
     cb.filter = {layerMask, false, true};
-    impl_->castRay(cb, origin, dir, length);
-    if (cb.hits.empty()) return false;
-    hit = impl_->toHit(cb.hits.front(), origin, dir, length);
-    return true;
+    return impl_->castClosest(cb, origin, dir, length, hit);
 }
 
 bool PhysicsWorld::bounds(const GameObject& object, glm::vec3& lo, glm::vec3& hi) {

@@ -76,10 +76,9 @@ GameObject* spawn(scenefile::Library& lib, World& world, std::string_view name, 
     // The caller may hold a batch open to set fields before awake; this one nests in it.
     world.beginBatch();
     std::string error;
-    auto objs = lib.build(world, *plan, parent, &error);
+    auto objs = lib.build(world, *plan, parent, &error, "(Clone)");
     GameObject* root = objs.empty() ? nullptr : objs[static_cast<size_t>(plan->roots[0])];
     if (root) {
-        root->setName(root->name() + "(Clone)");
         if (pos) root->transform().setPosition(*pos);
         if (rot) root->transform().setRotation(*rot);
     }

@@ -519,14 +519,21 @@ std::shared_ptr<const Plan> Library::templatePlan(std::string_view name) {
     return plan;
 }
 
-std::vector<GameObject*> Library::build(World& world, const Plan& plan, GameObject* parent, std::string* error) {
+std::vector<GameObject*> Library::build(World& world, const Plan& plan, GameObject* parent, std::string* error,
+                                       std::string_view rootSuffix) {
     std::vector<GameObject*> objs(plan.nodes.size(), nullptr);
     std::vector<Component*> comps;
+    size_t count = 0;
+    for (const Node& n : plan.nodes) count += n.comps.size();
+    comps.reserve(count);
     world.beginBatch();
     try {
         for (size_t i = 0; i < plan.nodes.size(); ++i) {
             const Node& n = plan.nodes[i];
-            GameObject& o = world.createObject(n.name, n.parent >= 0 ? objs[static_cast<size_t>(n.parent)] : parent);
+            GameObject* up = n.parent >= 0 ? objs[static_cast<size_t>(n.parent)] : parent;
+            GameObject& o = n.parent >= 0 || rootSuffix.empty()
+                                ? world.createObject(n.name, up)
+                                : world.createObject(n.name + std::string(rootSuffix), up);
             objs[i] = &o;
             if (n.tag != "Untagged") o.setTag(n.tag);
             o.setLayer(n.layer);

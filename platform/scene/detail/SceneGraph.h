@@ -146,10 +146,11 @@ struct Library {
     void expand(Plan& plan, const std::shared_ptr<const Doc>& doc);
     // Check the values of nodes [plan.checked, upTo); false when the plan is finished.
     bool check(Plan& plan, size_t upTo);
-    // Build a sound plan into the world (inside a batch). `parent` takes the roots.
-    // Returns the built objects by node index; empty (nothing left behind) on failure.
+    // Build a sound plan into the world (inside a batch). `parent` takes the roots, whose
+    // names end in `rootSuffix` (a clone's "(Clone)"). Returns the built objects by node
+    // index; empty (nothing left behind) on failure.
     std::vector<GameObject*> build(World& world, const Plan& plan, GameObject* parent,
-                                   std::string* error);
+                                   std::string* error, std::string_view rootSuffix = {});
 };
 
 }  // namespace platform::scenefile
