@@ -321,7 +321,8 @@ void NavMesh::sceneChanged(World&) {
     // start-up moved the ground.
     if (!autoBuild || agents_.empty()) return;
     NavMeshGeometry g = collectSceneGeometry(world_, walkableLayers);
-    if (g.indices.empty()) return;  // nothing to walk on yet: the first update says so if still none
+    if (g.indices.empty())
+        return;  // nothing to walk on yet: the first update says so if still none
     build(g);
     builtAtLoad_ = true;
     loadGeometry_ = std::move(g);
@@ -381,12 +382,15 @@ void NavMesh::afterUpdate(World& world) {
     if (!ensureBuilt()) return;
     const float dt = static_cast<float>(world.time().deltaTime);
     int budget = std::max(1, maxPathsPerFrame);
-    // A copy: an agent's object may be deactivated by nothing here, but stay safe.
-    auto list = agents_;
+    // A copy: an agent's object may be deactivated by nothing here, but stay safe. (Kept
+    // between frames for its memory.)
+    std::vector<NavMeshAgent*>& list = walk_;
+    list.assign(agents_.begin(), agents_.end());
     for (size_t i = 0; i < list.size(); ++i) {
         prefetchAhead(list, i);  // each agent is a few cache misses: itself, its object
         if (list[i]->registered_) moveAgent(*list[i], dt, budget);
     }
+    list.clear();
 }
 
 namespace {

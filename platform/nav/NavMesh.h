@@ -87,6 +87,7 @@ class NavMesh final : public System {
     World& world_;
     std::unique_ptr<Impl> impl_;
     std::vector<NavMeshAgent*> agents_;  // in joining order
+    std::vector<NavMeshAgent*> walk_;    // afterUpdate's copy of agents_
     bool stale_ = true;
     bool failedBuild_ = false;
     // Built when the scene came in, from this; the first update checks that the scene's

@@ -470,13 +470,17 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::unordered_map<GameObject*, Record*> byObject;
     std::vector<Ref<GameObject>> dirty;
     std::vector<Dyn> dyn;  // dynamic parts, in the order they joined (holes closed each step)
-    std::vector<Record*> changed;  // records whose object changed since the last sync
-    std::vector<Part*> movers;     // the parts with kinematicMoving set
+    std::vector<Record*> changed;   // records whose object changed since the last sync
+    std::vector<Part*> movers;      // the parts with kinematicMoving set
+    std::vector<Record*> syncList;  // sync's lists, kept for their memory
+    std::vector<Part*> syncStopping;
+    std::vector<GameObject*> syncRebuild;
     std::uint64_t syncs = 0;
     size_t dynHoles = 0;
     btDbvt targets;  // loud parts (dynamic bodies, triggers): what a quiet part's move can meet
     std::array<std::uint32_t, kLayerCount> layerMasks;  // bit b of [a]: layers a and b collide
     std::vector<PairState> pairs;                       // touching now, sorted by (a, b)
+    std::vector<PairState> pairsNext;                   // diffAndQueue's, kept for its memory
     std::vector<Event> events;  // found by the last step, delivered after it
     std::uint64_t nextColliderId = 1;
     std::uint64_t nextBodyId = 1;
@@ -907,11 +911,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     // last step stops. Only the records whose objects changed are visited, in record order.
     void sync(float dt) {
         ++syncs;
-        std::vector<GameObject*> rebuild;
-        std::vector<Part*> stopping;
+        // Lists of the world's, kept for their memory: the swaps hand each one's to the next
+        // step (a step's changes are hundreds of records).
+        std::vector<GameObject*>& rebuild = syncRebuild;
+        std::vector<Part*>& stopping = syncStopping;
+        rebuild.clear();
+        stopping.clear();
         if (dt > 0) stopping.swap(movers);
         if (!changed.empty()) {
-            std::vector<Record*> list;
+            std::vector<Record*>& list = syncList;
+            list.clear();
             list.swap(changed);
             for (Record* r : list) r->queued = false;
             std::sort(list.begin(), list.end(),
@@ -1262,7 +1271,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
             return x.a != y.a ? x.a < y.a : x.b < y.b;
         });
-        std::vector<PairState> now;
+        // Last step's pairs' list takes this step's (a swap, so neither list reallocates).
+        std::vector<PairState>& now = pairsNext;
+        now.clear();
         size_t i = 0;
         size_t prev = 0;
         auto velocityOf = [this](const Part* p) -> glm::vec3 {
@@ -1303,7 +1314,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             i = j;
         }
         while (prev < pairs.size()) queueExit(pairs[prev++]);
-        pairs = std::move(now);
+        pairs.swap(now);
     }
 
     void queueExit(const PairState& s) {
