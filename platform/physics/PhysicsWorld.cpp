@@ -351,35 +351,30 @@ class LeafGrid {
         void file() {
             start_.assign(kBuckets + 1, 0);
             big_.clear();
-            cells_.resize(boxes.size());
             std::vector<std::uint32_t>& count = fill_;
             count.assign(kBuckets, 0);
+            spots_.clear();
             bigCount_ = 0;
+            // Each box's cells once: its entries' buckets and places in them, kept for the fill.
             for (size_t i = 0; i < boxes.size(); ++i) {
-                CellRange& r = cells_[i];
-                r = rangeOf(boxes[i].lo, boxes[i].hi);
-                if (r.count() > kMaxCells) {
-                    ++bigCount_;
+                const CellRange r = rangeOf(boxes[i].lo, boxes[i].hi);
+                const long n = r.count();
+                if (n > kMaxCells) {
+                    spots_.push_back({kNone, bigCount_++, static_cast<std::uint32_t>(i), false});
                     continue;
                 }
-                r.forEach([&](std::uint32_t b) { ++count[b]; });
+                r.forEach([&](std::uint32_t b) {
+                    spots_.push_back({b, count[b]++, static_cast<std::uint32_t>(i), n > 1});
+                });
             }
             for (size_t b = 0; b < kBuckets; ++b) start_[b + 1] = start_[b] + (count[b] + 3) / 4;
             blocks_.assign(start_[kBuckets], emptyBlock());
             big_.assign((bigCount_ + 3) / 4, emptyBlock());
-            std::fill(count.begin(), count.end(), 0);
-            std::uint32_t bigFill = 0;
-            for (size_t i = 0; i < boxes.size(); ++i) {
-                const long n = cells_[i].count();
-                if (n > kMaxCells) {
-                    put(big_[bigFill / 4], bigFill % 4, i, false);
-                    ++bigFill;
-                    continue;
-                }
-                cells_[i].forEach([&](std::uint32_t b) {
-                    const std::uint32_t k = count[b]++;
-                    put(blocks_[start_[b] + k / 4], k % 4, i, n > 1);
-                });
+            for (const Spot& e : spots_) {
+                if (e.bucket == kNone)
+                    put(big_[e.place / 4], e.place % 4, e.box, false);
+                else
+                    put(blocks_[start_[e.bucket] + e.place / 4], e.place % 4, e.box, e.shared);
             }
             seen_.assign(boxes.size(), 0);  // the rays' count (LeafGrid::query_) carries on
         }
@@ -448,7 +443,11 @@ class LeafGrid {
             }
         }
 
-        std::vector<CellRange> cells_;
+        struct Spot {
+            std::uint32_t bucket, place, box;  // bucket kNone: the big list
+            bool shared;
+        };
+        std::vector<Spot> spots_;
         std::vector<Block> blocks_, big_;
         std::vector<std::uint32_t> start_, fill_, seen_;  // start_: a bucket's first block
         std::uint32_t bigCount_ = 0;
