@@ -23,13 +23,13 @@ inline void prefetchLines(const void* p, std::size_t bytes) {
 }
 
 // In a walk over `list` (components, agents: anything with gameObject()), at entry i: asks
-// for the entry eight ahead and for the object state of the one four ahead (its pointer is in
-// the entry asked for four steps ago).
+// for the entry sixteen ahead and for the object state of the one eight ahead (its pointer is
+// in the entry asked for eight steps ago). At half those distances the walk still waited.
 template <class T>
 void prefetchAhead(const std::vector<T*>& list, std::size_t i) {
-    if (i + 8 < list.size() && list[i + 8]) __builtin_prefetch(list[i + 8]);
-    if (i + 4 < list.size() && list[i + 4])
-        __builtin_prefetch(list[i + 4]->gameObject().stateAddress_());
+    if (i + 16 < list.size() && list[i + 16]) __builtin_prefetch(list[i + 16]);
+    if (i + 8 < list.size() && list[i + 8])
+        __builtin_prefetch(list[i + 8]->gameObject().stateAddress_());
 }
 
 }  // namespace platform
