@@ -935,6 +935,26 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 if (i + kAhead / 4 < list.size())
                     for (const auto& part : list[i + kAhead / 4]->parts)
                         prefetchLines(part.get(), sizeof(Part));
+                // Then each part's body (its pose, entry and velocities), its broadphase
+                // entry and that entry's tree leaf, each read from the line asked for before.
+                if (i + 3 < list.size())
+                    for (const auto& part : list[i + 3]->parts) {
+                        prefetchLines(part->object.get(), 256);
+                        if (const btRigidBody* b = part->body()) {
+                            __builtin_prefetch(&b->getLinearVelocity());
+                            __builtin_prefetch(&b->getAngularVelocity());
+                        }
+                    }
+                if (i + 2 < list.size())
+                    for (const auto& part : list[i + 2]->parts)
+                        if (const btBroadphaseProxy* h = part->object->getBroadphaseHandle())
+                            __builtin_prefetch(h);
+                if (i + 1 < list.size())
+                    for (const auto& part : list[i + 1]->parts)
+                        if (const auto* h = static_cast<const btDbvtProxy*>(
+                                part->object->getBroadphaseHandle());
+                            h && h->leaf)
+                            __builtin_prefetch(h->leaf);
                 syncRecord(*list[i], dt, rebuild);
             }
         }
