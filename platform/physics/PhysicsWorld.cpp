@@ -1075,7 +1075,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     // It goes back to Bullet the step any of that stops being true.
     void beginFreeFlight(float dt) {
         for (size_t i = 0; i < dyn.size(); ++i) {
-            if (i + kAhead < dyn.size()) prefetchLines(dyn[i + kAhead].object, sizeof(GameObject));
+            // Of its object only the line with the flags is read here.
+            if (i + kAhead < dyn.size())
+                __builtin_prefetch(dyn[i + kAhead].object->stateAddress_());
             Dyn& d = dyn[i];
             d.alive = !d.object->destroyRequested();
             const bool was = d.flying;
