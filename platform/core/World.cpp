@@ -525,7 +525,8 @@ namespace {
 template <class T>
 class AddressSet {
   public:
-    explicit AddressSet(const std::vector<T*>& items) {
+    // `storage`: the table's memory, the caller's to keep between sets.
+    AddressSet(const std::vector<T*>& items, std::vector<const T*>& storage) : slots_(storage) {
         size_t n = 16;
         while (n < items.size() * 4) n *= 2;
         slots_.assign(n, nullptr);
@@ -548,14 +549,14 @@ class AddressSet {
         const auto a = reinterpret_cast<std::uintptr_t>(c);
         return static_cast<size_t>((a >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (slots_.size() - 1);
     }
-    std::vector<T*> slots_;
+    std::vector<const T*>& slots_;
 };
 }  // namespace
 
 void World::compactLists(const std::vector<Component*>& gone) {
     // By address, against the set of what went: reading a flag through every entry touched
     // every live component of the world each frame.
-    const AddressSet<Component> dead(gone);
+    const AddressSet<Component> dead(gone, compactSlots_);
     auto drop = [&](Component* c) { return c == nullptr || dead.contains(c); };
     // A list is walked only if one of the gone is in it (its class has that call): a
     // frame's shots and effects are in few of them.
@@ -585,7 +586,10 @@ void World::applyDestroys() {
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
-        std::vector<GameObject*> all;
+        // The lists below keep their memory in spares between frames (a nested call, were
+        // there one, would take empty ones).
+        std::vector<GameObject*> all = std::move(goneObjectsSpare_);
+        all.clear();
         for (auto* o : objs) {
             std::vector<GameObject*> stack{o};
             while (!stack.empty()) {
@@ -609,7 +613,8 @@ void World::applyDestroys() {
         for (auto* g : all)
             for (auto* s : systems_) s->objectDestroyed(*g);
         // Unlink and free. Lists hold raw pointers: compact them first.
-        std::vector<Component*> gone(comps);
+        std::vector<Component*> gone = std::move(goneComponentsSpare_);
+        gone.assign(comps.begin(), comps.end());
         for (auto* g : all)
             for (auto& c : g->components_) gone.push_back(c.get());
         compactLists(gone);
@@ -644,6 +649,10 @@ void World::applyDestroys() {
             std::erase_if(objects_, [](const Slot& slot) { return !slot.object; });
             objectHoles_ = 0;
         }
+        all.clear();
+        gone.clear();
+        goneObjectsSpare_ = std::move(all);
+        goneComponentsSpare_ = std::move(gone);
     }
     if (listsDirty_) compactLists({});
     (void)any;

@@ -320,6 +320,10 @@ class World {
     bool inGui_ = false;
     int batchDepth_ = 0;
     std::vector<Ref<GameObject>> batchWoken_, batchSpare_;
+    // applyDestroys' and compactLists' lists, kept for their memory.
+    std::vector<GameObject*> goneObjectsSpare_;
+    std::vector<Component*> goneComponentsSpare_;
+    std::vector<const Component*> compactSlots_;
 };
 
 template <class F>

@@ -467,7 +467,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     std::vector<std::unique_ptr<Record>> records;
     std::unordered_map<GameObject*, Record*> byObject;
-    std::vector<Ref<GameObject>> dirty;
+    std::vector<Ref<GameObject>> dirty, dirtySpare;
     std::vector<Dyn> dyn;  // dynamic parts, in the order they joined (holes closed each step)
     std::vector<Record*> changed;   // records whose object changed since the last sync
     std::vector<Part*> movers;      // the parts with kinematicMoving set
@@ -480,7 +480,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::array<std::uint32_t, kLayerCount> layerMasks;  // bit b of [a]: layers a and b collide
     std::vector<PairState> pairs;                       // touching now, sorted by (a, b)
     std::vector<PairState> pairsNext;                   // diffAndQueue's, kept for its memory
-    std::vector<Event> events;  // found by the last step, delivered after it
+    std::vector<Event> events;       // found by the last step, delivered after it
+    std::vector<Event> eventsSpare;  // afterPhysicsStep's, kept for its memory
+    std::vector<Touch> stepTouches;  // physicsStep's, likewise
     std::uint64_t nextColliderId = 1;
     std::uint64_t nextBodyId = 1;
     std::uint64_t staticVersion = 1;  // bumped when static solid geometry appears, goes or moves
@@ -558,10 +560,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     void flush() {
         if (dirty.empty()) return;
+        // (The spare keeps the list's memory; a build may mark more, into the emptied list.)
         auto list = std::move(dirty);
+        dirty = std::move(dirtySpare);
         dirty.clear();
         for (auto& r : list)
             if (GameObject* o = r.get(); o && !byObject.count(o)) build(*o);
+        list.clear();
+        if (list.capacity() > dirtySpare.capacity()) dirtySpare = std::move(list);
     }
 
     void teardown(Record& rec) {
@@ -1774,7 +1780,8 @@ void PhysicsWorld::physicsStep(World&, float dt) {
     m.dynamics.stepSimulation(dt, 0, dt);
     m.flyFree(dt);
 
-    std::vector<Touch> touches;
+    std::vector<Touch>& touches = m.stepTouches;  // kept for its memory
+    touches.clear();
     m.collectManifolds(touches);
     m.sweepFastBodies(dt, touches);
     m.readBack();
@@ -1784,6 +1791,7 @@ void PhysicsWorld::physicsStep(World&, float dt) {
 
 void PhysicsWorld::afterPhysicsStep(World& world) {
     auto events = std::move(impl_->events);
+    impl_->events = std::move(impl_->eventsSpare);  // a receiver may cause more
     impl_->events.clear();
     std::vector<Ref<Component>> receivers;
     for (auto& e : events) {
@@ -1827,6 +1835,8 @@ void PhysicsWorld::afterPhysicsStep(World& world) {
             }
         }
     }
+    events.clear();
+    if (events.capacity() > impl_->eventsSpare.capacity()) impl_->eventsSpare = std::move(events);
 }
 
 // --- Queries ------------------------------------------------------------------------------
