@@ -158,7 +158,7 @@ class GameObject : public Object {
     friend class World;
     void refreshActive(bool parentActive);
     template <class T>
-    void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
     // The component list changed (one added, one going): remembered look-ups are stale.
     void componentsChanged_() { ++componentsEpoch_; }
 
@@ -219,24 +219,18 @@ std::vector<T*> GameObject::getComponents() const {
 }
 
 template <class T>
-void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive,
-                                   bool firstOnly) const {
+void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
         if (!c->destroyRequested_)
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                out.push_back(t);
-                if (firstOnly) return;
-            }
-    for (auto* ch : children_) {
-        ch->collectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
-    }
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* ch : children_) ch->collectInChildren(out, includeInactive);
 }
 
 template <class T>
 T* GameObject::getComponentInChildren(bool includeInactive) const {
-    // The search of collectInChildren, without a list to fill (effects ask as they spawn).
+    // The first that collectInChildren would list, without a list to fill (effects ask as
+    // they spawn).
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     for (auto& c : components_)
         if (!c->destroyRequested_)
@@ -249,7 +243,7 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    collectInChildren(out, includeInactive, false);
+    collectInChildren(out, includeInactive);
     return out;
 }
 

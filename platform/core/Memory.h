@@ -22,6 +22,27 @@ inline void prefetchLines(const void* p, std::size_t bytes) {
     for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(c + k);
 }
 
+// A list kept for its memory: a walk takes the list (what it calls may add to it again), the
+// list goes on in the spare's memory, and the walk gives its own back when done. Frame after
+// frame neither allocates.
+template <class T>
+std::vector<T> fromSpare(std::vector<T>& spare) {  // an empty list in the spare's memory
+    std::vector<T> list = std::move(spare);
+    list.clear();
+    return list;
+}
+template <class T>
+std::vector<T> takeList(std::vector<T>& list, std::vector<T>& spare) {
+    std::vector<T> taken = std::move(list);
+    list = fromSpare(spare);
+    return taken;
+}
+template <class T>
+void keepSpare(std::vector<T>& used, std::vector<T>& spare) {
+    used.clear();
+    if (used.capacity() > spare.capacity()) spare = std::move(used);
+}
+
 // In a walk over `list` (components, agents: anything with gameObject()), at entry i: asks
 // for the entry sixteen ahead and for the object state of the one eight ahead (its pointer is
 // in the entry asked for eight steps ago). At half those distances the walk still waited.

@@ -1,5 +1,7 @@
 #include "platform/core/World.h"
 
+#include "platform/core/Memory.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -55,16 +57,12 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 
 void World::endBatch() {
     if (--batchDepth_ > 0) return;
-    // The list is taken (awake may begin a batch of its own); the spare keeps its memory for
-    // the next batch, as every template instantiated is one.
-    auto woken = std::move(batchWoken_);
-    batchWoken_ = std::move(batchSpare_);
-    batchWoken_.clear();
+    // Taken, as awake may begin a batch of its own (every template instantiated is one).
+    auto woken = takeList(batchWoken_, batchSpare_);
     for (auto& r : woken)
         if (auto* o = r.get(); o && o->activeInHierarchy_ && !o->destroyRequested_)
             runAwakeAndEnable(*o);
-    woken.clear();
-    if (woken.capacity() > batchSpare_.capacity()) batchSpare_ = std::move(woken);
+    keepSpare(woken, batchSpare_);
 }
 
 namespace {
@@ -571,7 +569,6 @@ void World::compactLists(const std::vector<Component*>& gone) {
 }
 
 void World::applyDestroys() {
-    bool any = false;
     // onDestroy may destroy more; loop until nothing is queued.
     for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty());
          ++round) {
@@ -586,10 +583,8 @@ void World::applyDestroys() {
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
-        // The lists below keep their memory in spares between frames (a nested call, were
-        // there one, would take empty ones).
-        std::vector<GameObject*> all = std::move(goneObjectsSpare_);
-        all.clear();
+        // The lists below keep their memory in spares between frames.
+        std::vector<GameObject*> all = fromSpare(goneObjectsSpare_);
         for (auto* o : objs) {
             std::vector<GameObject*> stack{o};
             while (!stack.empty()) {
@@ -613,7 +608,7 @@ void World::applyDestroys() {
         for (auto* g : all)
             for (auto* s : systems_) s->objectDestroyed(*g);
         // Unlink and free. Lists hold raw pointers: compact them first.
-        std::vector<Component*> gone = std::move(goneComponentsSpare_);
+        std::vector<Component*> gone = fromSpare(goneComponentsSpare_);
         gone.assign(comps.begin(), comps.end());
         for (auto* g : all)
             for (auto& c : g->components_) gone.push_back(c.get());
@@ -632,7 +627,6 @@ void World::applyDestroys() {
             g->severHandles();
             g->inWorld_ = false;
         }
-        any = any || !all.empty();
         // Each leaves a hole in the object list, found by its serial; the objects go in the
         // order they were made, as when the list closed up at once.
         std::sort(all.begin(), all.end(),
@@ -649,13 +643,10 @@ void World::applyDestroys() {
             std::erase_if(objects_, [](const Slot& slot) { return !slot.object; });
             objectHoles_ = 0;
         }
-        all.clear();
-        gone.clear();
-        goneObjectsSpare_ = std::move(all);
-        goneComponentsSpare_ = std::move(gone);
+        keepSpare(all, goneObjectsSpare_);
+        keepSpare(gone, goneComponentsSpare_);
     }
     if (listsDirty_) compactLists({});
-    (void)any;
 }
 
 void World::stageEndOfFrame() {

@@ -560,14 +560,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     void flush() {
         if (dirty.empty()) return;
-        // (The spare keeps the list's memory; a build may mark more, into the emptied list.)
-        auto list = std::move(dirty);
-        dirty = std::move(dirtySpare);
-        dirty.clear();
+        auto list = takeList(dirty, dirtySpare);  // a build may mark more
         for (auto& r : list)
             if (GameObject* o = r.get(); o && !byObject.count(o)) build(*o);
-        list.clear();
-        if (list.capacity() > dirtySpare.capacity()) dirtySpare = std::move(list);
+        keepSpare(list, dirtySpare);
     }
 
     void teardown(Record& rec) {
@@ -1790,9 +1786,7 @@ void PhysicsWorld::physicsStep(World&, float dt) {
 }
 
 void PhysicsWorld::afterPhysicsStep(World& world) {
-    auto events = std::move(impl_->events);
-    impl_->events = std::move(impl_->eventsSpare);  // a receiver may cause more
-    impl_->events.clear();
+    auto events = takeList(impl_->events, impl_->eventsSpare);  // a receiver may cause more
     std::vector<Ref<Component>> receivers;
     for (auto& e : events) {
         for (int side = 0; side < 2; ++side) {
@@ -1835,8 +1829,7 @@ void PhysicsWorld::afterPhysicsStep(World& world) {
             }
         }
     }
-    events.clear();
-    if (events.capacity() > impl_->eventsSpare.capacity()) impl_->eventsSpare = std::move(events);
+    keepSpare(events, impl_->eventsSpare);
 }
 
 // --- Queries ------------------------------------------------------------------------------
