@@ -22,13 +22,15 @@ namespace ads {
 // freed memory; unbinding explicitly is still the rule.
 template <class... Args>
 class Multicast {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Id = std::uint64_t;  // 0 is never a binding
 
     constexpr Multicast() = default;
 
-    Id bind(const platform::Object& owner, Handler fn) { return add(owner.lifeline(), std::move(fn)); }
+    Id bind(const platform::Object& owner, Handler fn) {
+        return add(owner.lifeline(), std::move(fn));
+    }
     // For code that is not a scene object (tests, statics): nothing makes it lapse.
     Id bindUnowned(Handler fn) { return add(nullptr, std::move(fn)); }
     // Replace every handler by this one.
@@ -37,11 +39,14 @@ public:
         return bind(owner, std::move(fn));
     }
     void unbind(Id id) {
-        std::erase_if(entries_, [&](const auto& e) { return e->id == id && (e->bound = false, true); });
+        std::erase_if(entries_,
+                      [&](const auto& e) { return e->id == id && (e->bound = false, true); });
     }
     void unbindAll(const platform::Object& owner) {
         auto* life = owner.lifeline().get();
-        std::erase_if(entries_, [&](const auto& e) { return e->owner.get() == life && (e->bound = false, true); });
+        std::erase_if(entries_, [&](const auto& e) {
+            return e->owner.get() == life && (e->bound = false, true);
+        });
     }
     void clear() {
         for (auto& e : entries_) e->bound = false;
@@ -65,7 +70,7 @@ public:
             if (e->live()) e->fn(args...);
     }
 
-private:
+  private:
     struct Entry {
         Id id;
         std::shared_ptr<platform::Lifeline> owner;  // null: unowned
@@ -78,7 +83,8 @@ private:
     Id add(std::shared_ptr<platform::Lifeline> owner, Handler fn) {
         if (!fn) return 0;
         bool owned = owner != nullptr;
-        entries_.push_back(std::make_shared<Entry>(Entry{next_, std::move(owner), owned, std::move(fn)}));
+        entries_.push_back(
+            std::make_shared<Entry>(Entry{next_, std::move(owner), owned, std::move(fn)}));
         return next_++;
     }
 
@@ -88,7 +94,7 @@ private:
 
 class AdsAdopter : public platform::Component {
     KV_COMPONENT(AdsAdopter)
-public:
+  public:
     using AdsDelegate = Multicast<>;
     using FirebaseDelegate = Multicast<const std::string&>;  // an analytics event name
 
@@ -134,7 +140,7 @@ public:
     // Empties every slot (tests; a fresh start).
     static void clearAll();
 
-private:
+  private:
     static inline constinit platform::Log* log_ = nullptr;
 };
 

@@ -27,29 +27,29 @@ using platform::GameObject;
 namespace {
 
 // How it plays. Angles in degrees, times in seconds, distances in metres.
-constexpr double kReadMenu = 1.2;       // a result menu is read before a button is pressed
-constexpr double kReadIntro = 2.5;      // the intro is watched a moment before it is skipped
-constexpr double kReadLesson = 0.6;     // a tutorial hand is seen before its area is touched
-constexpr double kPressAgain = 2.0;     // a press that changed nothing is repeated after this
+constexpr double kReadMenu = 1.2;    // a result menu is read before a button is pressed
+constexpr double kReadIntro = 2.5;   // the intro is watched a moment before it is skipped
+constexpr double kReadLesson = 0.6;  // a tutorial hand is seen before its area is touched
+constexpr double kPressAgain = 2.0;  // a press that changed nothing is repeated after this
 constexpr float kSearchFovLo = 15, kSearchFovHi = 24;  // the scope while looking for men
 constexpr float kAimFovLo = 6.5f, kAimFovHi = 10;      // and while aiming at one
-constexpr float kScopedBelow = 45;      // a view narrower than this is the scope
-constexpr int kScanStep = 4;            // pixels between the search rays
+constexpr float kScopedBelow = 45;                     // a view narrower than this is the scope
+constexpr int kScanStep = 4;                           // pixels between the search rays
 constexpr int kScanRaysPerFrame = 1200;
-constexpr float kNestClearance = 4;     // rays start past the sniper's own nest
-constexpr float kWindowStep = 0.1f;     // spacing of the rays round a tracked man
+constexpr float kNestClearance = 4;  // rays start past the sniper's own nest
+constexpr float kWindowStep = 0.1f;  // spacing of the rays round a tracked man
 constexpr int kWindowHalfWidth = 12, kWindowBelow = 19, kWindowAbove = 9;  // in steps
-constexpr float kFineStep = 0.03f;     // and round his head
+constexpr float kFineStep = 0.03f;                                         // and round his head
 constexpr int kFineHalf = 8;
 constexpr int kLostAfterFrames = 40;
-constexpr float kStillSpeed = 0.8f;     // a man moving slower than this is standing
+constexpr float kStillSpeed = 0.8f;  // a man moving slower than this is standing
 constexpr int kStillFrames = 10;
 constexpr double kShotSpacing = 1.7;    // game seconds: the bolt is worked between shots
 constexpr double kBodyShotAfter = 4.0;  // aiming this long with no head in sight: take the body
 constexpr float kAimAbove = 0.03f;      // the plain bullet's drop over the ranges of a mission
 constexpr float kGain = 0.6f;           // share of the remaining turn taken each frame
 constexpr float kMaxTurnWide = 4.0f, kMaxTurnScoped = 1.2f;  // per frame
-constexpr double kLegSeconds = 1.6;     // one heading of the sweep
+constexpr double kLegSeconds = 1.6;                          // one heading of the sweep
 constexpr float kSweepPitch = -8;
 constexpr float kSweepYaws[] = {0, -25, 25, -50, 50};  // about the heading play began with
 
@@ -77,8 +77,12 @@ GameObject* figureOf(GameObject* o) {
     return nullptr;
 }
 
-float heading(const glm::vec3& v) { return glm::degrees(std::atan2(v.x, -v.z)); }
-float elevation(const glm::vec3& v) { return glm::degrees(std::asin(std::clamp(v.y, -1.0f, 1.0f))); }
+float heading(const glm::vec3& v) {
+    return glm::degrees(std::atan2(v.x, -v.z));
+}
+float elevation(const glm::vec3& v) {
+    return glm::degrees(std::asin(std::clamp(v.y, -1.0f, 1.0f)));
+}
 float wrap180(float a) {
     while (a > 180) a -= 360;
     while (a < -180) a += 360;
@@ -123,7 +127,9 @@ Autoplay::Autoplay(platform::World& world) : world_(world) {
     world.log().info("autoplay: on");
 }
 
-Autoplay::~Autoplay() { world_.removeSystem(this); }
+Autoplay::~Autoplay() {
+    world_.removeSystem(this);
+}
 
 void Autoplay::sceneChanged(platform::World&) {
     // A new scene: whatever it knew of the last one is gone.
@@ -161,7 +167,8 @@ bool Autoplay::handleMenus(platform::World& world) {
         if (phase_ == Phase::Search || phase_ == Phase::Aim) releaseInputs();
         phase_ = Phase::Menu;
         const auto* screen = world.service<platform::Screen>();
-        if (screen && menuSeen_.readFor("AD", now()) >= kReadMenu && now() - lastPress_ >= kPressAgain) {
+        if (screen && menuSeen_.readFor("AD", now()) >= kReadMenu &&
+            now() - lastPress_ >= kPressAgain) {
             const float scale = std::max(1.0f, std::min(screen->width, screen->height) / 600.0f);
             input_->click({screen->width - (16 + 75) * scale, (16 + 26) * scale});
             lastPress_ = now();
@@ -185,10 +192,14 @@ bool Autoplay::handleMenus(platform::World& world) {
         // The success menu: on to the next mission when the scene list has one after this.
         const auto list = world.buildList();
         const int i = world.activeSceneIndex();
-        const bool missionFollows = i >= 0 && i + 1 < static_cast<int>(list.size()) && list[i + 1].rfind("Level", 0) == 0;
-        if (next && missionFollows) choice = next;
-        else if (retry) choice = retry;
-        else choice = menu;
+        const bool missionFollows =
+            i >= 0 && i + 1 < static_cast<int>(list.size()) && list[i + 1].rfind("Level", 0) == 0;
+        if (next && missionFollows)
+            choice = next;
+        else if (retry)
+            choice = retry;
+        else
+            choice = menu;
     } else if (skip && !menu) {
         choice = skip;  // the intro's skip (the failure menu's skip-for-an-ad sits beside MENU)
         readFor = kReadIntro;
@@ -222,9 +233,10 @@ bool Autoplay::handleTutorial(platform::World& world) {
         return true;  // between lessons: the next hand comes in a moment
     }
     const std::string what = "lesson " + std::to_string(lesson);
-    if (lessonSeen_.readFor(what, now()) < kReadLesson || now() - lastPress_ < kPressAgain) return true;
+    if (lessonSeen_.readFor(what, now()) < kReadLesson || now() - lastPress_ < kPressAgain)
+        return true;
     // The lesson's area, in touch coordinates (from the bottom-left).
-    const platform::Rect& area = lesson == 1 ? help->leftRect
+    const platform::Rect& area = lesson == 1   ? help->leftRect
                                  : lesson == 2 ? help->zoomRect
                                  : lesson == 3 ? help->AimRect
                                                : help->fireRect;
@@ -268,7 +280,9 @@ void Autoplay::play(platform::World& world) {
     }
     if (auto* physics = world.service<platform::PhysicsWorld>()) physics->syncTransforms();
     if (target_.figure && !target_.figure->destroyRequested()) {
-        if (phase_ != Phase::Aim) aimSince_ = now(), stillSince_ = -1, lostFrames_ = 0, lastAim_ = settled_ = target_.point, speed_ = 0;
+        if (phase_ != Phase::Aim)
+            aimSince_ = now(), stillSince_ = -1, lostFrames_ = 0,
+            lastAim_ = settled_ = target_.point, speed_ = 0;
         phase_ = Phase::Aim;
         aim(world, *cam);
     } else {
@@ -283,14 +297,17 @@ bool Autoplay::covered(platform::World& world, const platform::Camera& cam) cons
     // Another camera drawn over the whole screen after this one (the bullet's, watching a
     // hit): what the player's camera sees is not on screen.
     for (auto* c : world.findObjectsOfType<platform::Camera>())
-        if (c != &cam && c->isActiveAndEnabled() && c->depth > cam.depth && c->viewport == glm::vec4(0, 0, 1, 1))
+        if (c != &cam && c->isActiveAndEnabled() && c->depth > cam.depth &&
+            c->viewport == glm::vec4(0, 0, 1, 1))
             return true;
     return false;
 }
 
-bool Autoplay::scanRay(platform::World& world, const glm::vec3& from, const glm::vec3& dir, platform::RaycastHit& hit) {
+bool Autoplay::scanRay(platform::World& world, const glm::vec3& from, const glm::vec3& dir,
+                       platform::RaycastHit& hit) {
     auto* physics = world.service<platform::PhysicsWorld>();
-    return physics && physics->raycast(from + dir * kNestClearance, dir, 1500.0f, platform::kAllLayers, hit) &&
+    return physics &&
+           physics->raycast(from + dir * kNestClearance, dir, 1500.0f, platform::kAllLayers, hit) &&
            hit.object && !isOwnRig(*hit.object);
 }
 
@@ -306,17 +323,20 @@ void Autoplay::search(platform::World& world, platform::Camera& cam) {
         legSince_ = now();
     }
     const float yaw = glm::radians(kSweepYaws[sweepLeg_]), pitch = glm::radians(kSweepPitch);
-    const glm::vec3 flat = glm::normalize(glm::vec3(home_.x * std::cos(yaw) + home_.z * std::sin(yaw), 0,
-                                                    -home_.x * std::sin(yaw) + home_.z * std::cos(yaw)));
+    const glm::vec3 flat =
+        glm::normalize(glm::vec3(home_.x * std::cos(yaw) + home_.z * std::sin(yaw), 0,
+                                 -home_.x * std::sin(yaw) + home_.z * std::cos(yaw)));
     const glm::vec3 want = flat * std::cos(pitch) + glm::vec3(0, std::sin(pitch), 0);
     const auto& t = cam.transform();
-    turnTowards(t.position(), t.position() + want * 100.0f, t.forward(), fov < kScopedBelow ? kMaxTurnScoped * 2 : kMaxTurnWide);
+    turnTowards(t.position(), t.position() + want * 100.0f, t.forward(),
+                fov < kScopedBelow ? kMaxTurnScoped * 2 : kMaxTurnWide);
 
     // Scan the view with rays through a grid of pixels, a share of it each frame, interlaced
     // so every frame looks all over the picture.
     const auto* screen = world.service<platform::Screen>();
     if (!screen) return;
-    const long cols = std::max(1, screen->width / kScanStep), rows = std::max(1, screen->height / kScanStep);
+    const long cols = std::max(1, screen->width / kScanStep),
+               rows = std::max(1, screen->height / kScanStep);
     const long n = cols * rows;
     const long stride = 7919;  // prime: visits every cell once per pass
     const glm::vec2 centre(screen->width * 0.5f, screen->height * 0.5f);
@@ -327,7 +347,8 @@ void Autoplay::search(platform::World& world, platform::Camera& cam) {
         const glm::vec2 px((cell % cols + 0.5f) * kScanStep, (cell / cols + 0.5f) * kScanStep);
         const platform::Ray ray = cam.screenPointToRay(px);
         platform::RaycastHit hit;
-        if (!scanRay(world, ray.origin, ray.direction, hit) || !isEnemyPart(hit.object->tag())) continue;
+        if (!scanRay(world, ray.origin, ray.direction, hit) || !isEnemyPart(hit.object->tag()))
+            continue;
         GameObject* figure = figureOf(hit.object);
         if (!figure) continue;
         const float off = glm::length(px - centre);
@@ -337,7 +358,8 @@ void Autoplay::search(platform::World& world, platform::Camera& cam) {
     if (found.figure) {
         target_ = found;
         world.log().info("autoplay: a man in sight, " +
-                         std::to_string(static_cast<int>(glm::length(found.point - t.position()))) + " m");
+                         std::to_string(static_cast<int>(glm::length(found.point - t.position()))) +
+                         " m");
     }
 }
 
@@ -350,13 +372,16 @@ Autoplay::Sight Autoplay::look(platform::World& world, platform::Camera& cam) {
     int heads = 0, bodies = 0;
     for (int j = -kWindowBelow; j <= kWindowAbove; ++j)
         for (int i = -kWindowHalfWidth; i <= kWindowHalfWidth; ++i) {
-            const glm::vec3 p = target_.point + right * (float(i) * kWindowStep) + up * (float(j) * kWindowStep);
+            const glm::vec3 p =
+                target_.point + right * (float(i) * kWindowStep) + up * (float(j) * kWindowStep);
             const glm::vec3 dir = glm::normalize(p - eye);
             platform::RaycastHit hit;
             if (!scanRay(world, eye, dir, hit) || !isEnemyPart(hit.object->tag())) continue;
             if (figureOf(hit.object) != target_.figure.get()) continue;
-            if (hit.object->compareTag("EnemyHead")) headSum += hit.point, ++heads;
-            else bodySum += hit.point, ++bodies;
+            if (hit.object->compareTag("EnemyHead"))
+                headSum += hit.point, ++heads;
+            else
+                bodySum += hit.point, ++bodies;
         }
     if (heads > 0) {
         // A finer look at the head, so the aim point does not hop with the coarse grid.
@@ -365,9 +390,11 @@ Autoplay::Sight Autoplay::look(platform::World& world, platform::Camera& cam) {
         int n = 0;
         for (int j = -kFineHalf; j <= kFineHalf; ++j)
             for (int i = -kFineHalf; i <= kFineHalf; ++i) {
-                const glm::vec3 p = coarse + right * (float(i) * kFineStep) + up * (float(j) * kFineStep);
+                const glm::vec3 p =
+                    coarse + right * (float(i) * kFineStep) + up * (float(j) * kFineStep);
                 platform::RaycastHit hit;
-                if (scanRay(world, eye, glm::normalize(p - eye), hit) && hit.object->compareTag("EnemyHead") &&
+                if (scanRay(world, eye, glm::normalize(p - eye), hit) &&
+                    hit.object->compareTag("EnemyHead") &&
                     figureOf(hit.object) == target_.figure.get())
                     fine += hit.point, ++n;
             }
@@ -401,22 +428,27 @@ void Autoplay::aim(platform::World& world, platform::Camera& cam) {
         const glm::vec3 before = settled_;
         settled_ += (s.aim - settled_) * 0.15f;
         speed_ += (glm::length(settled_ - before) / dt - speed_) * 0.25f;
-        if (speed_ > kStillSpeed) stillSince_ = -1;
-        else if (stillSince_ < 0) stillSince_ = static_cast<double>(world.time().frameCount);
+        if (speed_ > kStillSpeed)
+            stillSince_ = -1;
+        else if (stillSince_ < 0)
+            stillSince_ = static_cast<double>(world.time().frameCount);
     }
     lastAim_ = s.aim;
     target_.point = s.aim;
     if (s.head) headSeen_ = now();
 
-    const float err = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(s.aim - t.position()), t.forward()), -1.0f, 1.0f)));
+    const float err = glm::degrees(std::acos(
+        std::clamp(glm::dot(glm::normalize(s.aim - t.position()), t.forward()), -1.0f, 1.0f)));
     setScope(true, fov);
     const bool scoped = fov < kScopedBelow;
     if (scoped && err < 2.5f) setZoom(fov, kAimFovLo, kAimFovHi);
-    if (scoped && !steadying_) input_->pressKey("left shift"), steadying_ = true;  // hold the breath
+    if (scoped && !steadying_)
+        input_->pressKey("left shift"), steadying_ = true;  // hold the breath
     turnTowards(t.position(), s.aim, t.forward(), scoped ? kMaxTurnScoped : kMaxTurnWide);
 
     // Fire when the centre of the scope rests on him, the way the rifle itself will see it.
-    const bool still = stillSince_ >= 0 && double(world.time().frameCount) - stillSince_ >= kStillFrames;
+    const bool still =
+        stillSince_ >= 0 && double(world.time().frameCount) - stillSince_ >= kStillFrames;
     const bool zoomed = scoped && fov <= kAimFovHi + 0.5f;
     const bool steady = std::abs(pending_[0].x) + std::abs(pending_[0].y) < 0.02f;
     if (!still || !zoomed || !steady || world.time().time - lastShot_ < kShotSpacing) return;
@@ -424,17 +456,20 @@ void Autoplay::aim(platform::World& world, platform::Camera& cam) {
     auto centre = physics ? physics->raycast(t.position(), t.forward()) : std::nullopt;
     if (!centre || !centre->object || figureOf(centre->object) != target_.figure.get()) return;
     const bool onHead = centre->object->compareTag("EnemyHead");
-    const bool bodyWillDo = now() - headSeen_ > kBodyShotAfter && now() - aimSince_ > kBodyShotAfter;
+    const bool bodyWillDo =
+        now() - headSeen_ > kBodyShotAfter && now() - aimSince_ > kBodyShotAfter;
     if (!onHead && !(bodyWillDo && isEnemyPart(centre->object->tag()))) return;
     pressFire();
     lastShot_ = world.time().time;
-    world.log().info(std::string("autoplay: shot ") + std::to_string(shots_) + (onHead ? " at a head, " : " at a body, ") +
+    world.log().info(std::string("autoplay: shot ") + std::to_string(shots_) +
+                     (onHead ? " at a head, " : " at a body, ") +
                      std::to_string(static_cast<int>(centre->distance)) + " m");
 }
 
 // --- Hands ----------------------------------------------------------------------------------
 
-void Autoplay::turnTowards(const glm::vec3& from, const glm::vec3& to, const glm::vec3& forward, float maxDegrees) {
+void Autoplay::turnTowards(const glm::vec3& from, const glm::vec3& to, const glm::vec3& forward,
+                           float maxDegrees) {
     auto* motor = motor_.get();
     if (!motor) return;
     const glm::vec3 want = glm::normalize(to - from);
@@ -474,8 +509,10 @@ void Autoplay::setZoom(float fov, float lo, float hi) {
     }
     // One notch at a time, then a moment for the picture to settle before the next.
     float notch = 0;
-    if (fov > hi) notch = 1;
-    else if (fov < lo) notch = -1;
+    if (fov > hi)
+        notch = 1;
+    else if (fov < lo)
+        notch = -1;
     if (notch == 0) return;
     input_->setAxis("Mouse ScrollWheel", notch);
     wheelHeld_ = true;

@@ -43,7 +43,7 @@ class FPSController;
 namespace app {
 
 class Autoplay final : public platform::System {
-public:
+  public:
     enum class Phase { Waiting, Menu, Intro, Tutorial, Search, Aim };
 
     explicit Autoplay(platform::World& world);
@@ -59,7 +59,7 @@ public:
     int shotsFired() const { return shots_; }
     int buttonsPressed() const { return presses_; }
 
-private:
+  private:
     struct Candidate {
         platform::Ref<platform::GameObject> figure;  // the root of what the rays struck
         glm::vec3 point{0};                          // where, in the world
@@ -75,8 +75,10 @@ private:
     void search(platform::World& world, platform::Camera& cam);
     void aim(platform::World& world, platform::Camera& cam);
     Sight look(platform::World& world, platform::Camera& cam);
-    bool scanRay(platform::World& world, const glm::vec3& from, const glm::vec3& dir, platform::RaycastHit& hit);
-    void turnTowards(const glm::vec3& from, const glm::vec3& to, const glm::vec3& forward, float maxDegrees);
+    bool scanRay(platform::World& world, const glm::vec3& from, const glm::vec3& dir,
+                 platform::RaycastHit& hit);
+    void turnTowards(const glm::vec3& from, const glm::vec3& to, const glm::vec3& forward,
+                     float maxDegrees);
     void holdStill();
     void setScope(bool up, float fov);
     void setZoom(float fov, float lo, float hi);

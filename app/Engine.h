@@ -46,7 +46,7 @@ void fillAssetCatalog(platform::AssetNames& names, const platform::MeshLibrary& 
                       const platform::SoundBank& sounds);
 
 class Engine {
-public:
+  public:
     // Builds everything; `error` is set (and the engine unusable) when the window or GL
     // context cannot be had.
     Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, std::string& error);
@@ -66,7 +66,7 @@ public:
     platform::Audio& audio() { return *audio_; }
     const platform::AssetNames& assets() const { return assets_; }
 
-private:
+  private:
     platform::Log& log_;
     platform::World world_;
     platform::Screen screen_;

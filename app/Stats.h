@@ -10,7 +10,7 @@
 namespace app {
 
 class FrameStats {
-public:
+  public:
     void add(double microseconds) { us_.push_back(microseconds); }
     double percentile(double p) const {
         if (us_.empty()) return 0;
@@ -25,12 +25,14 @@ public:
         return static_cast<double>(u.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
     }
     void print(std::FILE* out, std::uint64_t frames, double gameSeconds, double wallMs) const {
-        std::fprintf(out, "frames=%llu game_s=%.3f wall_ms=%.1f us_per_frame_p50=%.1f us_per_frame_p99=%.1f peak_rss_mib=%.1f\n",
+        std::fprintf(out,
+                     "frames=%llu game_s=%.3f wall_ms=%.1f us_per_frame_p50=%.1f "
+                     "us_per_frame_p99=%.1f peak_rss_mib=%.1f\n",
                      static_cast<unsigned long long>(frames), gameSeconds, wallMs, percentile(0.5),
                      percentile(0.99), peakRssMiB());
     }
 
-private:
+  private:
     std::vector<double> us_;
 };
 

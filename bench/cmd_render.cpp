@@ -52,8 +52,6 @@ class HudTicker : public Component {
     }
 };
 
-
-
 void buildHud(World& w, const DemoScene& scene) {
     w.beginBatch();
     auto& root = w.createObject("HUD");

@@ -63,8 +63,6 @@ class UiDemo : public Component {
     static void describe(ClassBuilder<UiDemo>& c) { c.op("Pause", &UiDemo::Pause); }
 };
 
-
-
 UiDemo& buildHud(World& w, Camera* camera) {
     w.beginBatch();
     auto& root = w.createObject("GamePlayCanvas");

@@ -18,11 +18,15 @@ int AS_ActionCamera::pickPreset() {
 }
 
 float AS_ActionCamera::timeScaleOf(int preset) const {
-    return preset >= 0 && static_cast<size_t>(preset) < PresetTimeScale.size() ? PresetTimeScale[static_cast<size_t>(preset)] : 0.2f;
+    return preset >= 0 && static_cast<size_t>(preset) < PresetTimeScale.size()
+               ? PresetTimeScale[static_cast<size_t>(preset)]
+               : 0.2f;
 }
 
 float AS_ActionCamera::distanceOf(int preset) const {
-    return preset >= 0 && static_cast<size_t>(preset) < PresetDistance.size() ? PresetDistance[static_cast<size_t>(preset)] : 2.0f;
+    return preset >= 0 && static_cast<size_t>(preset) < PresetDistance.size()
+               ? PresetDistance[static_cast<size_t>(preset)]
+               : 2.0f;
 }
 
 }  // namespace combat

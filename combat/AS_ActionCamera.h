@@ -11,7 +11,7 @@ namespace combat {
 
 class AS_ActionCamera : public platform::Component {
     KV_COMPONENT(AS_ActionCamera)
-public:
+  public:
     int PresetIndex = -1;
     // One entry per preset, in parallel: its name, the slow motion of its flight (time
     // scale) and how far behind the bullet the camera rides (metres).

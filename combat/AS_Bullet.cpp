@@ -106,7 +106,9 @@ void AS_Bullet::hitPass() {
         if (angleBetween(h.point - startPos_, launchDir_) > 60.0f) continue;
         const std::string& tag = h.object->tag();
         if (listed(IgnoreTag, tag) || tag == gameObject().tag()) continue;
-        if (std::any_of(struck_.begin(), struck_.end(), [&](const auto& c) { return c.get() == h.collider; })) continue;
+        if (std::any_of(struck_.begin(), struck_.end(),
+                        [&](const auto& c) { return c.get() == h.collider; }))
+            continue;
         ahead.push_back(h);
     }
     std::sort(ahead.begin(), ahead.end(), [&](const auto& a, const auto& b) {
@@ -146,11 +148,16 @@ void AS_Bullet::strike(const platform::RaycastHit& hit, const glm::vec3& dir) {
 void AS_Bullet::surfaceEffect(const platform::RaycastHit& hit) {
     platform::GameObject& struck = *hit.object;
     const std::string& tag = struck.tag();
-    if (tag == "Snow") spawnEffect(SnowHit, hit);
-    else if (tag == "Wood") spawnEffect(WoodHit, hit);
-    else if (tag == "Concrete") spawnEffect(ConcreteHit, hit);
-    else if (tag == "RedRock") spawnEffect(RedRockHit, hit);
-    else if (tag == "DirtAndDust") spawnEffect(ParticleHit, hit);
+    if (tag == "Snow")
+        spawnEffect(SnowHit, hit);
+    else if (tag == "Wood")
+        spawnEffect(WoodHit, hit);
+    else if (tag == "Concrete")
+        spawnEffect(ConcreteHit, hit);
+    else if (tag == "RedRock")
+        spawnEffect(RedRockHit, hit);
+    else if (tag == "DirtAndDust")
+        spawnEffect(ParticleHit, hit);
     else if (tag == "Metal") {
         spawnEffect(MetalHit, hit);
         world().log().info(struck.name());

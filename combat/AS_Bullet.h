@@ -31,7 +31,7 @@ inline constexpr std::uint32_t kBulletSweepMask = 0xD3FFFFEBu;
 
 class AS_Bullet : public platform::Component {
     KV_COMPONENT(AS_Bullet)
-public:
+  public:
     platform::TemplateRef ParticleHit, WoodHit, SnowHit, MetalHit, ConcreteHit, RedRockHit;
     int Damage = 10;
     float ForceShoot = 1500;  // launch speed, m/s
@@ -41,7 +41,7 @@ public:
     std::vector<std::string> IgnoreTag{"Player"};
     std::vector<std::string> DestroyerTag{"scene"};
     platform::Ref<platform::GameObject> myCamera;  // the riding camera of a camera bullet
-    float LifeTime = 6;       // seconds of game time before a bullet that hit nothing ends
+    float LifeTime = 6;  // seconds of game time before a bullet that hit nothing ends
     float EffectLifetime = 7;
 
     // Runtime.
@@ -61,7 +61,7 @@ public:
     const glm::vec3& startPosition() const { return startPos_; }
     const glm::vec3& launchDirection() const { return launchDir_; }
 
-private:
+  private:
     void hitPass();
     void strike(const platform::RaycastHit& hit, const glm::vec3& dir);
     void surfaceEffect(const platform::RaycastHit& hit);

@@ -26,7 +26,8 @@ void AS_BulletHiter::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
 
 void AS_BulletHiter::AddAudio(const glm::vec3& point) {
     if (Sounds.empty() || !mission::hud::soundOn(world())) return;
-    const auto& clip = Sounds[static_cast<size_t>(world().random().range(0, static_cast<int>(Sounds.size())))];
+    const auto& clip =
+        Sounds[static_cast<size_t>(world().random().range(0, static_cast<int>(Sounds.size())))];
     if (clip.empty()) return;
     auto& o = world().createObject("HitSound");
     o.transform().setPosition(point);

@@ -18,7 +18,7 @@ class AS_Bullet;
 
 class AS_BulletHiter : public platform::Component {
     KV_COMPONENT(AS_BulletHiter)
-public:
+  public:
     platform::TemplateRef ParticleHit;               // spawned by the bullet at the hit point
     platform::Ref<platform::GameObject> RootObject;  // the enemy's root object
     platform::TemplateRef DecayFX;                   // a mark left on the surface
@@ -44,7 +44,7 @@ public:
     // Number of OnHit calls this component received (for tools and tests).
     int hitsTaken() const { return hits_; }
 
-protected:
+  protected:
     int hits_ = 0;
 };
 

@@ -11,7 +11,9 @@ constexpr float kGrowthRate = 0.01f;  // scale per second, each axis
 constexpr float kDarkenStep = 0.5f;   // alpha per frame once due
 }  // namespace
 
-void BloodSpread::describe(platform::ClassBuilder<BloodSpread>& c) { c.field("myTimer", &BloodSpread::myTimer); }
+void BloodSpread::describe(platform::ClassBuilder<BloodSpread>& c) {
+    c.field("myTimer", &BloodSpread::myTimer);
+}
 
 void BloodSpread::start() {
     myRenderer = getComponent<platform::MeshRenderer>();
@@ -25,7 +27,8 @@ void BloodSpread::update() {
     const int due = world().random().range(3, 7);
     if (auto* r = myRenderer.get(); r && myTimer > static_cast<float>(due) && r->color.a < 1)
         r->color.a += kDarkenStep;
-    if (myTimer < kGrowFor) transform().setLocalScale(transform().localScale() + glm::vec3(kGrowthRate * dt));
+    if (myTimer < kGrowFor)
+        transform().setLocalScale(transform().localScale() + glm::vec3(kGrowthRate * dt));
 }
 
 }  // namespace combat

@@ -12,9 +12,10 @@ namespace combat {
 
 class BloodSpread : public platform::Component {
     KV_COMPONENT(BloodSpread)
-public:
-    float myTimer = 0;                                // runtime: seconds since it started
-    platform::Ref<platform::MeshRenderer> myRenderer;  // runtime: the pool's renderer (or its disc's)
+  public:
+    float myTimer = 0;  // runtime: seconds since it started
+    platform::Ref<platform::MeshRenderer>
+        myRenderer;  // runtime: the pool's renderer (or its disc's)
 
     static void describe(platform::ClassBuilder<BloodSpread>& c);
     void start() override;

@@ -28,7 +28,7 @@ constexpr float kCloseUpScale = 0.07f, kCloseUpStep = 0.005f;
 constexpr float kWatchStep = 0.015f;
 constexpr float kRestoreScale = 0.3f;
 constexpr double kCameraLinger = 1.5;  // game seconds the camera stays after the restore
-constexpr float kManualPush = 100;      // metres a second, while the bullet is shown
+constexpr float kManualPush = 100;     // metres a second, while the bullet is shown
 
 bool isActionCameraTag(const GameObject& o) {
     return o.compareTag("myActionCam") || o.compareTag("myActionCamBlur");
@@ -41,8 +41,12 @@ void normalSpeed(platform::World& w) {
 }
 }  // namespace
 
-float flightTimeScale(float d) { return d / 50.0f * 0.1f + 0.1f; }
-float flightPhysicsStep(float d) { return d / 50.0f * 0.002f + 0.001f; }
+float flightTimeScale(float d) {
+    return d / 50.0f * 0.1f + 0.1f;
+}
+float flightPhysicsStep(float d) {
+    return d / 50.0f * 0.002f + 0.001f;
+}
 
 // --- myActionCam ----------------------------------------------------------------------------
 
@@ -64,7 +68,8 @@ void myActionCam::describe(platform::ClassBuilder<myActionCam>& c) {
 void myActionCam::start() {
     once = false;
     startBool = false;
-    if (auto* root = gameObject().root(); root != &gameObject()) bullet_ = root->getComponent<AS_Bullet>();
+    if (auto* root = gameObject().root(); root != &gameObject())
+        bullet_ = root->getComponent<AS_Bullet>();
     CameraActive();
     distance = 20;
     setSpeed(kFrozenScale, kFrozenStep);
@@ -94,7 +99,9 @@ void myActionCam::CameraActive() {
         audiolistenerEnabledTemp.push_back(l && l->enabled());
     }
     for (AudioListener* l : world().findObjectsOfType<AudioListener>()) {
-        if (std::find(listeners_.begin(), listeners_.end(), Ref<AudioListener>(l)) != listeners_.end()) continue;
+        if (std::find(listeners_.begin(), listeners_.end(), Ref<AudioListener>(l)) !=
+            listeners_.end())
+            continue;
         otherListeners_.emplace_back(l);
         otherListenerEnabled_.push_back(l->enabled());
     }
@@ -110,11 +117,14 @@ void myActionCam::CameraActive() {
     tookOver_ = true;
 }
 
-void myActionCam::bulletShow() { startBool = true; }
+void myActionCam::bulletShow() {
+    startBool = true;
+}
 
 void myActionCam::timescaleFunc() {
     launchBullet();
-    const float d = enemy ? glm::length(transform().position() - enemy->transform().position()) : distance;
+    const float d =
+        enemy ? glm::length(transform().position() - enemy->transform().position()) : distance;
     world().log().info("Distance from target: " + std::to_string(d));
     startBool = false;
     setSpeed(flightTimeScale(d), flightPhysicsStep(d));
@@ -146,7 +156,8 @@ void myActionCam::update() {
 
     if (startBool) {
         auto& root = gameObject().root()->transform();
-        root.translate(root.forward() * (kManualPush * static_cast<float>(world().time().deltaTime)));
+        root.translate(root.forward() *
+                       (kManualPush * static_cast<float>(world().time().deltaTime)));
     }
     if (enemy) distance = glm::length(transform().position() - enemy->transform().position());
     if (!once && distance <= kCloseUpDistance) {
@@ -178,14 +189,17 @@ void myActionCam::setTimeBack() {
     invoke("normalGamePlay", 2.0);
 }
 
-void myActionCam::normalGamePlay() { CameraRestore(); }
+void myActionCam::normalGamePlay() {
+    CameraRestore();
+}
 
 void myActionCam::restoreViews() {
     // Each camera and listener goes back to what it was at take-over. Handles, not list
     // positions, say which is which, so a camera added or removed meanwhile changes nothing
     // for the others: the player's own view always comes back.
     for (size_t i = 0; i < cams.size(); ++i) {
-        if (Camera* cam = cams[i].get(); cam && !isActionCameraTag(cam->gameObject()) && cameraEnabledTemp[i])
+        if (Camera* cam = cams[i].get();
+            cam && !isActionCameraTag(cam->gameObject()) && cameraEnabledTemp[i])
             cam->setEnabled(true);
         if (AudioListener* l = listeners_[i].get()) l->setEnabled(audiolistenerEnabledTemp[i]);
     }
@@ -228,7 +242,9 @@ void smoothlookAtCS::describe(platform::ClassBuilder<smoothlookAtCS>& c) {
         .op("targetDestroy", &smoothlookAtCS::targetDestroy);
 }
 
-void smoothlookAtCS::start() { invoke("targetDestroy", 2.0); }
+void smoothlookAtCS::start() {
+    invoke("targetDestroy", 2.0);
+}
 
 void smoothlookAtCS::lateUpdate() {
     GameObject* t = target.get();
@@ -236,7 +252,8 @@ void smoothlookAtCS::lateUpdate() {
     const glm::vec3 to = t->transform().position() - transform().position();
     if (glm::length(to) < 1e-4f) return;
     if (smooth) {
-        const float f = std::clamp(static_cast<float>(world().time().deltaTime) * damping, 0.0f, 1.0f);
+        const float f =
+            std::clamp(static_cast<float>(world().time().deltaTime) * damping, 0.0f, 1.0f);
         transform().setRotation(glm::slerp(transform().rotation(), lookAlong(to), f));
     } else {
         transform().setRotation(lookAlong(to));
@@ -288,7 +305,8 @@ void OnlyForActionCameraNew::describe(platform::ClassBuilder<OnlyForActionCamera
 void OnlyForActionCameraNew::update() {
     auto* listener = getComponent<AudioListener>();
     auto* cam = getComponent<Camera>();
-    if (listener && cam && listener->enabled() != cam->enabled()) listener->setEnabled(cam->enabled());
+    if (listener && cam && listener->enabled() != cam->enabled())
+        listener->setEnabled(cam->enabled());
 }
 
 }  // namespace combat

@@ -36,11 +36,11 @@ inline constexpr float kNormalPhysicsStep = 0.02f;
 
 class myActionCam : public platform::Component {
     KV_COMPONENT(myActionCam)
-public:
+  public:
     platform::Ref<platform::GameObject> enemy;  // what the aiming ray struck (set by the rifle)
-    bool allowSkip = true;       // a tap, click or Space jumps to the hand-back
-    float skipAfter = 0.3f;      // real seconds before a press counts (the shot's own press)
-    float handBackLimit = 15;    // real seconds after take-over by which the view is back
+    bool allowSkip = true;                      // a tap, click or Space jumps to the hand-back
+    float skipAfter = 0.3f;    // real seconds before a press counts (the shot's own press)
+    float handBackLimit = 15;  // real seconds after take-over by which the view is back
 
     // Runtime.
     float distance = 20;  // camera to `enemy`; kept when the enemy goes
@@ -73,7 +73,7 @@ public:
 
     bool handedBack() const { return handedBack_; }
 
-private:
+  private:
     bool skipPressed() const;
     void restoreViews();
     void launchBullet();
@@ -91,7 +91,7 @@ private:
 // Turns its object towards `target` after all per-frame updates, for 2 s after its start.
 class smoothlookAtCS : public platform::Component {
     KV_COMPONENT(smoothlookAtCS)
-public:
+  public:
     platform::Ref<platform::GameObject> target;
     float damping = 1;
     bool smooth = true;
@@ -106,12 +106,12 @@ public:
 // bullet is gone) it drops the motion blur and restores the view 4 s later.
 class CameraAfterHitObject : public platform::Component {
     KV_COMPONENT(CameraAfterHitObject)
-public:
+  public:
     static void describe(platform::ClassBuilder<CameraAfterHitObject>& c);
     void update() override;
     void CameraRestoreUrgently();
 
-private:
+  private:
     bool armed_ = false;
 };
 
@@ -119,7 +119,7 @@ private:
 // lives; brings them back, at normal speed, when it is destroyed.
 class CanvasHideOnAcCam : public platform::Component {
     KV_COMPONENT(CanvasHideOnAcCam)
-public:
+  public:
     platform::Ref<platform::GameObject> findGPCanvas, findGC;  // runtime
 
     static void describe(platform::ClassBuilder<CanvasHideOnAcCam>& c);
@@ -130,7 +130,7 @@ public:
 // Its object's audio listener is on exactly while its camera is.
 class OnlyForActionCameraNew : public platform::Component {
     KV_COMPONENT(OnlyForActionCameraNew)
-public:
+  public:
     static void describe(platform::ClassBuilder<OnlyForActionCameraNew>& c);
     void update() override;
 };

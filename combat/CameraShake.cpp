@@ -11,7 +11,9 @@ void CameraShakeBase::describe(platform::ClassBuilder<CameraShakeBase>& c) {
         .field("decreaseFactor", &CameraShakeBase::decreaseFactor);
 }
 
-void CameraShakeBase::awake() { rest_ = transform().localPosition(); }
+void CameraShakeBase::awake() {
+    rest_ = transform().localPosition();
+}
 
 void CameraShakeBase::update() {
     auto& t = transform();

@@ -10,16 +10,16 @@
 namespace combat {
 
 class CameraShakeBase : public platform::Component {
-public:
-    float shake = 1;          // seconds of shaking left
-    float shakeAmount = 1;    // largest offset
-    float decreaseFactor = 1; // how fast `shake` runs down
+  public:
+    float shake = 1;           // seconds of shaking left
+    float shakeAmount = 1;     // largest offset
+    float decreaseFactor = 1;  // how fast `shake` runs down
 
     static void describe(platform::ClassBuilder<CameraShakeBase>& c);
     void awake() override;
     void update() override;
 
-protected:
+  protected:
     // The local position the object shakes about: where it stood when it woke (the origin
     // for a shake object of its own, as scenes usually give it).
     glm::vec3 rest_{0};
@@ -27,13 +27,13 @@ protected:
 
 class ShakerJS : public CameraShakeBase {
     KV_COMPONENT(ShakerJS)
-public:
+  public:
     static void describe(platform::ClassBuilder<ShakerJS>& c) { c.base<CameraShakeBase>(); }
 };
 
 class ShakeScreen : public CameraShakeBase {
     KV_COMPONENT(ShakeScreen)
-public:
+  public:
     ShakeScreen() { shakeAmount = 0.7f; }
     static void describe(platform::ClassBuilder<ShakeScreen>& c) { c.base<CameraShakeBase>(); }
 };

@@ -14,7 +14,8 @@ constexpr float kBloodHeight = 1.5f;
 void stopRouteMover(platform::GameObject& o) {
     for (auto& c : o.components()) {
         if (c->destroyRequested_ || c->className() != "WaypointMover") continue;
-        if (const auto* f = c->classInfo().field("speed"); f && f->type.type == platform::FieldType::Float)
+        if (const auto* f = c->classInfo().field("speed");
+            f && f->type.type == platform::FieldType::Float)
             *static_cast<float*>(f->address(*c)) = 0;
     }
 }
@@ -39,7 +40,8 @@ void ChildEnemyDeathCode::start() {
                 world().destroy(*body, kReplacementLife);
             }
         if (!bloodPrefab.empty())
-            if (auto* blood = platform::instantiate(world(), bloodPrefab, at + glm::vec3(0, kBloodHeight, 0), rot)) {
+            if (auto* blood = platform::instantiate(world(), bloodPrefab,
+                                                    at + glm::vec3(0, kBloodHeight, 0), rot)) {
                 bloodEffect = blood;
                 world().destroy(*blood, kBloodLife);
             }

@@ -11,7 +11,7 @@ namespace combat {
 
 class ChildEnemyDeathCode : public platform::Component {
     KV_COMPONENT(ChildEnemyDeathCode)
-public:
+  public:
     platform::Ref<platform::GameObject> enemyToBeDestroyed;
     platform::TemplateRef DeadBodyReplacement;
     bool stopTank = false;

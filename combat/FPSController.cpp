@@ -61,15 +61,21 @@ void FPSController::apply() {
         swayX = static_cast<float>(std::sin(t * 0.5)) * swayAmount * breath_;
         swayY = static_cast<float>(std::sin(t)) * swayAmount * 0.6f * breath_;
     }
-    const glm::vec3 e = glm::radians(glm::vec3(pitch_ + kick_ + swayY + offset_.x, swayX + offset_.y, offset_.z));
-    const glm::quat look = glm::angleAxis(e.y, glm::vec3(0, 1, 0)) * glm::angleAxis(e.x, glm::vec3(1, 0, 0)) *
+    const glm::vec3 e =
+        glm::radians(glm::vec3(pitch_ + kick_ + swayY + offset_.x, swayX + offset_.y, offset_.z));
+    const glm::quat look = glm::angleAxis(e.y, glm::vec3(0, 1, 0)) *
+                           glm::angleAxis(e.x, glm::vec3(1, 0, 0)) *
                            glm::angleAxis(e.z, glm::vec3(0, 0, 1));
     FPSCamera->transform().setLocalRotation(baseCamera_ * look);
 }
 
-void FPSController::Kick(float power) { kick_ += power * kickScale; }
+void FPSController::Kick(float power) {
+    kick_ += power * kickScale;
+}
 
-void FPSController::CameraRotationOffset(const glm::vec3& offset) { offset_ += offset * offsetScale; }
+void FPSController::CameraRotationOffset(const glm::vec3& offset) {
+    offset_ += offset * offsetScale;
+}
 
 void FPSController::ShowGunView(platform::GameObject& gun, bool visible) {
     for (auto* r : gun.getComponentsInChildren<platform::MeshRenderer>(true)) r->visible = visible;

@@ -17,26 +17,28 @@ namespace combat {
 // controls set while steadying the aim is kept.
 class CharacterMotor : public platform::Component {
     KV_COMPONENT(CharacterMotor)
-public:
+  public:
     float boostMults = 1;
 
-    static void describe(platform::ClassBuilder<CharacterMotor>& c) { c.field("boostMults", &CharacterMotor::boostMults); }
+    static void describe(platform::ClassBuilder<CharacterMotor>& c) {
+        c.field("boostMults", &CharacterMotor::boostMults);
+    }
 };
 
 class FPSController : public platform::Component {
     KV_COMPONENT(FPSController)
-public:
+  public:
     // --- Scene fields ----------------------------------------------------------------------
     platform::Ref<platform::GameObject> FPSCamera;  // pitches; empty: the first child with a Camera
-    float lookSpeed = 1.0f;    // degrees per unit of look axis at sensitivity 1
+    float lookSpeed = 1.0f;  // degrees per unit of look axis at sensitivity 1
     float minPitch = -60, maxPitch = 60;
-    float yawLimit = 0;        // degrees either side of the starting heading; 0 = all round
-    float swayAmount = 0.12f;  // degrees of aim noise at full breath (0.6 m at 300 m)
-    float swaySpeed = 0.7f;    // sway cycles a second
-    float breathRate = 1.5f;   // how fast the breath follows its target, per second
-    float recoilReturn = 5.0f; // how fast recoil and roll offsets settle, per second
-    float kickScale = 0.12f;   // degrees of pitch per unit of kick power
-    float offsetScale = 0.1f;  // degrees per unit of a camera rotation offset (the bolt's roll)
+    float yawLimit = 0;         // degrees either side of the starting heading; 0 = all round
+    float swayAmount = 0.12f;   // degrees of aim noise at full breath (0.6 m at 300 m)
+    float swaySpeed = 0.7f;     // sway cycles a second
+    float breathRate = 1.5f;    // how fast the breath follows its target, per second
+    float recoilReturn = 5.0f;  // how fast recoil and roll offsets settle, per second
+    float kickScale = 0.12f;    // degrees of pitch per unit of kick power
+    float offsetScale = 0.1f;   // degrees per unit of a camera rotation offset (the bolt's roll)
 
     // --- Written by the controls and the rifle ---------------------------------------------
     glm::vec2 mouseDirection{0};      // look input this frame (x right, y up)
@@ -62,7 +64,7 @@ public:
     CharacterMotor* characterMotor() const { return motor_.get(); }
     platform::GameObject* cameraObject() const { return FPSCamera.get(); }
 
-private:
+  private:
     void apply();
 
     platform::Ref<CharacterMotor> motor_;

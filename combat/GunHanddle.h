@@ -15,7 +15,7 @@ namespace combat {
 
 class GunHanddle : public platform::Component {
     KV_COMPONENT(GunHanddle)
-public:
+  public:
     platform::Ref<platform::Camera> FPScamera;  // empty: the first camera under the holder
     std::vector<platform::Ref<Gun>> Guns;       // empty: the child rifles, in child order
     int GunIndex = 0;

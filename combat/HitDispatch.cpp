@@ -38,10 +38,14 @@ void dispatchHitByTag(AS_BulletHiter& self, const platform::RaycastHit& hit, AS_
     const std::string tag = struck.tag();
 
     if (tag == "EnemySingleHit") onRoot(struck, [](Hit_Body& b) { b.SingleHitDeath(); });
-    if (tag == "Enemy" || tag == "Dog") onRoot(struck, [](Hit_Body& b) { b.ApplyDamage(); });
-    else if (tag == "HeliRocket") onRoot(struck, [](Hit_Body& b) { b.HeliHit(); });
-    else if (tag == "Civilian") onRoot(struck, [](Hit_Body& b) { b.CivilianHit(); });
-    else if (tag == "Blast") onRoot(struck, [](Hit_Body& b) { b.Blast(); });
+    if (tag == "Enemy" || tag == "Dog")
+        onRoot(struck, [](Hit_Body& b) { b.ApplyDamage(); });
+    else if (tag == "HeliRocket")
+        onRoot(struck, [](Hit_Body& b) { b.HeliHit(); });
+    else if (tag == "Civilian")
+        onRoot(struck, [](Hit_Body& b) { b.CivilianHit(); });
+    else if (tag == "Blast")
+        onRoot(struck, [](Hit_Body& b) { b.Blast(); });
     else if (tag == "Lock") {
         world.log().info("lock hit");
         if (world.countWithTag("EnemyRoot") == 0) mission::GameController::isMissionComplete = true;

@@ -18,7 +18,7 @@ using platform::GameObject;
 
 namespace {
 constexpr double kHitWindow = 0.2;  // seconds in which a second body hit is not counted
-constexpr int kVoiceHealth = 20;       // no death voice at this player health or below
+constexpr int kVoiceHealth = 20;    // no death voice at this player health or below
 constexpr int kHeliVoiceHealth = 30;
 
 // The enemy's clip player: on its root, or on the first part that has one.
@@ -56,7 +56,9 @@ int Hit_Body::hitsToKill(int gunEquipped, int current) {
     return current;
 }
 
-GameObject& Hit_Body::enemyRoot(GameObject& part) { return *part.root(); }
+GameObject& Hit_Body::enemyRoot(GameObject& part) {
+    return *part.root();
+}
 
 Hit_Body* Hit_Body::rootOf(GameObject& part) {
     GameObject& root = enemyRoot(part);
@@ -69,10 +71,13 @@ Hit_Body* Hit_Body::rootOf(GameObject& part) {
 void Hit_Body::start() {
     myScale = root().transform().localScale();
     const auto* prefs = world().service<platform::Prefs>();
-    hitCounter = hitsToKill(prefs ? mission::read(*prefs, mission::ProfileKeys::GunEquipped) : 0, hitCounter);
+    hitCounter = hitsToKill(prefs ? mission::read(*prefs, mission::ProfileKeys::GunEquipped) : 0,
+                            hitCounter);
 }
 
-bool Hit_Body::gone() const { return root().destroyRequested(); }
+bool Hit_Body::gone() const {
+    return root().destroyRequested();
+}
 
 void Hit_Body::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
     GameObject& struck = hit.object ? *hit.object : gameObject();
@@ -90,9 +95,12 @@ void Hit_Body::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
     if (tag != "EnemyHead" && tag != "EnemySingleHit" && tag != "Enemy" && tag != "Dog") return;
     Hit_Body* body = rootOf(struck);
     if (!body) return;
-    if (tag == "EnemyHead") body->HeadShot();
-    else if (tag == "EnemySingleHit") body->SingleHitDeath();
-    else body->ApplyDamage();
+    if (tag == "EnemyHead")
+        body->HeadShot();
+    else if (tag == "EnemySingleHit")
+        body->SingleHitDeath();
+    else
+        body->ApplyDamage();
 }
 
 // --- The enemy's fates --------------------------------------------------------------------------
@@ -118,9 +126,13 @@ void Hit_Body::ApplyDamage() {
     world().destroy(r);
 }
 
-void Hit_Body::HeadShot() { die(true); }
+void Hit_Body::HeadShot() {
+    die(true);
+}
 
-void Hit_Body::SingleHitDeath() { die(false); }
+void Hit_Body::SingleHitDeath() {
+    die(false);
+}
 
 void Hit_Body::die(bool banner) {
     // A second report of the same death (two parts, or base and override) changes nothing.
@@ -155,7 +167,8 @@ void Hit_Body::HeliHit() {
     world().destroy(root());
 }
 
-// --- Steps ----------------------------------------------------------------------------------------
+// --- Steps
+// ----------------------------------------------------------------------------------------
 
 void Hit_Body::deathVoice(int healthAbove) {
     if (VPs.empty() || !mission::hud::soundOn(world())) return;
@@ -163,23 +176,28 @@ void Hit_Body::deathVoice(int healthAbove) {
     auto* audio = world().service<platform::Audio>();
     auto* player = world().find("Player");
     if (!audio || !player) return;
-    const auto& clip = VPs[static_cast<size_t>(world().random().range(0, static_cast<int>(VPs.size())))];
+    const auto& clip =
+        VPs[static_cast<size_t>(world().random().range(0, static_cast<int>(VPs.size())))];
     if (!clip.empty()) audio->playClipAtPoint(clip.name, player->transform().position());
 }
 
 void Hit_Body::chooseDeathAnimation(int& index) const {
     GameObject& r = root();
     auto* anim = animationOf(r);
-    if (anim && anim->isPlaying("SittingFireLoop")) index = 2;
-    else if (anim && anim->isPlaying("StandingFireLoop") && world().countWithTag("EnemyRoot") <= 1) index = 3;
-    else index = world().random().range(0, 2);
+    if (anim && anim->isPlaying("SittingFireLoop"))
+        index = 2;
+    else if (anim && anim->isPlaying("StandingFireLoop") && world().countWithTag("EnemyRoot") <= 1)
+        index = 3;
+    else
+        index = world().random().range(0, 2);
 }
 
 // The corpse takes the enemy's place, size and (when chosen, index >= 0) its fall.
 void Hit_Body::spawnCorpse(int deathIndex) {
     thisOneDead = true;
     if (deadBodyPrefab.empty()) {
-        world().log().error(Component::describe() + ": no deadBodyPrefab, the enemy leaves no corpse");
+        world().log().error(Component::describe() +
+                            ": no deadBodyPrefab, the enemy leaves no corpse");
         return;
     }
     const auto& at = root().transform();
@@ -188,7 +206,8 @@ void Hit_Body::spawnCorpse(int deathIndex) {
     if (!copy) return;
     copy->transform().setLocalScale(myScale);
     if (deathIndex >= 0)
-        if (auto* death = copy->getComponentInChildren<RandomDeathAnims>(true)) death->AnimationofIndex = deathIndex;
+        if (auto* death = copy->getComponentInChildren<RandomDeathAnims>(true))
+            death->AnimationofIndex = deathIndex;
     deadBody = copy;
 }
 

@@ -25,16 +25,16 @@ namespace combat {
 
 class Hit_Body : public AS_BulletHiter {
     KV_COMPONENT(Hit_Body)
-public:
-    platform::TemplateRef deadBodyPrefab;    // the corpse (for a helicopter, the wreck)
-    platform::TemplateRef HeadShotCanvas;    // head-shot banner, optional
-    std::vector<platform::SoundRef> VPs;     // death voice lines
-    bool allowHit = true;                    // false for 0.2 s after a counted body hit
+  public:
+    platform::TemplateRef deadBodyPrefab;  // the corpse (for a helicopter, the wreck)
+    platform::TemplateRef HeadShotCanvas;  // head-shot banner, optional
+    std::vector<platform::SoundRef> VPs;   // death voice lines
+    bool allowHit = true;                  // false for 0.2 s after a counted body hit
 
     // Runtime.
     platform::Ref<platform::GameObject> deadBody;  // the corpse last spawned
-    glm::vec3 myScale{1};                           // the root's local scale at the first frame
-    int hitCounter = 0;                             // counted body hits left
+    glm::vec3 myScale{1};                          // the root's local scale at the first frame
+    int hitCounter = 0;                            // counted body hits left
     bool thisOneDead = false;
 
     static void describe(platform::ClassBuilder<Hit_Body>& c);
@@ -60,7 +60,7 @@ public:
     // Body hits the equipped rifle ("GunEquipped") needs; an unknown rifle keeps `current`.
     static int hitsToKill(int gunEquipped, int current);
 
-private:
+  private:
     platform::GameObject& root() const { return enemyRoot(gameObject()); }
     bool gone() const;  // the root has been destroyed (or asked to be)
     void deathVoice(int healthAbove);

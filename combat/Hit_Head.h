@@ -8,7 +8,7 @@ namespace combat {
 
 class Hit_Head : public AS_BulletHiter {
     KV_COMPONENT(Hit_Head)
-public:
+  public:
     static void describe(platform::ClassBuilder<Hit_Head>& c) { c.base<AS_BulletHiter>(); }
     void OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) override;
 };

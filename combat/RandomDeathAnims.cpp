@@ -44,10 +44,13 @@ void RandomDeathAnims::start() {
         if (auto* s = anim->state(deathAnims[3])) s->setSpeed(kFromStandingSpeed);
 
     if (!isRagdoll) {
-        const platform::Ref<platform::GameObject>* markers[] = {&bloodSpreadPos0, &bloodSpreadPos1, &bloodSpreadPos2};
+        const platform::Ref<platform::GameObject>* markers[] = {&bloodSpreadPos0, &bloodSpreadPos1,
+                                                                &bloodSpreadPos2};
         const auto& marker = *markers[bloodMarkerFor(AnimationofIndex)];
-        if (bloodSpreadGO && marker) bloodSpreadGO->transform().setPosition(marker->transform().position());
-        if (anim && AnimationofIndex >= 0 && AnimationofIndex < static_cast<int>(deathAnims.size())) {
+        if (bloodSpreadGO && marker)
+            bloodSpreadGO->transform().setPosition(marker->transform().position());
+        if (anim && AnimationofIndex >= 0 &&
+            AnimationofIndex < static_cast<int>(deathAnims.size())) {
             const auto& clip = deathAnims[static_cast<size_t>(AnimationofIndex)];
             if (auto* s = anim->state(clip)) s->setWrapMode(platform::WrapMode::ClampForever);
             anim->play(clip);
@@ -62,7 +65,8 @@ void RandomDeathAnims::start() {
     if (mission::GameController::firstLevelActionCameraFirstEnemy)
         mission::GameController::firstLevelActionCameraFirstEnemy = false;
     if (sound && voice && !deathSounds.empty()) {
-        const auto& cry = deathSounds[static_cast<size_t>(world().random().range(0, static_cast<int>(deathSounds.size())))];
+        const auto& cry = deathSounds[static_cast<size_t>(
+            world().random().range(0, static_cast<int>(deathSounds.size())))];
         if (!cry.empty()) voice->playOneShot(cry, kCryVolume);
     }
 }

@@ -13,7 +13,7 @@ namespace combat {
 
 class RandomDeathAnims : public platform::Component {
     KV_COMPONENT(RandomDeathAnims)
-public:
+  public:
     std::vector<platform::ClipRef> deathAnims;  // 0, 1 falls; 2 from sitting; 3 from standing fire
     bool AddScore = true;
     bool isRagdoll = false;

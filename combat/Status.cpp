@@ -19,10 +19,13 @@ void Status::ApplyDamage(int damage, const glm::vec3& velocity, int deadIndex) {
     if (hp > 0) return;
     dead_ = true;
     if (!deadbody.empty()) {
-        const size_t i = deadIndex >= 0 && static_cast<size_t>(deadIndex) < deadbody.size() ? static_cast<size_t>(deadIndex) : 0;
+        const size_t i = deadIndex >= 0 && static_cast<size_t>(deadIndex) < deadbody.size()
+                             ? static_cast<size_t>(deadIndex)
+                             : 0;
         if (!deadbody[i].empty()) {
             const auto& t = transform();
-            if (auto* body = platform::instantiate(world(), deadbody[i], t.position(), t.rotation())) {
+            if (auto* body =
+                    platform::instantiate(world(), deadbody[i], t.position(), t.rotation())) {
                 body->transform().setLocalScale(t.lossyScale());
                 for (auto* rb : body->getComponentsInChildren<platform::Rigidbody>())
                     rb->addForce(velocity * ragdollPush, platform::ForceMode::Impulse);

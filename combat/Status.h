@@ -11,7 +11,7 @@ namespace combat {
 
 class Status : public platform::Component {
     KV_COMPONENT(Status)
-public:
+  public:
     int hp = 100;
     std::vector<platform::TemplateRef> deadbody;  // ragdolls, by dead index
     float ragdollPush = 0.002f;  // impulse per unit of hit velocity handed to the ragdoll's bodies
@@ -26,7 +26,7 @@ public:
     bool dead() const { return dead_; }
     platform::GameObject* ragdoll() const { return ragdoll_.get(); }
 
-private:
+  private:
     bool dead_ = false;
     platform::Ref<platform::GameObject> ragdoll_;
 };

@@ -16,7 +16,7 @@ namespace combat {
 enum class TouchScreenPosition { BottomRight, MiddleRight };
 
 class TouchScreenVal {
-public:
+  public:
     TouchScreenVal() = default;
     // `area`: x and y offsets in percent of the screen, width and height in pixels.
     TouchScreenVal(const platform::Rect& area, TouchScreenPosition position, int param)
@@ -25,7 +25,9 @@ public:
     // The pad's pixel rectangle (top-left origin) on a screen of that size.
     platform::Rect screenRect(int width, int height) const {
         const float x = width + area_.x * width / 100.0f - area_.width;
-        const float anchorY = position_ == TouchScreenPosition::BottomRight ? height - area_.height : (height - area_.height) / 2.0f;
+        const float anchorY = position_ == TouchScreenPosition::BottomRight
+                                  ? height - area_.height
+                                  : (height - area_.height) / 2.0f;
         return {x, anchorY + area_.y * height / 100.0f, area_.width, area_.height};
     }
     // Whether a finger (or the mouse standing in for one) is on the pad this frame.
@@ -34,7 +36,7 @@ public:
     TouchScreenPosition position() const { return position_; }
     int param() const { return param_; }
 
-private:
+  private:
     platform::Rect area_;
     TouchScreenPosition position_ = TouchScreenPosition::BottomRight;
     int param_ = 0;

@@ -7,7 +7,9 @@
 
 namespace enemies {
 
-void ActivateAI::describe(platform::ClassBuilder<ActivateAI>& c) { c.field("endPoint", &ActivateAI::endPoint); }
+void ActivateAI::describe(platform::ClassBuilder<ActivateAI>& c) {
+    c.field("endPoint", &ActivateAI::endPoint);
+}
 
 std::string ActivateAI::formatNumber(float v) {
     char buf[32];
@@ -23,8 +25,11 @@ void ActivateAI::update() {
     if (d >= kHandOverDistance) return;
 
     world().log().info("distance inside");
-    if (auto* ai = walker->getComponent<EnemypetrolAI>()) ai->setEnabled(true);
-    else reported_.error(world().log(), Component::describe() + ": " + walker->path() + " has no EnemypetrolAI to take over");
+    if (auto* ai = walker->getComponent<EnemypetrolAI>())
+        ai->setEnabled(true);
+    else
+        reported_.error(world().log(), Component::describe() + ": " + walker->path() +
+                                           " has no EnemypetrolAI to take over");
     // The route mover is another package's component: reach it by its class name.
     for (auto& c : walker->components()) {
         if (c->destroyRequested_ || c->className() != "WaypointMover") continue;

@@ -11,7 +11,7 @@ namespace enemies {
 
 class ActivateAI : public platform::Component {
     KV_COMPONENT(ActivateAI)
-public:
+  public:
     platform::Ref<platform::GameObject> endPoint;
 
     static constexpr float kHandOverDistance = 3.7f;
@@ -22,7 +22,7 @@ public:
     // A distance as the game's log lines print numbers: up to seven significant digits.
     static std::string formatNumber(float v);
 
-private:
+  private:
     OnceLog reported_;
 };
 

@@ -14,7 +14,9 @@ void BeforeFireIdleAnims::describe(platform::ClassBuilder<BeforeFireIdleAnims>& 
         .op("NextAnimation", &BeforeFireIdleAnims::NextAnimation);
 }
 
-void BeforeFireIdleAnims::start() { NextAnimation(); }
+void BeforeFireIdleAnims::start() {
+    NextAnimation();
+}
 
 void BeforeFireIdleAnims::update() {
     if (!mission::FPSInputController::firstFire) return;
@@ -22,6 +24,8 @@ void BeforeFireIdleAnims::update() {
     world().destroy(*this);
 }
 
-void BeforeFireIdleAnims::NextAnimation() { nextInClipCycle(*this, idleAnims, timers, index, reported_); }
+void BeforeFireIdleAnims::NextAnimation() {
+    nextInClipCycle(*this, idleAnims, timers, index, reported_);
+}
 
 }  // namespace enemies

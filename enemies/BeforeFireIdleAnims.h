@@ -11,10 +11,10 @@ namespace enemies {
 
 class BeforeFireIdleAnims : public platform::Component {
     KV_COMPONENT(BeforeFireIdleAnims)
-public:
+  public:
     std::vector<platform::ClipRef> idleAnims;
-    int RandomIdleAnim = 0;  // kept for the scenes; nothing reads it
-    int index = 0;           // the next clip
+    int RandomIdleAnim = 0;   // kept for the scenes; nothing reads it
+    int index = 0;            // the next clip
     std::vector<int> timers;  // seconds, one per clip
 
     static void describe(platform::ClassBuilder<BeforeFireIdleAnims>& c);
@@ -23,7 +23,7 @@ public:
     void update() override;
     void NextAnimation();
 
-private:
+  private:
     OnceLog reported_;
 };
 

@@ -18,11 +18,16 @@ void Enemy::describe(platform::ClassBuilder<Enemy>& c) {
 void Enemy::run() {
     auto* body = Myself.get();
     auto* anim = body ? animationOn(*body) : nullptr;
-    if (anim) anim->crossFade("Run", 0.3f);
-    else reported_.error(world().log(), Component::describe() + ": no Animation on Myself to run with");
+    if (anim)
+        anim->crossFade("Run", 0.3f);
+    else
+        reported_.error(world().log(),
+                        Component::describe() + ": no Animation on Myself to run with");
 }
 
-void Enemy::start() { run(); }
+void Enemy::start() {
+    run();
+}
 
 void Enemy::update() {
     run();

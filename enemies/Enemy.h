@@ -14,9 +14,9 @@ namespace enemies {
 
 class Enemy : public platform::Component {
     KV_COMPONENT(Enemy)
-public:
-    platform::Ref<platform::GameObject> Myself;  // the object whose animation plays
-    float Speed = 3;                             // metres per second
+  public:
+    platform::Ref<platform::GameObject> Myself;     // the object whose animation plays
+    float Speed = 3;                                // metres per second
     std::vector<platform::SoundRef> footstepSound;  // kept for the scenes; nothing plays them
     glm::vec3 targetPosition{0};
     int timethink = 0;  // frames until the next target
@@ -26,7 +26,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     void run();
     OnceLog reported_;
 };

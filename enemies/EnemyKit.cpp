@@ -40,7 +40,9 @@ bool soundOn(const platform::World& world) {
     return prefs && mission::soundOn(*prefs);
 }
 
-platform::Animation* animationOn(platform::GameObject& object) { return object.getComponent<platform::Animation>(); }
+platform::Animation* animationOn(platform::GameObject& object) {
+    return object.getComponent<platform::Animation>();
+}
 
 platform::GameObject* findPlayer(platform::World& world,
                                  platform::Ref<platform::GameObject>& last) {

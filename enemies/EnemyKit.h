@@ -100,13 +100,13 @@ class ClipStates {
 // frame (a missing patrol point, a destroyed target) leaves one line, not sixty a second.
 // Bounded: past a handful of distinct causes the rest are dropped too.
 class OnceLog {
-public:
+  public:
     // True (and the cause is remembered) the first time `cause` is seen.
     bool first(std::string_view cause);
     void error(platform::Log& log, const std::string& text);  // logs `text` at error level once
     void info(platform::Log& log, const std::string& text);   // the same at info level
 
-private:
+  private:
     std::vector<std::string> seen_;
 };
 

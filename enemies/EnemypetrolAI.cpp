@@ -73,7 +73,8 @@ void EnemypetrolAI::start() {
     if (isLinearPathPatrol) SequentialPatrol();
     // Two walking paces, so a squad does not march in step.
     if (auto* anim = animationOn(gameObject()))
-        if (auto* walk = anim->state(walkAnim)) walk->setSpeed(world().random().value() < 0.5f ? 1.1f : 0.9f);
+        if (auto* walk = anim->state(walkAnim))
+            walk->setSpeed(world().random().value() < 0.5f ? 1.1f : 0.9f);
     ActivateForFire = false;
     myFireScript = getComponent<FiringScript>();
 }
@@ -131,8 +132,10 @@ void EnemypetrolAI::think() {
     if (doTurn) turnTowardsTarget(dt);
 
     if (ActivateForFire) {
-        if (isStaticEnemy) alertedStatic(anim);
-        else alertedMobile(anim, dt);
+        if (isStaticEnemy)
+            alertedStatic(anim);
+        else
+            alertedMobile(anim, dt);
         return;
     }
     if (isStaticEnemy) {
@@ -141,14 +144,15 @@ void EnemypetrolAI::think() {
     }
     if (isLinearPathPatrol) {
         if (navAgent && navAgent->isActiveAndEnabled()) {
-            if (within(need(currentDest, "has no patrol point (missing or destroyed)")) && getInDestSelectionSequential) {
+            if (within(need(currentDest, "has no patrol point (missing or destroyed)")) &&
+                getInDestSelectionSequential) {
                 invoke("SequentialPatrol", patrolWait());
                 getInDestSelectionSequential = false;
                 agent().stop();
                 // Stand at the point rather than walk on the spot.
                 if (anim && !StaticAnimations.empty() && !hitReactionPlaying(anim))
-                    anim->crossFade(StaticAnimations[static_cast<size_t>(
-                                        world().random().range(0, static_cast<int>(StaticAnimations.size())))],
+                    anim->crossFade(StaticAnimations[static_cast<size_t>(world().random().range(
+                                        0, static_cast<int>(StaticAnimations.size())))],
                                     0.2f);
                 fireEffectOff();
                 gunOff();
@@ -164,11 +168,13 @@ void EnemypetrolAI::think() {
 
 void EnemypetrolAI::alertedStatic(Animation* anim) {
     doTurn = true;
-    if (hitReactionPlaying(anim)) fireEffectOff();
+    if (hitReactionPlaying(anim))
+        fireEffectOff();
     else if (anim)
         clips_.play(*anim, fireSlot_, fireAnim.name);
     // One pending activation at a time: the schedule stays small however long he fires.
-    if (healthDecreaserGO && !isInvoking("ActivateHealthDecreaser")) invoke("ActivateHealthDecreaser", 5);
+    if (healthDecreaserGO && !isInvoking("ActivateHealthDecreaser"))
+        invoke("ActivateHealthDecreaser", 5);
     world().log().info("enable fire for static");
     gunOn();  // the gun itself holds fire during the hit reaction
 }
@@ -193,8 +199,10 @@ void EnemypetrolAI::alertedMobile(Animation* anim, float dt) {
         a.stop();
         doTurn = true;
         myTimer += dt;
-        if (sitStand()) sitStandCycle(anim);
-        else fireRule(anim, hit);
+        if (sitStand())
+            sitStandCycle(anim);
+        else
+            fireRule(anim, hit);
     } else {
         doTurn = false;
         fireEffectOff();
@@ -212,8 +220,8 @@ void EnemypetrolAI::randomPatrol(Animation* anim) {
         getInDestSelection = false;
         agent().stop();
         if (anim && !StaticAnimations.empty())
-            anim->crossFade(StaticAnimations[static_cast<size_t>(
-                                world().random().range(0, static_cast<int>(StaticAnimations.size())))],
+            anim->crossFade(StaticAnimations[static_cast<size_t>(world().random().range(
+                                0, static_cast<int>(StaticAnimations.size())))],
                             0.2f);
         fireEffectOff();
         return;
@@ -330,7 +338,9 @@ bool EnemypetrolAI::within(const glm::vec3& point) const {
     return glm::distance(transform().position(), point) <= patrolPointDist + kArrivalSlack;
 }
 
-bool EnemypetrolAI::sitStand() const { return isSitStandEnemy || gameObject().name() == "SitStandEnemy"; }
+bool EnemypetrolAI::sitStand() const {
+    return isSitStandEnemy || gameObject().name() == "SitStandEnemy";
+}
 
 void EnemypetrolAI::gunOn() {
     if (auto* gun = myFireScript.get()) gun->setEnabled(true);

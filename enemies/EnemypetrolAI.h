@@ -33,12 +33,12 @@ class FiringScript;
 
 class EnemypetrolAI : public platform::Component {
     KV_COMPONENT(EnemypetrolAI)
-public:
+  public:
     std::vector<platform::Ref<platform::GameObject>> AllDestinations;  // patrol points
     platform::Ref<platform::NavMeshAgent> navAgent;                    // runtime: this object's
     platform::Ref<platform::GameObject> currentDest;                   // runtime
-    bool getInDestSelection = false;            // runtime: random patrol, arrival not handled
-    bool getInDestSelectionSequential = false;  // runtime: the same for linear patrol
+    bool getInDestSelection = false;                  // runtime: random patrol, arrival not handled
+    bool getInDestSelectionSequential = false;        // runtime: the same for linear patrol
     std::vector<platform::ClipRef> StaticAnimations;  // idles at a patrol point
     platform::ClipRef runAnim, walkAnim, fireAnim;
     int patrolPointLeastDelay = 0, patrolPointMostDelay = 0;  // wait: least .. most-1 whole seconds
@@ -77,7 +77,7 @@ public:
     // leave a soldier running on the spot just outside it.
     static constexpr float kArrivalSlack = 0.01f;
 
-private:
+  private:
     void think();
     void alertedStatic(platform::Animation* anim);
     void alertedMobile(platform::Animation* anim, float dt);
@@ -97,7 +97,8 @@ private:
     void gunOff();
     void fireEffectOff();
     platform::NavMeshAgent& agent();
-    platform::GameObject& need(const platform::Ref<platform::GameObject>& ref, const char* what) const;
+    platform::GameObject& need(const platform::Ref<platform::GameObject>& ref,
+                               const char* what) const;
     void caught(const char* message);
     void prefetchFrame() const;
 

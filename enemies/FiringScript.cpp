@@ -22,8 +22,8 @@ namespace {
 constexpr const char* kSittingLoop = "SittingFireLoop";
 constexpr const char* kStandingLoop = "StandingFireLoop";
 constexpr const char* kLookAround = "mp40LookingAroundSquat";
-constexpr const char* kFiringClips[] = {"sit_Fire", "Stand_Fire", "Standing_Fire_Gun", "Shoot_Sitting_new", kSittingLoop,
-                                        kStandingLoop};
+constexpr const char* kFiringClips[] = {"sit_Fire",          "Stand_Fire", "Standing_Fire_Gun",
+                                        "Shoot_Sitting_new", kSittingLoop, kStandingLoop};
 }  // namespace
 
 void FiringScript::describe(platform::ClassBuilder<FiringScript>& c) {
@@ -52,21 +52,28 @@ bool FiringScript::isFiringClip(std::string_view clip) {
 void FiringScript::start() {
     PlayerPos = world().find("Player");
     if (auto* ai = getComponent<EnemypetrolAI>()) fireAnimation = ai->fireAnim;
-    if (fireAnimation.name == kSittingLoop) AnimNormalizedTime = 0.1f;
-    else if (fireAnimation.name == kStandingLoop) AnimNormalizedTime = 0.02f;
-    else AnimNormalizedTime = 0;
+    if (fireAnimation.name == kSittingLoop)
+        AnimNormalizedTime = 0.1f;
+    else if (fireAnimation.name == kStandingLoop)
+        AnimNormalizedTime = 0.02f;
+    else
+        AnimNormalizedTime = 0;
     allowFire = false;
 }
 
 void FiringScript::onEnable() {
     if (auto* anim = animationOn(gameObject())) {
-        if (anim->isPlaying(kSittingLoop)) AnimNormalizedTime = 0.1f;
-        else if (anim->isPlaying(kStandingLoop)) AnimNormalizedTime = 0.02f;
+        if (anim->isPlaying(kSittingLoop))
+            AnimNormalizedTime = 0.1f;
+        else if (anim->isPlaying(kStandingLoop))
+            AnimNormalizedTime = 0.02f;
     }
     PlayerPos = world().find("Player");
 }
 
-void FiringScript::onDisable() { allowFire = true; }
+void FiringScript::onDisable() {
+    allowFire = true;
+}
 
 // --- Firing ---------------------------------------------------------------------------------
 
@@ -74,7 +81,8 @@ void FiringScript::update() {
     prefetchFrame();
     Animation* anim = clips_.animation(gameObject());
     if (!anim) {
-        reported_.error(world().log(), gameObject().path() + ": FiringScript finds no Animation; the gun holds fire");
+        reported_.error(world().log(), gameObject().path() +
+                                           ": FiringScript finds no Animation; the gun holds fire");
         return;
     }
     platform::AnimationState* cycle = clips_.state(*anim, cycleSlot_, fireAnimation.name);
@@ -93,7 +101,9 @@ void FiringScript::update() {
 void FiringScript::shoot(Animation& anim) {
     GameObject* muzzle = bulletFiredPos.get();
     if (!muzzle) {
-        reported_.error(world().log(), gameObject().path() + ": FiringScript has no muzzle (bulletFiredPos); the gun holds fire");
+        reported_.error(world().log(),
+                        gameObject().path() +
+                            ": FiringScript has no muzzle (bulletFiredPos); the gun holds fire");
         return;
     }
     world().log().info("mn coming here");
@@ -101,19 +111,22 @@ void FiringScript::shoot(Animation& anim) {
 
     const platform::Transform& m = muzzle->transform();
     if (firingClipPlaying(anim) && !BulletPrefab.empty())
-        bulletCloneMade = platform::instantiate(world(), BulletPrefab, m.position(), glm::quat(1, 0, 0, 0));
+        bulletCloneMade =
+            platform::instantiate(world(), BulletPrefab, m.position(), glm::quat(1, 0, 0, 0));
     if (auto* bullet = bulletCloneMade.get())
         if (auto* body = bullet->getComponent<platform::Rigidbody>())
             body->addForce(m.forward() * pushFor(world().activeSceneName()));
 
     if (!FireEffectPrefab.empty()) {
-        fireEffectClone = platform::instantiate(world(), FireEffectPrefab, m.position(), facingPlayer(m.position(), m.rotation()));
+        fireEffectClone = platform::instantiate(world(), FireEffectPrefab, m.position(),
+                                                facingPlayer(m.position(), m.rotation()));
         if (auto* flash = fireEffectClone.get()) world().destroy(*flash, fireEffectLifetime);
     }
 
     if (!fireSounds.empty() && soundOn(world()))
         if (auto* source = getComponent<platform::AudioSource>()) {
-            const auto& clip = fireSounds[static_cast<size_t>(world().random().range(0, static_cast<int>(fireSounds.size())))];
+            const auto& clip = fireSounds[static_cast<size_t>(
+                world().random().range(0, static_cast<int>(fireSounds.size())))];
             source->playOneShot(clip, 2.0f);
         }
 }
@@ -130,7 +143,9 @@ glm::quat FiringScript::facingPlayer(const glm::vec3& from, const glm::quat& fal
     return PlayerPos ? lookRotation(aimPoint() - from, fallback) : fallback;
 }
 
-glm::vec3 FiringScript::aimPoint() const { return PlayerPos->transform().position() + glm::vec3(0, aimHeight, 0); }
+glm::vec3 FiringScript::aimPoint() const {
+    return PlayerPos->transform().position() + glm::vec3(0, aimHeight, 0);
+}
 
 void FiringScript::prefetchFrame() const {
     // The soldier's script has asked for this script's lines just before.
@@ -152,11 +167,13 @@ bool FiringScript::scatters() {
 void FiringScript::lateUpdate() {
     try {
         GameObject* muzzle = bulletFiredPos.get();
-        if (!muzzle) throw platform::EmptyReference(gameObject().path() + " has no muzzle (bulletFiredPos)");
+        if (!muzzle)
+            throw platform::EmptyReference(gameObject().path() + " has no muzzle (bulletFiredPos)");
         // The muzzle's matrix is rebuilt from its parent's (usually this object's).
         platform::prefetchLines(&muzzle->transform(), sizeof(platform::Transform));
         platform::prefetchLines(&transform(), sizeof(platform::Transform));
-        if (!PlayerPos) throw platform::EmptyReference(gameObject().path() + " finds no \"Player\"");
+        if (!PlayerPos)
+            throw platform::EmptyReference(gameObject().path() + " finds no \"Player\"");
         glm::vec3 aim = aimPoint();
         // Outside Level2 the shots scatter by up to a unit left and down.
         if (scatters())

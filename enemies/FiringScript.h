@@ -7,8 +7,8 @@
 // enabled; the soldier's EnemypetrolAI enables it to fire and disables it to hold fire.
 //
 // After the per-frame calls the muzzle turns to look at "Player" (`aimHeight` above his
-// feet), a unit left or down at random outside Level2 so that the shots scatter. A fault there is logged once per cause as
-// "Exception Caught Safely: <message>".
+// feet), a unit left or down at random outside Level2 so that the shots scatter. A fault there is
+// logged once per cause as "Exception Caught Safely: <message>".
 #include <cstdint>
 #include <vector>
 
@@ -24,16 +24,16 @@ namespace enemies {
 
 class FiringScript : public platform::Component {
     KV_COMPONENT(FiringScript)
-public:
-    platform::Ref<platform::GameObject> bulletFiredPos;   // the muzzle
+  public:
+    platform::Ref<platform::GameObject> bulletFiredPos;  // the muzzle
     platform::TemplateRef BulletPrefab;
     platform::Ref<platform::GameObject> bulletCloneMade;  // runtime: the last bullet
     platform::Ref<platform::GameObject> PlayerPos;        // runtime: "Player"
     platform::TemplateRef FireEffectPrefab;               // muzzle flash, one per shot
     platform::Ref<platform::GameObject> fireEffectClone;  // runtime: the last flash
     platform::ClipRef fireAnimation;                      // runtime: the soldier's fireAnim
-    float AnimNormalizedTime = 0;                         // runtime: where in the cycle the shot leaves
-    bool allowFire = false;                               // runtime: this cycle's shot is still to come
+    float AnimNormalizedTime = 0;  // runtime: where in the cycle the shot leaves
+    bool allowFire = false;        // runtime: this cycle's shot is still to come
     std::vector<platform::SoundRef> fireSounds;
     float fireEffectLifetime = 0.15f;  // seconds a flash stays before the gun removes it
     // How far above "Player"'s position the guns aim. The player rig stands on its feet, so
@@ -49,11 +49,13 @@ public:
     void lateUpdate() override;
 
     // The push on a fresh bullet, along the muzzle's forward: gentler in the first mission.
-    static float pushFor(const std::string& sceneName) { return sceneName == "Level1" ? 3000.0f : 8000.0f; }
+    static float pushFor(const std::string& sceneName) {
+        return sceneName == "Level1" ? 3000.0f : 8000.0f;
+    }
     // The firing clips a bullet leaves from (besides `fireAnimation`).
     static bool isFiringClip(std::string_view clip);
 
-private:
+  private:
     void shoot(platform::Animation& anim);
     bool firingClipPlaying(platform::Animation& anim);
     glm::vec3 aimPoint() const;  // "Player"'s position raised by aimHeight; PlayerPos must be set

@@ -45,7 +45,9 @@ void LeaderAddressing::update() {
     setYawOnly(t, glm::slerp(current, look, k));
 }
 
-void LeaderAddressing::NextAnimation() { nextInClipCycle(*this, Anims, timers, index, reported_); }
+void LeaderAddressing::NextAnimation() {
+    nextInClipCycle(*this, Anims, timers, index, reported_);
+}
 
 // --- LeaderAddressSwitcher ------------------------------------------------------------------
 
@@ -68,7 +70,8 @@ void LeaderAddressSwitcher::update() {
     }
     auto* spot = destination.get();
     if (!spot) {
-        reported_.error(world().log(), Component::describe() + ": no destination; the leader keeps walking");
+        reported_.error(world().log(),
+                        Component::describe() + ": no destination; the leader keeps walking");
         return;
     }
     if (glm::distance(transform().position(), spot->transform().position()) < kSpeakingDistance) {

@@ -19,7 +19,7 @@ namespace enemies {
 
 class LeaderAddressing : public platform::Component {
     KV_COMPONENT(LeaderAddressing)
-public:
+  public:
     platform::Ref<platform::GameObject> lookDirection;  // whom he addresses
     std::vector<platform::ClipRef> Anims;
     int RandomIdleAnim = 0;  // kept for the scenes; nothing reads it
@@ -32,13 +32,13 @@ public:
     void update() override;
     void NextAnimation();
 
-private:
+  private:
     OnceLog reported_;
 };
 
 class LeaderAddressSwitcher : public platform::Component {
     KV_COMPONENT(LeaderAddressSwitcher)
-public:
+  public:
     platform::Ref<platform::GameObject> destination;  // where he stops to speak
 
     static constexpr float kSpeakingDistance = 0.99f;
@@ -47,7 +47,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     OnceLog reported_;
 };
 

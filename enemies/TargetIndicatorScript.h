@@ -7,7 +7,7 @@ namespace enemies {
 
 class TargetIndicatorScript : public platform::Component {
     KV_COMPONENT(TargetIndicatorScript)
-public:
+  public:
     float Speed = 0;  // degrees per second
 
     static constexpr float kScalePerMetre = 0.045f;
@@ -15,7 +15,7 @@ public:
     static void describe(platform::ClassBuilder<TargetIndicatorScript>& c);
     void update() override;
 
-private:
+  private:
     float distance = 0;  // the last measured distance to "Player"
 };
 

@@ -21,7 +21,8 @@ struct C {
 };
 
 C mix(C a, C b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 
 using Sdf = std::function<float(float, float)>;
@@ -67,7 +68,8 @@ void paint(Image& img, C c, const Sdf& sdf, bool exact = false) {
 // Vertical gradient over the whole image (top to bottom).
 void gradient(Image& img, C top, C bottom) {
     for (int y = 0; y < img.height; ++y) {
-        C c = mix(top, bottom, static_cast<float>(y) / static_cast<float>(std::max(1, img.height - 1)));
+        C c = mix(top, bottom,
+                  static_cast<float>(y) / static_cast<float>(std::max(1, img.height - 1)));
         for (int x = 0; x < img.width; ++x) {
             auto* p = img.at(x, y);
             p[0] = static_cast<std::uint8_t>(c.r * 255);
@@ -80,13 +82,16 @@ void gradient(Image& img, C top, C bottom) {
 
 Sdf roundRect(float x0, float y0, float x1, float y1, float r) {
     return [=](float x, float y) {
-        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2 - r, hy = (y1 - y0) / 2 - r;
+        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2 - r,
+              hy = (y1 - y0) / 2 - r;
         float qx = std::abs(x - cx) - hx, qy = std::abs(y - cy) - hy;
         float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
         return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
     };
 }
-Sdf rect(float x0, float y0, float x1, float y1) { return roundRect(x0, y0, x1, y1, 0); }
+Sdf rect(float x0, float y0, float x1, float y1) {
+    return roundRect(x0, y0, x1, y1, 0);
+}
 Sdf circle(float cx, float cy, float r) {
     return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
 }
@@ -104,7 +109,8 @@ Sdf polygon(std::vector<std::pair<float, float>> pts) {
         auto [bx, by] = pts[(i + 1) % pts.size()];
         area += ax * by - bx * ay;
     }
-    const float outward = area > 0 ? -1.0f : 1.0f;  // (-ey, ex) points inwards when area > 0 (y down)
+    const float outward =
+        area > 0 ? -1.0f : 1.0f;  // (-ey, ex) points inwards when area > 0 (y down)
     return [pts, outward](float x, float y) {
         float d = -1e9f;
         for (size_t i = 0; i < pts.size(); ++i) {
@@ -118,7 +124,8 @@ Sdf polygon(std::vector<std::pair<float, float>> pts) {
 }
 
 float hash(int x, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(seed) * 668265263u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(seed) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>(h ^ (h >> 16)) / 4294967295.0f;
 }
@@ -127,18 +134,24 @@ float noise1(float x, int seed) {
     float f = x - static_cast<float>(i), u = f * f * (3 - 2 * f);
     return hash(i, seed) * (1 - u) + hash(i + 1, seed) * u;
 }
-float ridge(float x, int seed) { return noise1(x, seed) * 0.6f + noise1(x * 2.3f, seed + 7) * 0.3f + noise1(x * 5.1f, seed + 13) * 0.1f; }
+float ridge(float x, int seed) {
+    return noise1(x, seed) * 0.6f + noise1(x * 2.3f, seed + 7) * 0.3f +
+           noise1(x * 5.1f, seed + 13) * 0.1f;
+}
 
 // A band of hills: everything below base - amp * ridge(x) is filled.
 void hills(Image& img, C c, float base, float amp, float freq, int seed) {
     const float W = static_cast<float>(img.width);
-    paint(img, c, [=](float x, float y) { return (base - amp * ridge(x / W * freq, seed)) - y; }, true);
+    paint(
+        img, c, [=](float x, float y) { return (base - amp * ridge(x / W * freq, seed)) - y; },
+        true);
 }
 
 void stars(Image& img, int count, int seed, float maxY) {
     for (int i = 0; i < count; ++i) {
         float x = hash(i, seed) * img.width, y = hash(i, seed + 1) * maxY;
-        paint(img, {1, 1, 0.9f, 0.4f + 0.6f * hash(i, seed + 2)}, circle(x, y, 0.6f + hash(i, seed + 3)));
+        paint(img, {1, 1, 0.9f, 0.4f + 0.6f * hash(i, seed + 2)},
+              circle(x, y, 0.6f + hash(i, seed + 3)));
     }
 }
 
@@ -199,7 +212,11 @@ Image icon(int n, const std::function<void(Image&, float)>& draw) {
 
 void speaker(Image& img, float s, C c) {
     paint(img, c, rect(s * 0.18f, s * 0.38f, s * 0.34f, s * 0.62f));
-    paint(img, c, polygon({{s * 0.3f, s * 0.38f}, {s * 0.52f, s * 0.2f}, {s * 0.52f, s * 0.8f}, {s * 0.3f, s * 0.62f}}));
+    paint(img, c,
+          polygon({{s * 0.3f, s * 0.38f},
+                   {s * 0.52f, s * 0.2f},
+                   {s * 0.52f, s * 0.8f},
+                   {s * 0.3f, s * 0.62f}}));
 }
 
 void note(Image& img, float s, C c) {
@@ -207,7 +224,11 @@ void note(Image& img, float s, C c) {
     paint(img, c, circle(s * 0.67f, s * 0.62f, s * 0.11f));
     paint(img, c, rect(s * 0.4f, s * 0.22f, s * 0.45f, s * 0.7f));
     paint(img, c, rect(s * 0.74f, s * 0.16f, s * 0.79f, s * 0.62f));
-    paint(img, c, polygon({{s * 0.4f, s * 0.22f}, {s * 0.79f, s * 0.14f}, {s * 0.79f, s * 0.25f}, {s * 0.4f, s * 0.33f}}));
+    paint(img, c,
+          polygon({{s * 0.4f, s * 0.22f},
+                   {s * 0.79f, s * 0.14f},
+                   {s * 0.79f, s * 0.25f},
+                   {s * 0.4f, s * 0.33f}}));
 }
 
 void cross(Image& img, float s, C c) {
@@ -237,18 +258,25 @@ void tower(Image& img, float x, float base, float h, C c) {
     paint(img, c, rect(x - h * 0.05f, base - h, x - h * 0.03f, base));
     paint(img, c, rect(x + h * 0.03f, base - h, x + h * 0.05f, base));
     paint(img, c, rect(x - h * 0.12f, base - h - h * 0.18f, x + h * 0.12f, base - h));
-    paint(img, c, polygon({{x - h * 0.15f, base - h - h * 0.18f}, {x, base - h - h * 0.32f}, {x + h * 0.15f, base - h - h * 0.18f}}));
+    paint(img, c,
+          polygon({{x - h * 0.15f, base - h - h * 0.18f},
+                   {x, base - h - h * 0.32f},
+                   {x + h * 0.15f, base - h - h * 0.18f}}));
 }
 
 void house(Image& img, float x, float base, float w, C c) {
     paint(img, c, rect(x, base - w * 0.6f, x + w, base));
-    paint(img, c, polygon({{x - w * 0.08f, base - w * 0.6f}, {x + w * 0.5f, base - w * 1.0f}, {x + w * 1.08f, base - w * 0.6f}}));
+    paint(img, c,
+          polygon({{x - w * 0.08f, base - w * 0.6f},
+                   {x + w * 0.5f, base - w * 1.0f},
+                   {x + w * 1.08f, base - w * 0.6f}}));
 }
 
 void truck(Image& img, float x, float base, float w, C c) {
     paint(img, c, roundRect(x, base - w * 0.42f, x + w * 0.68f, base - w * 0.1f, 2));
     paint(img, c, roundRect(x + w * 0.7f, base - w * 0.32f, x + w, base - w * 0.1f, 3));
-    for (float wx : {0.15f, 0.5f, 0.85f}) paint(img, c, circle(x + w * wx, base - w * 0.08f, w * 0.09f));
+    for (float wx : {0.15f, 0.5f, 0.85f})
+        paint(img, c, circle(x + w * wx, base - w * 0.08f, w * 0.09f));
 }
 
 void tent(Image& img, float x, float base, float w, C c) {
@@ -257,7 +285,8 @@ void tent(Image& img, float x, float base, float w, C c) {
 
 void soldier(Image& img, float x, float base, float h, C c) {
     paint(img, c, circle(x, base - h * 0.9f, h * 0.09f));
-    paint(img, c, roundRect(x - h * 0.1f, base - h * 0.8f, x + h * 0.1f, base - h * 0.42f, h * 0.04f));
+    paint(img, c,
+          roundRect(x - h * 0.1f, base - h * 0.8f, x + h * 0.1f, base - h * 0.42f, h * 0.04f));
     paint(img, c, rect(x - h * 0.09f, base - h * 0.44f, x - h * 0.02f, base));
     paint(img, c, rect(x + h * 0.02f, base - h * 0.44f, x + h * 0.09f, base));
     paint(img, c, rect(x + h * 0.05f, base - h * 0.7f, x + h * 0.45f, base - h * 0.66f));
@@ -275,20 +304,67 @@ Image missionPicture(int n) {
     const int W = 512, H = 288;
     Image img(W, H);
     const Palette pals[9] = {
-        {{0.36f, 0.55f, 0.78f}, {0.93f, 0.78f, 0.55f}, {0.45f, 0.55f, 0.6f}, {0.26f, 0.38f, 0.25f}, {0.13f, 0.2f, 0.12f}, false},
-        {{0.55f, 0.62f, 0.7f}, {0.86f, 0.8f, 0.7f}, {0.55f, 0.55f, 0.55f}, {0.42f, 0.4f, 0.32f}, {0.22f, 0.2f, 0.16f}, false},
-        {{0.85f, 0.45f, 0.25f}, {0.98f, 0.8f, 0.5f}, {0.6f, 0.4f, 0.35f}, {0.38f, 0.3f, 0.22f}, {0.16f, 0.12f, 0.1f}, false},
-        {{0.2f, 0.3f, 0.45f}, {0.68f, 0.72f, 0.74f}, {0.42f, 0.48f, 0.52f}, {0.3f, 0.34f, 0.3f}, {0.12f, 0.15f, 0.13f}, false},
-        {{0.55f, 0.72f, 0.9f}, {0.98f, 0.9f, 0.7f}, {0.86f, 0.7f, 0.48f}, {0.78f, 0.6f, 0.38f}, {0.55f, 0.4f, 0.24f}, false},
-        {{0.03f, 0.04f, 0.12f}, {0.22f, 0.12f, 0.25f}, {0.12f, 0.1f, 0.18f}, {0.08f, 0.07f, 0.12f}, {0.03f, 0.03f, 0.05f}, true},
-        {{0.25f, 0.28f, 0.32f}, {0.62f, 0.58f, 0.52f}, {0.4f, 0.4f, 0.42f}, {0.28f, 0.28f, 0.28f}, {0.12f, 0.12f, 0.12f}, false},
-        {{0.6f, 0.72f, 0.86f}, {0.92f, 0.95f, 0.98f}, {0.78f, 0.84f, 0.9f}, {0.86f, 0.9f, 0.94f}, {0.5f, 0.55f, 0.6f}, false},
-        {{0.9f, 0.4f, 0.2f}, {0.4f, 0.12f, 0.1f}, {0.35f, 0.18f, 0.15f}, {0.22f, 0.12f, 0.1f}, {0.08f, 0.05f, 0.05f}, false},
+        {{0.36f, 0.55f, 0.78f},
+         {0.93f, 0.78f, 0.55f},
+         {0.45f, 0.55f, 0.6f},
+         {0.26f, 0.38f, 0.25f},
+         {0.13f, 0.2f, 0.12f},
+         false},
+        {{0.55f, 0.62f, 0.7f},
+         {0.86f, 0.8f, 0.7f},
+         {0.55f, 0.55f, 0.55f},
+         {0.42f, 0.4f, 0.32f},
+         {0.22f, 0.2f, 0.16f},
+         false},
+        {{0.85f, 0.45f, 0.25f},
+         {0.98f, 0.8f, 0.5f},
+         {0.6f, 0.4f, 0.35f},
+         {0.38f, 0.3f, 0.22f},
+         {0.16f, 0.12f, 0.1f},
+         false},
+        {{0.2f, 0.3f, 0.45f},
+         {0.68f, 0.72f, 0.74f},
+         {0.42f, 0.48f, 0.52f},
+         {0.3f, 0.34f, 0.3f},
+         {0.12f, 0.15f, 0.13f},
+         false},
+        {{0.55f, 0.72f, 0.9f},
+         {0.98f, 0.9f, 0.7f},
+         {0.86f, 0.7f, 0.48f},
+         {0.78f, 0.6f, 0.38f},
+         {0.55f, 0.4f, 0.24f},
+         false},
+        {{0.03f, 0.04f, 0.12f},
+         {0.22f, 0.12f, 0.25f},
+         {0.12f, 0.1f, 0.18f},
+         {0.08f, 0.07f, 0.12f},
+         {0.03f, 0.03f, 0.05f},
+         true},
+        {{0.25f, 0.28f, 0.32f},
+         {0.62f, 0.58f, 0.52f},
+         {0.4f, 0.4f, 0.42f},
+         {0.28f, 0.28f, 0.28f},
+         {0.12f, 0.12f, 0.12f},
+         false},
+        {{0.6f, 0.72f, 0.86f},
+         {0.92f, 0.95f, 0.98f},
+         {0.78f, 0.84f, 0.9f},
+         {0.86f, 0.9f, 0.94f},
+         {0.5f, 0.55f, 0.6f},
+         false},
+        {{0.9f, 0.4f, 0.2f},
+         {0.4f, 0.12f, 0.1f},
+         {0.35f, 0.18f, 0.15f},
+         {0.22f, 0.12f, 0.1f},
+         {0.08f, 0.05f, 0.05f},
+         false},
     };
     const Palette& p = pals[n - 1];
     gradient(img, p.skyTop, p.skyBottom);
-    if (p.night) stars(img, 140, n * 31, H * 0.6f);
-    else paint(img, {1, 0.95f, 0.8f, 0.85f}, circle(W * (0.2f + 0.07f * n), H * 0.28f, 20 + n));
+    if (p.night)
+        stars(img, 140, n * 31, H * 0.6f);
+    else
+        paint(img, {1, 0.95f, 0.8f, 0.85f}, circle(W * (0.2f + 0.07f * n), H * 0.28f, 20 + n));
     hills(img, p.far, H * 0.62f, H * 0.3f, 3.0f, n * 11);
     hills(img, p.mid, H * 0.78f, H * 0.18f, 4.5f, n * 17 + 3);
     const C sil = p.near;
@@ -297,7 +373,8 @@ Image missionPicture(int n) {
         case 1:
             tower(img, W * 0.7f, base - 4, 90, sil);
             paint(img, sil, rect(W * 0.45f, base - 30, W * 0.95f, base - 26));
-            for (float x = W * 0.45f; x < W * 0.95f; x += 22) paint(img, sil, rect(x, base - 34, x + 3, base));
+            for (float x = W * 0.45f; x < W * 0.95f; x += 22)
+                paint(img, sil, rect(x, base - 34, x + 3, base));
             soldier(img, W * 0.55f, base, 40, sil);
             break;
         case 2:
@@ -305,7 +382,8 @@ Image missionPicture(int n) {
             for (int i = 0; i < 4; ++i) truck(img, W * 0.12f + i * 118.0f, base, 96, sil);
             break;
         case 3:
-            for (int i = 0; i < 5; ++i) house(img, W * 0.08f + i * 92.0f, base, 56 + (i % 2) * 14.0f, sil);
+            for (int i = 0; i < 5; ++i)
+                house(img, W * 0.08f + i * 92.0f, base, 56 + (i % 2) * 14.0f, sil);
             soldier(img, W * 0.83f, base, 42, sil);
             break;
         case 4:
@@ -315,15 +393,18 @@ Image missionPicture(int n) {
             break;
         case 5:
             hills(img, p.near, base + 6, 26, 2.0f, 77);
-            for (int i = 0; i < 3; ++i) tent(img, W * 0.2f + i * 120.0f, base - 4, 80, {0.3f, 0.26f, 0.16f});
+            for (int i = 0; i < 3; ++i)
+                tent(img, W * 0.2f + i * 120.0f, base - 4, 80, {0.3f, 0.26f, 0.16f});
             truck(img, W * 0.74f, base - 4, 110, {0.28f, 0.24f, 0.16f});
             break;
         case 6:
             hills(img, p.near, base + 8, 14, 2.0f, 5);
             for (int i = 0; i < 9; ++i) {
                 float x = W * 0.08f + i * 52.0f;
-                paint(img, {1, 0.85f, 0.3f, 0.9f}, circle(x, H * 0.52f + std::sin(i * 1.3f) * 8, 4));
-                paint(img, {1, 0.8f, 0.3f, 0.15f}, circle(x, H * 0.52f + std::sin(i * 1.3f) * 8, 14));
+                paint(img, {1, 0.85f, 0.3f, 0.9f},
+                      circle(x, H * 0.52f + std::sin(i * 1.3f) * 8, 4));
+                paint(img, {1, 0.8f, 0.3f, 0.15f},
+                      circle(x, H * 0.52f + std::sin(i * 1.3f) * 8, 14));
             }
             paint(img, {1, 0.8f, 0.3f, 0.6f}, [=](float x, float y) {
                 return std::abs(y - (H * 0.52f + std::sin((x - W * 0.08f) / 52 * 1.3f) * 8)) - 0.8f;
@@ -331,7 +412,8 @@ Image missionPicture(int n) {
             for (int i = 0; i < 4; ++i) {
                 float x = W * 0.18f + i * 100.0f;
                 paint(img, sil, rect(x, base - 70, x + 3, base));
-                paint(img, {0.7f, 0.12f, 0.1f}, polygon({{x + 3, base - 70}, {x + 34, base - 62}, {x + 3, base - 54}}));
+                paint(img, {0.7f, 0.12f, 0.1f},
+                      polygon({{x + 3, base - 70}, {x + 34, base - 62}, {x + 3, base - 54}}));
             }
             break;
         case 7:
@@ -341,13 +423,21 @@ Image missionPicture(int n) {
             paint(img, sil, rect(W * 0.58f, base - 150, W * 0.59f + 1, base - 100));
             paint(img, {1, 0.2f, 0.1f}, circle(W * 0.585f, base - 152, 3));
             paint(img, {0.35f, 0.35f, 0.3f}, circle(W * 0.35f, base - 78, 16));
-            for (int i = 0; i < 6; ++i) paint(img, {0.95f, 0.85f, 0.5f, 0.8f}, rect(W * 0.23f + i * 22.0f, base - 56, W * 0.23f + i * 22.0f + 10, base - 46));
+            for (int i = 0; i < 6; ++i)
+                paint(
+                    img, {0.95f, 0.85f, 0.5f, 0.8f},
+                    rect(W * 0.23f + i * 22.0f, base - 56, W * 0.23f + i * 22.0f + 10, base - 46));
             break;
         case 8:
-            for (int i = 0; i < 4; ++i) house(img, W * 0.1f + i * 110.0f, base, 60, {0.3f, 0.3f, 0.34f});
             for (int i = 0; i < 4; ++i)
-                paint(img, {0.95f, 0.97f, 1}, polygon({{W * 0.1f + i * 110.0f - 5, base - 36}, {W * 0.1f + i * 110.0f + 30, base - 60}, {W * 0.1f + i * 110.0f + 65, base - 36}}));
-            for (int i = 0; i < 60; ++i) paint(img, {1, 1, 1, 0.7f}, circle(hash(i, 8) * W, hash(i, 9) * H, 1.2f));
+                house(img, W * 0.1f + i * 110.0f, base, 60, {0.3f, 0.3f, 0.34f});
+            for (int i = 0; i < 4; ++i)
+                paint(img, {0.95f, 0.97f, 1},
+                      polygon({{W * 0.1f + i * 110.0f - 5, base - 36},
+                               {W * 0.1f + i * 110.0f + 30, base - 60},
+                               {W * 0.1f + i * 110.0f + 65, base - 36}}));
+            for (int i = 0; i < 60; ++i)
+                paint(img, {1, 1, 1, 0.7f}, circle(hash(i, 8) * W, hash(i, 9) * H, 1.2f));
             break;
         case 9:
             heli(img, W * 0.55f, H * 0.3f, 130, {0.1f, 0.06f, 0.05f});
@@ -361,7 +451,8 @@ Image missionPicture(int n) {
     hills(img, p.near, H * 0.96f, H * 0.1f, 6.0f, n * 23 + 9);
     // A thin frame, so the picture reads as a photograph on the board.
     const Sdf outer = rect(0, 0, W, H), inner = rect(6, 6, W - 6.0f, H - 6.0f);
-    paint(img, {0.95f, 0.92f, 0.85f}, [=](float x, float y) { return std::max(outer(x, y), -inner(x, y)); });
+    paint(img, {0.95f, 0.92f, 0.85f},
+          [=](float x, float y) { return std::max(outer(x, y), -inner(x, y)); });
     return img;
 }
 
@@ -384,8 +475,10 @@ Image splashArt() {
     paint(img, s, rect(bx + 290, by - 30, bx + 294, by - 6));
     // A reticle over the sun.
     paint(img, {0.05f, 0.05f, 0.05f, 0.85f}, ring(W * 0.68f, H * 0.58f, 60, 3));
-    paint(img, {0.05f, 0.05f, 0.05f, 0.85f}, rect(W * 0.68f - 1, H * 0.58f - 80, W * 0.68f + 1, H * 0.58f + 80));
-    paint(img, {0.05f, 0.05f, 0.05f, 0.85f}, rect(W * 0.68f - 80, H * 0.58f - 1, W * 0.68f + 80, H * 0.58f + 1));
+    paint(img, {0.05f, 0.05f, 0.05f, 0.85f},
+          rect(W * 0.68f - 1, H * 0.58f - 80, W * 0.68f + 1, H * 0.58f + 80));
+    paint(img, {0.05f, 0.05f, 0.05f, 0.85f},
+          rect(W * 0.68f - 80, H * 0.58f - 1, W * 0.68f + 80, H * 0.58f + 1));
     return img;
 }
 
@@ -398,8 +491,12 @@ Image menuBackground() {
     paint(img, {0.04f, 0.06f, 0.09f}, circle(W * 0.8f + 10, H * 0.2f - 6, 27));
     hills(img, {0.1f, 0.14f, 0.14f}, H * 0.72f, H * 0.25f, 3.0f, 41);
     hills(img, {0.06f, 0.09f, 0.08f}, H * 0.86f, H * 0.18f, 4.5f, 42);
-    for (int i = 0; i < 5; ++i) house(img, W * 0.55f + i * 48.0f, H * 0.8f, 34, {0.04f, 0.06f, 0.05f});
-    for (int i = 0; i < 5; ++i) paint(img, {1, 0.8f, 0.4f, 0.8f}, rect(W * 0.55f + i * 48.0f + 12, H * 0.8f - 14, W * 0.55f + i * 48.0f + 20, H * 0.8f - 7));
+    for (int i = 0; i < 5; ++i)
+        house(img, W * 0.55f + i * 48.0f, H * 0.8f, 34, {0.04f, 0.06f, 0.05f});
+    for (int i = 0; i < 5; ++i)
+        paint(img, {1, 0.8f, 0.4f, 0.8f},
+              rect(W * 0.55f + i * 48.0f + 12, H * 0.8f - 14, W * 0.55f + i * 48.0f + 20,
+                   H * 0.8f - 7));
     tower(img, W * 0.45f, H * 0.8f, 80, {0.04f, 0.06f, 0.05f});
     hills(img, {0.02f, 0.03f, 0.03f}, H * 1.0f, H * 0.1f, 7.0f, 43);
     return img;
@@ -408,11 +505,16 @@ Image menuBackground() {
 Image publisherLogo() {
     Image img(512, 512);
     const float c = 256;
-    paint(img, {0.96f, 0.62f, 0.12f}, polygon({{c, 40}, {c + 187, 148}, {c + 187, 364}, {c, 472}, {c - 187, 364}, {c - 187, 148}}));
-    paint(img, {0.1f, 0.1f, 0.12f}, polygon({{c, 70}, {c + 161, 163}, {c + 161, 349}, {c, 442}, {c - 161, 349}, {c - 161, 163}}));
+    paint(img, {0.96f, 0.62f, 0.12f},
+          polygon(
+              {{c, 40}, {c + 187, 148}, {c + 187, 364}, {c, 472}, {c - 187, 364}, {c - 187, 148}}));
+    paint(img, {0.1f, 0.1f, 0.12f},
+          polygon(
+              {{c, 70}, {c + 161, 163}, {c + 161, 349}, {c, 442}, {c - 161, 349}, {c - 161, 163}}));
     // The P: a stem and a bowl.
     paint(img, {0.96f, 0.62f, 0.12f}, roundRect(c - 80, 140, c - 36, 380, 8));
-    paint(img, {0.96f, 0.62f, 0.12f}, cut(roundRect(c - 70, 140, c + 90, 290, 70), roundRect(c - 36, 180, c + 46, 250, 35)));
+    paint(img, {0.96f, 0.62f, 0.12f},
+          cut(roundRect(c - 70, 140, c + 90, 290, 70), roundRect(c - 36, 180, c + 46, 250, 35)));
     return img;
 }
 
@@ -422,24 +524,44 @@ Image publisherLogo() {
 Image rifle(int tier) {
     const int W = 576, H = 576;
     Image img(W, H);
-    const C body[5] = {{0.28f, 0.22f, 0.16f}, {0.3f, 0.33f, 0.24f}, {0.22f, 0.24f, 0.28f}, {0.16f, 0.16f, 0.17f}, {0.62f, 0.5f, 0.3f}};
+    const C body[5] = {{0.28f, 0.22f, 0.16f},
+                       {0.3f, 0.33f, 0.24f},
+                       {0.22f, 0.24f, 0.28f},
+                       {0.16f, 0.16f, 0.17f},
+                       {0.62f, 0.5f, 0.3f}};
     const C metal{0.1f, 0.1f, 0.11f}, glint{0.55f, 0.6f, 0.65f};
     const C b = body[tier];
     const float barrel = 150 + tier * 14.0f, scopeLen = 110 + tier * 12.0f, y = H / 2.0f;
     // Stock and grip.
-    paint(img, b, polygon({{30, y - 8}, {170, y - 16}, {190, y + 10}, {150, y + 22}, {60, y + 40}, {24, y + 42}}));
+    paint(img, b,
+          polygon({{30, y - 8},
+                   {170, y - 16},
+                   {190, y + 10},
+                   {150, y + 22},
+                   {60, y + 40},
+                   {24, y + 42}}));
     paint(img, b, polygon({{170, y + 4}, {196, y + 4}, {186, y + 52}, {164, y + 52}}));
     if (tier >= 3) paint(img, metal, rect(36, y + 10, 120, y + 14));  // cheek rest rail
     // Receiver, magazine and barrel.
     paint(img, metal, roundRect(170, y - 18, 300, y + 8, 4));
     paint(img, metal, roundRect(222, y + 6, 252, y + 40 + tier * 3.0f, 3));
     paint(img, metal, rect(300, y - 10, 300 + barrel, y - 2));
-    paint(img, metal, roundRect(300 + barrel - 4, y - 13, 300 + barrel + 16 + tier * 4.0f, y + 1, 3));  // muzzle brake
-    paint(img, b, roundRect(296, y - 16, 300 + barrel * 0.55f, y + 6, 5));                                // fore-end
+    paint(img, metal,
+          roundRect(300 + barrel - 4, y - 13, 300 + barrel + 16 + tier * 4.0f, y + 1,
+                    3));                                                    // muzzle brake
+    paint(img, b, roundRect(296, y - 16, 300 + barrel * 0.55f, y + 6, 5));  // fore-end
     // Bipod on the better rifles.
     if (tier >= 2) {
-        paint(img, metal, polygon({{300 + barrel * 0.5f, y + 4}, {306 + barrel * 0.5f, y + 4}, {290 + barrel * 0.5f, y + 70}, {284 + barrel * 0.5f, y + 70}}));
-        paint(img, metal, polygon({{300 + barrel * 0.5f, y + 4}, {306 + barrel * 0.5f, y + 4}, {326 + barrel * 0.5f, y + 70}, {320 + barrel * 0.5f, y + 70}}));
+        paint(img, metal,
+              polygon({{300 + barrel * 0.5f, y + 4},
+                       {306 + barrel * 0.5f, y + 4},
+                       {290 + barrel * 0.5f, y + 70},
+                       {284 + barrel * 0.5f, y + 70}}));
+        paint(img, metal,
+              polygon({{300 + barrel * 0.5f, y + 4},
+                       {306 + barrel * 0.5f, y + 4},
+                       {326 + barrel * 0.5f, y + 70},
+                       {320 + barrel * 0.5f, y + 70}}));
     }
     // Scope.
     paint(img, metal, rect(214, y - 30, 222, y - 18));
@@ -454,11 +576,25 @@ Image rifle(int tier) {
 Image armour(int tier) {
     const int n = 256;
     Image img(n, n);
-    const C colours[5] = {{0.42f, 0.45f, 0.3f}, {0.35f, 0.4f, 0.28f}, {0.45f, 0.38f, 0.26f}, {0.2f, 0.24f, 0.3f}, {0.12f, 0.12f, 0.14f}};
+    const C colours[5] = {{0.42f, 0.45f, 0.3f},
+                          {0.35f, 0.4f, 0.28f},
+                          {0.45f, 0.38f, 0.26f},
+                          {0.2f, 0.24f, 0.3f},
+                          {0.12f, 0.12f, 0.14f}};
     const C c = colours[tier], dark{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f};
-    paint(img, c, polygon({{70, 40}, {104, 40}, {128, 66}, {152, 40}, {186, 40}, {212, 80}, {204, 220}, {52, 220}, {44, 80}}));
+    paint(img, c,
+          polygon({{70, 40},
+                   {104, 40},
+                   {128, 66},
+                   {152, 40},
+                   {186, 40},
+                   {212, 80},
+                   {204, 220},
+                   {52, 220},
+                   {44, 80}}));
     paint(img, dark, cut(roundRect(40, 30, 216, 100, 30), roundRect(96, 20, 160, 80, 30)));
-    for (int i = 0; i <= tier; ++i) paint(img, dark, roundRect(70, 120 + i * 18.0f, 186, 132 + i * 18.0f, 4));
+    for (int i = 0; i <= tier; ++i)
+        paint(img, dark, roundRect(70, 120 + i * 18.0f, 186, 132 + i * 18.0f, 4));
     paint(img, {0.85f, 0.8f, 0.4f}, starShape(128, 98, 12 + tier * 1.5f));
     return img;
 }
@@ -485,7 +621,9 @@ Image ammoPack(int size) {
     for (int i = 0; i < rounds; ++i) {
         float x = 48 + i * (160.0f / static_cast<float>(rounds - 1)) - 8;
         paint(img, {0.78f, 0.58f, 0.25f}, roundRect(x, 56, x + 16, 124, 3));
-        paint(img, {0.55f, 0.36f, 0.2f}, [=](float px, float py) { return polygon({{x, 58}, {x + 8, 30}, {x + 16, 58}})(px, py); });
+        paint(img, {0.55f, 0.36f, 0.2f}, [=](float px, float py) {
+            return polygon({{x, 58}, {x + 8, 30}, {x + 16, 58}})(px, py);
+        });
         paint(img, {0.6f, 0.45f, 0.2f}, rect(x, 112, x + 16, 116));
     }
     paint(img, {0.9f, 0.85f, 0.6f}, rect(60, 170, 196, 178));
@@ -498,9 +636,10 @@ Image ammoPack(int size) {
 Image forQuad(Image img) {
     const size_t row = static_cast<size_t>(img.width) * 4;
     for (int y = 0; y < img.height / 2; ++y)
-        std::swap_ranges(img.rgba.begin() + static_cast<long>(row * static_cast<size_t>(y)),
-                         img.rgba.begin() + static_cast<long>(row * static_cast<size_t>(y + 1)),
-                         img.rgba.begin() + static_cast<long>(row * static_cast<size_t>(img.height - 1 - y)));
+        std::swap_ranges(
+            img.rgba.begin() + static_cast<long>(row * static_cast<size_t>(y)),
+            img.rgba.begin() + static_cast<long>(row * static_cast<size_t>(y + 1)),
+            img.rgba.begin() + static_cast<long>(row * static_cast<size_t>(img.height - 1 - y)));
     return img;
 }
 
@@ -511,7 +650,8 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
     lib.add("fe_splash_art", splashArt());
     lib.add("fe_menu_bg", menuBackground());
     lib.add("fe_menu_bg_quad", forQuad(menuBackground()));
-    for (int n = 1; n <= 9; ++n) lib.add("fe_mission_" + std::to_string(n), forQuad(missionPicture(n)));
+    for (int n = 1; n <= 9; ++n)
+        lib.add("fe_mission_" + std::to_string(n), forQuad(missionPicture(n)));
     for (int t = 0; t < 5; ++t) {
         lib.add("fe_rifle_" + std::to_string(t), forQuad(rifle(t)));
         lib.add("fe_armour_" + std::to_string(t), forQuad(armour(t)));
@@ -525,13 +665,15 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
 
     auto lock = [] {
         return icon(256, [](Image& img, float s) {
-                paint(img, {0, 0, 0, 0.55f}, circle(s / 2, s / 2, s * 0.48f));
-                paint(img, {0.85f, 0.85f, 0.88f}, cut(roundRect(s * 0.32f, s * 0.18f, s * 0.68f, s * 0.6f, s * 0.18f),
-                                                      roundRect(s * 0.39f, s * 0.25f, s * 0.61f, s * 0.6f, s * 0.11f)));
-                paint(img, {0.95f, 0.75f, 0.2f}, roundRect(s * 0.26f, s * 0.44f, s * 0.74f, s * 0.8f, s * 0.05f));
-                paint(img, {0.3f, 0.22f, 0.05f}, circle(s / 2, s * 0.58f, s * 0.05f));
-                paint(img, {0.3f, 0.22f, 0.05f}, rect(s * 0.485f, s * 0.58f, s * 0.515f, s * 0.7f));
-            });
+            paint(img, {0, 0, 0, 0.55f}, circle(s / 2, s / 2, s * 0.48f));
+            paint(img, {0.85f, 0.85f, 0.88f},
+                  cut(roundRect(s * 0.32f, s * 0.18f, s * 0.68f, s * 0.6f, s * 0.18f),
+                      roundRect(s * 0.39f, s * 0.25f, s * 0.61f, s * 0.6f, s * 0.11f)));
+            paint(img, {0.95f, 0.75f, 0.2f},
+                  roundRect(s * 0.26f, s * 0.44f, s * 0.74f, s * 0.8f, s * 0.05f));
+            paint(img, {0.3f, 0.22f, 0.05f}, circle(s / 2, s * 0.58f, s * 0.05f));
+            paint(img, {0.3f, 0.22f, 0.05f}, rect(s * 0.485f, s * 0.58f, s * 0.515f, s * 0.7f));
+        });
     };
     lib.add("fe_lock", lock());
     lib.add("fe_lock_quad", forQuad(lock()));
@@ -553,8 +695,12 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
         return icon(128, [next](Image& img, float s) {
             paint(img, {0, 0, 0, 0.45f}, roundRect(4, 4, s - 4, s - 4, s * 0.3f));
             const float l = s * 0.36f, r = s * 0.66f;
-            if (next) paint(img, {1, 0.8f, 0.25f}, polygon({{l, s * 0.22f}, {r, s * 0.5f}, {l, s * 0.78f}}));
-            else paint(img, {1, 0.8f, 0.25f}, polygon({{r, s * 0.78f}, {s - r, s * 0.5f}, {r, s * 0.22f}}));
+            if (next)
+                paint(img, {1, 0.8f, 0.25f},
+                      polygon({{l, s * 0.22f}, {r, s * 0.5f}, {l, s * 0.78f}}));
+            else
+                paint(img, {1, 0.8f, 0.25f},
+                      polygon({{r, s * 0.78f}, {s - r, s * 0.5f}, {r, s * 0.22f}}));
         });
     };
     lib.add("fe_arrow_next", arrow(true));
@@ -567,28 +713,43 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
         paint(play, {1, 1, 1}, polygon({{100, 64}, {178, 116}, {100, 168}}));
         lib.add("fe_btn_play", std::move(play));
     }
-    lib.add("fe_btn_back", icon(128, [](Image& img, float s) {
-                paint(img, {0.5f, 0.1f, 0.08f}, circle(s / 2, s / 2, s * 0.47f));
-                paint(img, {0.85f, 0.25f, 0.15f}, circle(s / 2, s / 2, s * 0.42f));
-                paint(img, {1, 1, 1}, polygon({{s * 0.56f, s * 0.28f}, {s * 0.56f, s * 0.72f}, {s * 0.26f, s * 0.5f}}));
-                paint(img, {1, 1, 1}, rect(s * 0.52f, s * 0.43f, s * 0.74f, s * 0.57f));
-            }));
+    lib.add(
+        "fe_btn_back", icon(128, [](Image& img, float s) {
+            paint(img, {0.5f, 0.1f, 0.08f}, circle(s / 2, s / 2, s * 0.47f));
+            paint(img, {0.85f, 0.25f, 0.15f}, circle(s / 2, s / 2, s * 0.42f));
+            paint(img, {1, 1, 1},
+                  polygon({{s * 0.56f, s * 0.28f}, {s * 0.56f, s * 0.72f}, {s * 0.26f, s * 0.5f}}));
+            paint(img, {1, 1, 1}, rect(s * 0.52f, s * 0.43f, s * 0.74f, s * 0.57f));
+        }));
     lib.add("fe_panel", panel({0.06f, 0.08f, 0.07f}, {0.95f, 0.72f, 0.25f, 0.9f}, 0.88f));
     lib.add("fe_panel_light", panel({0.16f, 0.2f, 0.17f}, {0.55f, 0.62f, 0.5f, 0.9f}, 0.92f));
-    lib.add("fe_button_green", button(512, 128, {0.45f, 0.78f, 0.3f}, {0.16f, 0.42f, 0.12f}, {0.08f, 0.2f, 0.06f}));
-    lib.add("fe_button_orange", button(512, 128, {1.0f, 0.72f, 0.25f}, {0.8f, 0.4f, 0.05f}, {0.4f, 0.2f, 0.02f}));
-    lib.add("fe_button_red", button(512, 128, {0.9f, 0.35f, 0.25f}, {0.55f, 0.1f, 0.06f}, {0.3f, 0.05f, 0.03f}));
-    lib.add("fe_button_grey", button(512, 128, {0.36f, 0.4f, 0.38f}, {0.16f, 0.19f, 0.17f}, {0.06f, 0.07f, 0.06f}));
-    lib.add("fe_tab", button(384, 128, {0.22f, 0.26f, 0.23f}, {0.1f, 0.12f, 0.11f}, {0.35f, 0.4f, 0.36f}));
-    lib.add("fe_tab_selected", button(384, 128, {1.0f, 0.75f, 0.3f}, {0.78f, 0.42f, 0.08f}, {1, 0.9f, 0.6f}));
+    lib.add("fe_button_green",
+            button(512, 128, {0.45f, 0.78f, 0.3f}, {0.16f, 0.42f, 0.12f}, {0.08f, 0.2f, 0.06f}));
+    lib.add("fe_button_orange",
+            button(512, 128, {1.0f, 0.72f, 0.25f}, {0.8f, 0.4f, 0.05f}, {0.4f, 0.2f, 0.02f}));
+    lib.add("fe_button_red",
+            button(512, 128, {0.9f, 0.35f, 0.25f}, {0.55f, 0.1f, 0.06f}, {0.3f, 0.05f, 0.03f}));
+    lib.add("fe_button_grey",
+            button(512, 128, {0.36f, 0.4f, 0.38f}, {0.16f, 0.19f, 0.17f}, {0.06f, 0.07f, 0.06f}));
+    lib.add("fe_tab",
+            button(384, 128, {0.22f, 0.26f, 0.23f}, {0.1f, 0.12f, 0.11f}, {0.35f, 0.4f, 0.36f}));
+    lib.add("fe_tab_selected",
+            button(384, 128, {1.0f, 0.75f, 0.3f}, {0.78f, 0.42f, 0.08f}, {1, 0.9f, 0.6f}));
     auto face = [](bool music, bool on) {
         return icon(128, [=](Image& img, float s) {
-            paint(img, on ? C{0.2f, 0.55f, 0.18f} : C{0.45f, 0.14f, 0.12f}, circle(s / 2, s / 2, s * 0.47f));
-            if (music) note(img, s, {1, 1, 1});
-            else speaker(img, s, {1, 1, 1});
+            paint(img, on ? C{0.2f, 0.55f, 0.18f} : C{0.45f, 0.14f, 0.12f},
+                  circle(s / 2, s / 2, s * 0.47f));
+            if (music)
+                note(img, s, {1, 1, 1});
+            else
+                speaker(img, s, {1, 1, 1});
             if (on && !music) waves(img, s, {1, 1, 1});
             if (!on) cross(img, s, {1, 1, 1});
-            if (!on && music) paint(img, {1, 1, 1}, [=](float x, float y) { return std::abs((x - y) / 1.414f) - s * 0.035f + std::max(0.0f, std::hypot(x - s / 2, y - s / 2) - s * 0.4f); });
+            if (!on && music)
+                paint(img, {1, 1, 1}, [=](float x, float y) {
+                    return std::abs((x - y) / 1.414f) - s * 0.035f +
+                           std::max(0.0f, std::hypot(x - s / 2, y - s / 2) - s * 0.4f);
+                });
         });
     };
     lib.add("fe_sound_on", face(false, true));
@@ -609,7 +770,9 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
     {
         Image bg(512, 64), fill(512, 64);
         paint(bg, {0.05f, 0.06f, 0.05f, 0.9f}, roundRect(1, 1, 511, 63, 30));
-        paint(bg, {0.5f, 0.5f, 0.45f}, [](float x, float y) { return std::abs(roundRect(1, 1, 511, 63, 30)(x, y) + 2) - 1.5f; });
+        paint(bg, {0.5f, 0.5f, 0.45f}, [](float x, float y) {
+            return std::abs(roundRect(1, 1, 511, 63, 30)(x, y) + 2) - 1.5f;
+        });
         gradient(fill, {1, 0.82f, 0.3f}, {0.85f, 0.45f, 0.05f});
         lib.add("fe_bar_bg", std::move(bg));
         lib.add("fe_bar_fill", std::move(fill));

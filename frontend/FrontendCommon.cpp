@@ -9,12 +9,16 @@
 
 namespace frontend {
 
-void clickSound(const platform::Component& self, const platform::SoundRef& clip) { clickSoundAt(self, clip, 2.0f); }
+void clickSound(const platform::Component& self, const platform::SoundRef& clip) {
+    clickSoundAt(self, clip, 2.0f);
+}
 
-void clickSoundAt(const platform::Component& self, const platform::SoundRef& clip, float volumeScale) {
+void clickSoundAt(const platform::Component& self, const platform::SoundRef& clip,
+                  float volumeScale) {
     auto* prefs = prefsOf(self.world());
     if (!prefs || !mission::soundOn(*prefs) || clip.empty()) return;
-    if (auto* source = self.getComponent<platform::AudioSource>()) source->playOneShot(clip, volumeScale);
+    if (auto* source = self.getComponent<platform::AudioSource>())
+        source->playOneShot(clip, volumeScale);
 }
 
 bool backKeyReleased(const platform::World& world) {
@@ -22,7 +26,9 @@ bool backKeyReleased(const platform::World& world) {
     return input && input->getKeyUp("escape");
 }
 
-platform::Prefs* prefsOf(const platform::World& world) { return world.service<platform::Prefs>(); }
+platform::Prefs* prefsOf(const platform::World& world) {
+    return world.service<platform::Prefs>();
+}
 
 void setActive(const ObjectRef& object, bool active) {
     if (auto* o = object.get()) o->setActive(active);

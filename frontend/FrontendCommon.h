@@ -22,7 +22,8 @@ using ObjectRef = platform::Ref<platform::GameObject>;
 // stored "SoundOn" reads exactly "True" at this moment.
 void clickSound(const platform::Component& self, const platform::SoundRef& clip);
 // The same gate at another volume scale.
-void clickSoundAt(const platform::Component& self, const platform::SoundRef& clip, float volumeScale);
+void clickSoundAt(const platform::Component& self, const platform::SoundRef& clip,
+                  float volumeScale);
 
 // The back key (Escape, or the phone's back button mapped to it) went up this frame.
 bool backKeyReleased(const platform::World& world);

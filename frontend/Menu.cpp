@@ -79,7 +79,9 @@ void menu::update() {
     setActive(exitDialogueCanvas, isQuit);
 }
 
-void menu::clickSound() { frontend::clickSound(*this, buttonClick); }
+void menu::clickSound() {
+    frontend::clickSound(*this, buttonClick);
+}
 
 void menu::PlayClicked() {
     clickSound();
@@ -115,7 +117,8 @@ void menu::settingsClicked() {
 
 void menu::SettingOff() {
     settingAreOn = false;
-    for (auto* o : {&moreAppsGO, &shareGO, &InfoGO, &SoundOnGO, &SoundOffGO, &MusicOnGO, &MusicOffGO, &swipeGO})
+    for (auto* o : {&moreAppsGO, &shareGO, &InfoGO, &SoundOnGO, &SoundOffGO, &MusicOnGO,
+                    &MusicOffGO, &swipeGO})
         setActive(*o, false);
 }
 
@@ -152,7 +155,9 @@ void menu::ToggleMusic() {
     world().log().info("ToggleMusic");
 }
 
-void menu::ShareClicked() { clickSound(); }
+void menu::ShareClicked() {
+    clickSound();
+}
 
 void menu::MoreAppsClicked() {
     clickSound();

@@ -15,7 +15,7 @@ namespace frontend {
 
 class menu : public platform::Component {
     KV_COMPONENT(menu)
-public:
+  public:
     platform::Ref<platform::GameObject> NormalCanvas;
     platform::Ref<platform::GameObject> loadingTex;
     platform::Ref<platform::GameObject> exitDialogueCanvas;
@@ -55,7 +55,7 @@ public:
     bool soundSwitch() const { return SoundOn; }
     bool musicSwitch() const { return MusicOn; }
 
-private:
+  private:
     bool isQuit = false;
     bool SoundOn = false, MusicOn = false;
     bool isInfo = false;

@@ -96,9 +96,13 @@ void MenuController::update() {
     }
 }
 
-void MenuController::clickSound() { frontend::clickSound(*this, buttonClick); }
+void MenuController::clickSound() {
+    frontend::clickSound(*this, buttonClick);
+}
 
-void MenuController::FadeOutGOOff() { setActive(FadeOutGO, false); }
+void MenuController::FadeOutGOOff() {
+    setActive(FadeOutGO, false);
+}
 
 void MenuController::PlayClicked() {
     clickSound();
@@ -128,7 +132,8 @@ void MenuController::settingsClicked() {
 }
 
 void MenuController::MusicSoundAnimatorOn() {
-    for (auto* face : {&MusicOffGO, &MusicOnGO, &SoundOnGO, &SoundOffGO}) setAnimatorEnabled(*face, true);
+    for (auto* face : {&MusicOffGO, &MusicOnGO, &SoundOnGO, &SoundOffGO})
+        setAnimatorEnabled(*face, true);
 }
 
 void MenuController::SettingsOff() {
@@ -184,13 +189,17 @@ void MenuController::shareAlternative() {
     using platform::AndroidJavaClass;
     using platform::AndroidJavaObject;
     AndroidJavaClass intentClass(world(), std::string(AndroidJavaClass::kIntentClass));
-    auto intent = std::make_shared<AndroidJavaObject>(world(), std::string(AndroidJavaClass::kIntentClass));
+    auto intent =
+        std::make_shared<AndroidJavaObject>(world(), std::string(AndroidJavaClass::kIntentClass));
     intent->call("setAction", intentClass.getStaticString("ACTION_SEND"));
     intent->call("setType", "text/plain");
-    intent->call("putExtra", intentClass.getStaticString("EXTRA_SUBJECT"), std::string(links::kShareSubject));
-    intent->call("putExtra", intentClass.getStaticString("EXTRA_TEXT"), std::string(links::kShareIntentPage));
+    intent->call("putExtra", intentClass.getStaticString("EXTRA_SUBJECT"),
+                 std::string(links::kShareSubject));
+    intent->call("putExtra", intentClass.getStaticString("EXTRA_TEXT"),
+                 std::string(links::kShareIntentPage));
     AndroidJavaClass player(world(), std::string(AndroidJavaClass::kPlayerClass));
-    if (auto activity = player.getStaticObject("currentActivity")) activity->call("startActivity", intent);
+    if (auto activity = player.getStaticObject("currentActivity"))
+        activity->call("startActivity", intent);
 }
 
 void MenuController::MoreAppsClicked() {
@@ -198,9 +207,13 @@ void MenuController::MoreAppsClicked() {
     platform::openUrl(world(), links::kDeveloperPage);
 }
 
-void MenuController::gotoFenmoor() { platform::openUrl(world(), links::kFenmoorPage); }
+void MenuController::gotoFenmoor() {
+    platform::openUrl(world(), links::kFenmoorPage);
+}
 
-void MenuController::gotoSkyrell() { platform::openUrl(world(), links::kSkyrellPage); }
+void MenuController::gotoSkyrell() {
+    platform::openUrl(world(), links::kSkyrellPage);
+}
 
 void MenuController::ExitDialogueShow() {
     setActive(mainMenuPanel, false);
@@ -218,6 +231,8 @@ void MenuController::NoQuit() {
     setActive(mainMenuPanel, true);
 }
 
-void MenuController::showAds() { world().log().info("Show Ads Method Called"); }
+void MenuController::showAds() {
+    world().log().info("Show Ads Method Called");
+}
 
 }  // namespace frontend

@@ -15,21 +15,24 @@ namespace frontend {
 
 class MenuController : public platform::Component {
     KV_COMPONENT(MenuController)
-public:
+  public:
     platform::SoundRef buttonClick;
     platform::Ref<platform::GameObject> mainMenuPanel;
     platform::Ref<platform::GameObject> settingPanel;
-    platform::Ref<platform::GameObject> lineUpGO, lineDownGO;           // animators "LineUpMenu_Anim", "LineDown_Anim"
-    std::vector<platform::Ref<platform::GameObject>> forFaderAnimationGO;  // animators "MenuSettingBtnFade_Anim"
-    platform::Ref<platform::GameObject> settingText;                     // animator "SettingsAnim"
+    platform::Ref<platform::GameObject> lineUpGO,
+        lineDownGO;  // animators "LineUpMenu_Anim", "LineDown_Anim"
+    std::vector<platform::Ref<platform::GameObject>>
+        forFaderAnimationGO;                          // animators "MenuSettingBtnFade_Anim"
+    platform::Ref<platform::GameObject> settingText;  // animator "SettingsAnim"
     platform::Ref<platform::GameObject> SoundOnGO, SoundOffGO;
     platform::Ref<platform::GameObject> MusicOnGO, MusicOffGO;
     platform::Ref<platform::GameObject> BGMusicGO;  // enabled exactly while music is on
     static inline bool firstTimeGameStart = true;   // kept for the scene's sake; nothing reads it
     platform::Ref<platform::GameObject> infoPanel;
     platform::Ref<platform::GameObject> ExitPanel;
-    platform::Ref<platform::GameObject> TransitionSoundsetting, TransitionSoundexit;  // on exactly while sound is on
-    static inline bool callAdmobInt = true;  // cleared by the first LoadStore of the run
+    platform::Ref<platform::GameObject> TransitionSoundsetting,
+        TransitionSoundexit;                        // on exactly while sound is on
+    static inline bool callAdmobInt = true;         // cleared by the first LoadStore of the run
     platform::Ref<platform::GameObject> FadeOutGO;  // fade from black as the menu opens
     platform::Ref<platform::GameObject> FadeInGO;   // fade to black on Play
 
@@ -64,7 +67,7 @@ public:
     bool soundSwitch() const { return SoundOn; }
     bool musicSwitch() const { return MusicOn; }
 
-private:
+  private:
     void showFaces();
     bool SoundOn = true;
     bool MusicOn = true;

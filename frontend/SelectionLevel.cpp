@@ -27,24 +27,34 @@ struct MissionText {
 // The titles of missions 1 and 2 have a blank before the colon; the others have none.
 constexpr std::array<MissionText, 9> kMissions{{
     {"Mission 1 :",
-     "The northside security post of the enemy camp has to be cleared \nfor an easy security breach. Good Luck!"},
+     "The northside security post of the enemy camp has to be cleared \nfor an easy security "
+     "breach. Good Luck!"},
     {"Mission 2 :",
-     "A convoy of 498 Brigade of enemy is passing through your area. \nEngage before it get vanished, Get maximum "
+     "A convoy of 498 Brigade of enemy is passing through your area. \nEngage before it get "
+     "vanished, Get maximum "
      "death toll."},
-    {"Mission 3:", "Enemy forces have occupied a village near the border and \nclaimed their control. Prove them wrong!"},
-    {"Mission 4:", "Fresh cadets are being mobilised to the border, teach them the \nlesson of martyrdom!"},
+    {"Mission 3:",
+     "Enemy forces have occupied a village near the border and \nclaimed their control. Prove them "
+     "wrong!"},
+    {"Mission 4:",
+     "Fresh cadets are being mobilised to the border, teach them the \nlesson of martyrdom!"},
     {"Mission 5:",
-     "Enemy organised a Military Excercise in the middle of desert. \nThey are preparing for Attack. Make them pay for "
+     "Enemy organised a Military Excercise in the middle of desert. \nThey are preparing for "
+     "Attack. Make them pay for "
      "it."},
     {"Mission 6:",
-     "Enemy are busy in their yearly victory celebration event, its a \nperfect time for a surprise attack on the "
+     "Enemy are busy in their yearly victory celebration event, its a \nperfect time for a "
+     "surprise attack on the "
      "isolated unit."},
     {"Mission 7:",
-     "Enemy command center causing lots of damage, mission is to \ntake down the entire command center, Good Luck!"},
+     "Enemy command center causing lots of damage, mission is to \ntake down the entire command "
+     "center, Good Luck!"},
     {"Mission 8:",
-     "Enemy forces plan to attack north side village area and take control, \nrip down their plan and kill them. Good "
+     "Enemy forces plan to attack north side village area and take control, \nrip down their plan "
+     "and kill them. Good "
      "Luck!"},
-    {"Mission 9:", "Enemy forces capture your man; rescue him before they cross \nthe border and vanish."},
+    {"Mission 9:",
+     "Enemy forces capture your man; rescue him before they cross \nthe border and vanish."},
 }};
 
 // Where the view stands relative to the picture it shows.
@@ -112,7 +122,7 @@ void SelectionLevel::describe(platform::ClassBuilder<SelectionLevel>& c) {
 
 platform::Ref<platform::GameObject> SelectionLevel::image(int n) const {
     const platform::Ref<platform::GameObject>* all[] = {&image1, &image2, &image3, &image4, &image5,
-                                                       &image6, &image7, &image8, &image9};
+                                                        &image6, &image7, &image8, &image9};
     return n >= 1 && n <= 9 ? *all[n - 1] : platform::Ref<platform::GameObject>();
 }
 
@@ -131,15 +141,16 @@ void SelectionLevel::start() {
         auto* camera = gameObject().getComponentInChildren<platform::Camera>();
         if (!camera) camera = world().findObjectOfType<platform::Camera>();
         if (camera)
-            camera->orthographicSize =
-                14.0f / static_cast<float>(screen->width) * static_cast<float>(screen->height) * 0.5f;
+            camera->orthographicSize = 14.0f / static_cast<float>(screen->width) *
+                                       static_cast<float>(screen->height) * 0.5f;
     }
 
     for (auto* o : {&TextObj, &TextMisObj})
         if (auto* obj = o->get())
             if (auto* t = obj->getComponent<platform::Text>(); t && !font.empty()) t->font = font;
 
-    if (auto* prefs = prefsOf(world()); prefs && mission::musicOn(*prefs)) setActive(BGMusicGO, true);
+    if (auto* prefs = prefsOf(world()); prefs && mission::musicOn(*prefs))
+        setActive(BGMusicGO, true);
     if (auto* audio = world().service<platform::Audio>()) audio->setPaused(false);
 
     if (isFirstTimeMenuLoaded) {
@@ -162,10 +173,13 @@ void SelectionLevel::update() {
         backToChoosing();
     }
     // Let the mission in once the bar has shown the load complete.
-    if (asyncvar && !asyncvar->allowSceneActivation && percent_ >= 100) asyncvar->allowSceneActivation = true;
+    if (asyncvar && !asyncvar->allowSceneActivation && percent_ >= 100)
+        asyncvar->allowSceneActivation = true;
 }
 
-void SelectionLevel::clickSound() { frontend::clickSound(*this, buttonClick); }
+void SelectionLevel::clickSound() {
+    frontend::clickSound(*this, buttonClick);
+}
 
 void SelectionLevel::leftMove() {
     if (imageCount >= 1 && imageCount <= 8) ++imageCount;
@@ -180,7 +194,9 @@ void SelectionLevel::rightMove() {
     cancelInvoke("rightMove");
 }
 
-void SelectionLevel::LoadLevel(const std::string& name) { startRoutine(showAdThenLoadLevel(name)); }
+void SelectionLevel::LoadLevel(const std::string& name) {
+    startRoutine(showAdThenLoadLevel(name));
+}
 
 platform::Routine SelectionLevel::showAdThenLoadLevel(std::string name) {
     co_await platform::WaitRealSeconds{1.5};
@@ -218,16 +234,19 @@ void SelectionLevel::pressPlay(int n) {
 
 void SelectionLevel::showProgress() {
     const float fraction = std::clamp(asyncvar->progress() / kLoadedProgress, 0.0f, 1.0f);
-    percent_ = static_cast<int>(fraction * 100.0f + 1e-4f);  // whole percent, never rounded up past the load
+    percent_ = static_cast<int>(fraction * 100.0f +
+                                1e-4f);  // whole percent, never rounded up past the load
     if (auto* t = Loadingtext.get()) t->setText(std::to_string(percent_) + "%");
     if (auto* bar = LoadingBar.get())
         if (auto* r = bar->getComponent<platform::RectTransform>())
-            r->localScale = {static_cast<float>(percent_) / 100.0f, r->localScale.y, r->localScale.y};
+            r->localScale = {static_cast<float>(percent_) / 100.0f, r->localScale.y,
+                             r->localScale.y};
 }
 
 void SelectionLevel::onGUI() {
     using platform::Gui;
-    const float W = static_cast<float>(Gui::screenWidth()), H = static_cast<float>(Gui::screenHeight());
+    const float W = static_cast<float>(Gui::screenWidth()),
+                H = static_cast<float>(Gui::screenHeight());
     platform::GuiSkin* skin = myskin ? &myskin->skin() : nullptr;
     if (skin) {
         Gui::setSkin(skin);
@@ -246,7 +265,8 @@ void SelectionLevel::onGUI() {
     platform::Ref<platform::GameObject> target =
         n == 1 ? image2 : (n >= 2 && n <= 9 ? image(n - 1) : platform::Ref<platform::GameObject>());
     if (auto* t = target.get()) {
-        const glm::vec3 T = t->transform().position() + glm::vec3(n == 1 ? -kPictureSpacing : kPictureSpacing, 0, 0) +
+        const glm::vec3 T = t->transform().position() +
+                            glm::vec3(n == 1 ? -kPictureSpacing : kPictureSpacing, 0, 0) +
                             kViewOffset;
         const glm::vec3 P = transform().position();
         const float f = std::clamp(static_cast<float>(world().time().deltaTime) * 7.0f, 0.0f, 1.0f);
@@ -256,31 +276,37 @@ void SelectionLevel::onGUI() {
     // Locks, and the play button for an open mission.
     bool playable = false;
     if (n == 1) {
-        if (auto* img = image2.get(); img && !img->children().empty()) img->children().front()->setActive(false);
+        if (auto* img = image2.get(); img && !img->children().empty())
+            img->children().front()->setActive(false);
         playable = true;
     } else if (n >= 2 && n <= 9) {
         const bool open = isOpen(world(), n);
-        if (auto* img = image(n).get(); img && !img->children().empty()) img->children().front()->setActive(!open);
+        if (auto* img = image(n).get(); img && !img->children().empty())
+            img->children().front()->setActive(!open);
         playable = open;
     }
     if (playable && browsing &&
         Gui::button({0.83f * W, 0.725f * H, 0.15f * W, 0.15f * W * 233.0f / 256.0f}, "", style(2)))
         pressPlay(n);
 
-    if (n <= 8 && browsing && Gui::button({0.9f * W, 0.35f * H, 0.05f * W, 0.1f * W}, "", style(0))) {
+    if (n <= 8 && browsing &&
+        Gui::button({0.9f * W, 0.35f * H, 0.05f * W, 0.1f * W}, "", style(0))) {
         clickSound();
         if (!asyncvar) invoke("leftMove", 0);
     }
-    if (n >= 2 && browsing && Gui::button({0.05f * W, 0.35f * H, 0.05f * W, 0.1f * W}, "", style(1))) {
+    if (n >= 2 && browsing &&
+        Gui::button({0.05f * W, 0.35f * H, 0.05f * W, 0.1f * W}, "", style(1))) {
         clickSound();
         if (!asyncvar) invoke("rightMove", 0);
     }
 
     if (n >= 1 && n <= 9) {
         if (auto* o = TextMisObj.get())
-            if (auto* t = o->getComponent<platform::Text>()) t->setText(std::string(missionTitle(n)));
+            if (auto* t = o->getComponent<platform::Text>())
+                t->setText(std::string(missionTitle(n)));
         if (auto* o = TextObj.get())
-            if (auto* t = o->getComponent<platform::Text>()) t->setText(std::string(missionBriefing(n)));
+            if (auto* t = o->getComponent<platform::Text>())
+                t->setText(std::string(missionBriefing(n)));
     }
 
     if (asyncvar) showProgress();

@@ -26,7 +26,7 @@ namespace frontend {
 
 class SelectionLevel : public platform::Component {
     KV_COMPONENT(SelectionLevel)
-public:
+  public:
     // The mission chosen or shown last (1 to 9). Outlives scenes; the main menu's Play resets it.
     static inline int imageCount = 1;
     // True until the screen has opened once in this run.
@@ -38,14 +38,17 @@ public:
     // Whether mission n may be played: mission 1 always, mission n once n-1 is cleared.
     static bool isOpen(const platform::World& world, int n);
 
-    platform::Ref<platform::GameObject> image1, image2, image3, image4, image5, image6, image7, image8, image9;
-    platform::Ref<platform::UiSkin> myskin;  // custom styles: 0 next, 1 previous, 2 play, 3 back, 4 text
+    platform::Ref<platform::GameObject> image1, image2, image3, image4, image5, image6, image7,
+        image8, image9;
+    platform::Ref<platform::UiSkin>
+        myskin;  // custom styles: 0 next, 1 previous, 2 play, 3 back, 4 text
     platform::Ref<platform::GameObject> TextObj;     // briefing
     platform::Ref<platform::GameObject> TextMisObj;  // title
     platform::Ref<platform::GameObject> LoadingTexture;
     platform::Ref<platform::Text> Loadingtext;
     platform::Ref<platform::Image> LoadingBar;  // its horizontal scale is the fraction loaded
-    platform::TextureRef emptyProgressBar, fullProgressBar, loadingkaTexture;  // declared; not drawn
+    platform::TextureRef emptyProgressBar, fullProgressBar,
+        loadingkaTexture;  // declared; not drawn
     platform::Ref<platform::GameObject> LoadingGOFull;
     platform::Ref<platform::GameObject> BGMusicGO;
     platform::FontRef font;
@@ -69,7 +72,7 @@ public:
     // The whole percent the loading bar shows.
     int shownPercent() const { return percent_; }
 
-private:
+  private:
     platform::Ref<platform::GameObject> image(int n) const;
     void pressPlay(int n);
     void showProgress();

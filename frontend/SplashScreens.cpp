@@ -22,13 +22,17 @@ void PellixSplash::start() {
     invoke("LoadSplashScreen", 5.6);
 }
 
-void PellixSplash::ShowFade() { setActive(fadeInGO, true); }
+void PellixSplash::ShowFade() {
+    setActive(fadeInGO, true);
+}
 
 void PellixSplash::LoadSplashScreen() {
     if (!asyncvar) LoadLevel("SplashScreen");
 }
 
-void PellixSplash::LoadLevel(const std::string& name) { asyncvar = world().loadSceneAsync(name); }
+void PellixSplash::LoadLevel(const std::string& name) {
+    asyncvar = world().loadSceneAsync(name);
+}
 
 // --- SplashScreen ---------------------------------------------------------------------------
 
@@ -46,15 +50,21 @@ void SplashScreen::start() {
     invoke("LoadMainMenu", 8.5);
 }
 
-void SplashScreen::ShowFade() { setActive(fadeOutGO, true); }
+void SplashScreen::ShowFade() {
+    setActive(fadeOutGO, true);
+}
 
-void SplashScreen::showSplashIntersititiall() { ads::AdsAdopter::showAdmobInterstitial(); }
+void SplashScreen::showSplashIntersititiall() {
+    ads::AdsAdopter::showAdmobInterstitial();
+}
 
 void SplashScreen::LoadMainMenu() {
     if (!asyncvar) LoadLevel("MainMenu_New");
 }
 
-void SplashScreen::LoadLevel(const std::string& name) { asyncvar = world().loadSceneAsync(name); }
+void SplashScreen::LoadLevel(const std::string& name) {
+    asyncvar = world().loadSceneAsync(name);
+}
 
 // --- SplashLoadScene ------------------------------------------------------------------------
 
@@ -72,8 +82,12 @@ void SplashLoadScene::start() {
     invoke("LoadSceneAfter", loadTimer);
 }
 
-void SplashLoadScene::StartFadeIn() { setActive(faderBlackGO, true); }
+void SplashLoadScene::StartFadeIn() {
+    setActive(faderBlackGO, true);
+}
 
-void SplashLoadScene::LoadSceneAfter() { world().loadScene(SceneName); }
+void SplashLoadScene::LoadSceneAfter() {
+    world().loadScene(SceneName);
+}
 
 }  // namespace frontend

@@ -2,8 +2,9 @@
 // The two timed splash scenes the game opens with, and a configurable timed loader.
 //
 //   PellixSplash   (the publisher's splash)  4.5 s fade on, 5.6 s load "SplashScreen"
-//   SplashScreen   (the game's splash)       3 s fade on, 8 s interstitial, 8.5 s load "MainMenu_New"
-//   SplashLoadScene                          fade on at loadTimer - 1 s, load SceneName at loadTimer
+//   SplashScreen   (the game's splash)       3 s fade on, 8 s interstitial, 8.5 s load
+//   "MainMenu_New" SplashLoadScene                          fade on at loadTimer - 1 s, load
+//   SceneName at loadTimer
 //
 // Times are game seconds from the component's first frame. None of them takes input. Each
 // splash starts its background load at most once; the menu load never waits for the ad.
@@ -21,7 +22,7 @@ namespace frontend {
 
 class PellixSplash : public platform::Component {
     KV_COMPONENT(PellixSplash)
-public:
+  public:
     platform::Ref<platform::GameObject> fadeInGO;  // fade-to-black overlay, animates once enabled
 
     static void describe(platform::ClassBuilder<PellixSplash>& c);
@@ -32,13 +33,13 @@ public:
     void LoadLevel(const std::string& name);
     const std::shared_ptr<platform::AsyncLoad>& load() const { return asyncvar; }
 
-private:
+  private:
     std::shared_ptr<platform::AsyncLoad> asyncvar;
 };
 
 class SplashScreen : public platform::Component {
     KV_COMPONENT(SplashScreen)
-public:
+  public:
     platform::Ref<platform::GameObject> fadeOutGO;
 
     static void describe(platform::ClassBuilder<SplashScreen>& c);
@@ -50,13 +51,13 @@ public:
     void LoadLevel(const std::string& name);
     const std::shared_ptr<platform::AsyncLoad>& load() const { return asyncvar; }
 
-private:
+  private:
     std::shared_ptr<platform::AsyncLoad> asyncvar;
 };
 
 class SplashLoadScene : public platform::Component {
     KV_COMPONENT(SplashLoadScene)
-public:
+  public:
     float loadTimer = 5;
     std::string SceneName;
     platform::Ref<platform::GameObject> faderBlackGO;

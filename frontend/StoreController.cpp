@@ -17,7 +17,8 @@ using Category = StoreController::Category;
 
 namespace {
 
-constexpr Category kCategories[] = {Category::Weapons, Category::Armour, Category::HealthKits, Category::Bullets};
+constexpr Category kCategories[] = {Category::Weapons, Category::Armour, Category::HealthKits,
+                                    Category::Bullets};
 
 void setText(const StoreController::TextRef& t, const std::string& s) {
     if (auto* text = t.get()) text->setText(s);
@@ -31,11 +32,16 @@ T entry(const std::vector<T>& v, int i) {
 // The profile's keys of one category of goods.
 std::string boughtKey(Category c, int i) {
     switch (c) {
-        case Category::Weapons: return keys::gunBought(i);
-        case Category::Armour: return keys::armourBought(i);
-        case Category::HealthKits: return keys::healthKitBought(i);
-        case Category::Bullets: return keys::bulletsBought(i);
-        case Category::None: break;
+        case Category::Weapons:
+            return keys::gunBought(i);
+        case Category::Armour:
+            return keys::armourBought(i);
+        case Category::HealthKits:
+            return keys::healthKitBought(i);
+        case Category::Bullets:
+            return keys::bulletsBought(i);
+        case Category::None:
+            break;
     }
     return {};
 }
@@ -151,22 +157,32 @@ Category StoreController::category() const {
 
 int StoreController::counter(Category c) const {
     switch (c) {
-        case Category::Weapons: return gunCounter;
-        case Category::Armour: return armourCounter;
-        case Category::HealthKits: return healthKitCounter;
-        case Category::Bullets: return bulletsCounter;
-        case Category::None: break;
+        case Category::Weapons:
+            return gunCounter;
+        case Category::Armour:
+            return armourCounter;
+        case Category::HealthKits:
+            return healthKitCounter;
+        case Category::Bullets:
+            return bulletsCounter;
+        case Category::None:
+            break;
     }
     return 0;
 }
 
 int StoreController::itemCount(Category c) const {
     switch (c) {
-        case Category::Weapons: return static_cast<int>(gunsTexture.size());
-        case Category::Armour: return static_cast<int>(armourTexture.size());
-        case Category::HealthKits: return static_cast<int>(healthKitTexture.size());
-        case Category::Bullets: return static_cast<int>(bulletsTexture.size());
-        case Category::None: break;
+        case Category::Weapons:
+            return static_cast<int>(gunsTexture.size());
+        case Category::Armour:
+            return static_cast<int>(armourTexture.size());
+        case Category::HealthKits:
+            return static_cast<int>(healthKitTexture.size());
+        case Category::Bullets:
+            return static_cast<int>(bulletsTexture.size());
+        case Category::None:
+            break;
     }
     return 0;
 }
@@ -174,11 +190,16 @@ int StoreController::itemCount(Category c) const {
 const StoreController::ObjectRef& StoreController::plane(Category c) const {
     static const ObjectRef none;
     switch (c) {
-        case Category::Weapons: return gunPlaneGO;
-        case Category::Armour: return armourPlaneGO;
-        case Category::HealthKits: return healthKitPlaneGO;
-        case Category::Bullets: return bulletsPlaneGO;
-        case Category::None: break;
+        case Category::Weapons:
+            return gunPlaneGO;
+        case Category::Armour:
+            return armourPlaneGO;
+        case Category::HealthKits:
+            return healthKitPlaneGO;
+        case Category::Bullets:
+            return bulletsPlaneGO;
+        case Category::None:
+            break;
     }
     return none;
 }
@@ -196,15 +217,17 @@ std::optional<int> StoreController::priceOf(Category c) {
                                                                  : &priceOfBulletsItems;
     const int i = counter(c);
     if (c == Category::None || i < 0 || static_cast<size_t>(i) >= prices->size()) {
-        world().log().error("store: item " + std::to_string(i) + " has no price in the scene; it cannot be bought");
+        world().log().error("store: item " + std::to_string(i) +
+                            " has no price in the scene; it cannot be bought");
         return std::nullopt;
     }
     return (*prices)[static_cast<size_t>(i)];
 }
 
 const std::vector<int>* StoreController::gunStars(int rifle) const {
-    const std::vector<int>* all[] = {&Gun0SpecStars, &Gun1SpecStars, &Gun2SpecStars, &Gun3SpecStars, &Gun4SpecStars,
-                                     &Gun5SpecStars, &Gun6SpecStars, &Gun7SpecStars, &Gun8SpecStars, &Gun9SpecStars};
+    const std::vector<int>* all[] = {&Gun0SpecStars, &Gun1SpecStars, &Gun2SpecStars, &Gun3SpecStars,
+                                     &Gun4SpecStars, &Gun5SpecStars, &Gun6SpecStars, &Gun7SpecStars,
+                                     &Gun8SpecStars, &Gun9SpecStars};
     return rifle >= 0 && rifle < 10 ? all[rifle] : nullptr;
 }
 
@@ -220,25 +243,31 @@ void StoreController::showPrice(Category c) {
                                      : c == Category::HealthKits ? priceOfHealthKitItems
                                                                  : priceOfBulletsItems;
     const int i = counter(c);
-    setText(priceTag, i >= 0 && static_cast<size_t>(i) < prices.size() ? std::to_string(prices[static_cast<size_t>(i)]) : "");
+    setText(priceTag, i >= 0 && static_cast<size_t>(i) < prices.size()
+                          ? std::to_string(prices[static_cast<size_t>(i)])
+                          : "");
 }
 
 void StoreController::setPlaneTexture(Category c) {
-    const std::vector<platform::TextureRef>& textures = c == Category::Weapons      ? gunsTexture
-                                                        : c == Category::Armour     ? armourTexture
-                                                        : c == Category::HealthKits ? healthKitTexture
-                                                                                    : bulletsTexture;
+    const std::vector<platform::TextureRef>& textures = c == Category::Weapons  ? gunsTexture
+                                                        : c == Category::Armour ? armourTexture
+                                                        : c == Category::HealthKits
+                                                            ? healthKitTexture
+                                                            : bulletsTexture;
     if (auto* p = plane(c).get())
-        if (auto* r = p->getComponent<platform::MeshRenderer>()) r->texture = entry(textures, counter(c));
+        if (auto* r = p->getComponent<platform::MeshRenderer>())
+            r->texture = entry(textures, counter(c));
 }
 
 void StoreController::clearStars() {
-    for (auto* row : {&starsOfDamage, &starsOfRange, &starsOfAccuracy, &starsOfMaxZoom, &starsOfReload})
+    for (auto* row :
+         {&starsOfDamage, &starsOfRange, &starsOfAccuracy, &starsOfMaxZoom, &starsOfReload})
         for (size_t s = 0; s < 5 && s < row->size(); ++s) setActive((*row)[s], false);
 }
 
 void StoreController::showBalance() {
-    if (auto* prefs = prefsOf(world())) setText(totalCashText, std::to_string(mission::read(*prefs, keys::TotalCash)));
+    if (auto* prefs = prefsOf(world()))
+        setText(totalCashText, std::to_string(mission::read(*prefs, keys::TotalCash)));
 }
 
 void StoreController::showStock() {
@@ -248,12 +277,15 @@ void StoreController::showStock() {
     setText(accountHealthKits, std::to_string(mission::read(*prefs, keys::TotalHealthKits)));
 }
 
-void StoreController::clickSound() { frontend::clickSound(*this, buttonClick); }
+void StoreController::clickSound() {
+    frontend::clickSound(*this, buttonClick);
+}
 
 // --- Opening and every frame -------------------------------------------------------------------
 
 void StoreController::awake() {
-    if (auto* prefs = prefsOf(world())) mission::setFlag(*prefs, keys::gunBought(0), true);  // always owned
+    if (auto* prefs = prefsOf(world()))
+        mission::setFlag(*prefs, keys::gunBought(0), true);  // always owned
 }
 
 void StoreController::start() {
@@ -276,7 +308,8 @@ void StoreController::start() {
     showBalance();
     if (prefs) {
         if (!prefs->hasKey(keys::GunEquipped)) prefs->setInt(keys::GunEquipped, 0);
-        if (!prefs->hasKey(keys::ArmourEquipped)) prefs->setInt(keys::ArmourEquipped, mission::kNoArmour);
+        if (!prefs->hasKey(keys::ArmourEquipped))
+            prefs->setInt(keys::ArmourEquipped, mission::kNoArmour);
         if (!prefs->hasKey(keys::TotalBullets)) prefs->setInt(keys::TotalBullets, 25);
         if (!prefs->hasKey(keys::TotalHealthKits)) prefs->setInt(keys::TotalHealthKits, 10);
     }
@@ -289,18 +322,21 @@ void StoreController::update() {
     showBalance();
 }
 
-void StoreController::OffFader() { setActive(fadeIngameobject, false); }
+void StoreController::OffFader() {
+    setActive(fadeIngameobject, false);
+}
 
 // --- Paging ------------------------------------------------------------------------------------
 
 void StoreController::NextGun() {
     setActive(buyDialogue, false);
-    world().log().info(std::string("animation : ") + (planeSliding(Category::Weapons) ? "True" : "False"));
+    world().log().info(std::string("animation : ") +
+                       (planeSliding(Category::Weapons) ? "True" : "False"));
     setAnimatorEnabled(purchasedTag, false);
     for (Category c : kCategories) {
         if (planeSliding(c) || category() != c) continue;
-        int& i = c == Category::Weapons ? gunCounter
-                 : c == Category::Armour ? armourCounter
+        int& i = c == Category::Weapons      ? gunCounter
+                 : c == Category::Armour     ? armourCounter
                  : c == Category::HealthKits ? healthKitCounter
                                              : bulletsCounter;
         if (i < itemCount(c) - 1) {
@@ -315,8 +351,8 @@ void StoreController::PreviousGun() {
     setAnimatorEnabled(purchasedTag, false);
     for (Category c : kCategories) {
         if (planeSliding(c) || category() != c) continue;
-        int& i = c == Category::Weapons ? gunCounter
-                 : c == Category::Armour ? armourCounter
+        int& i = c == Category::Weapons      ? gunCounter
+                 : c == Category::Armour     ? armourCounter
                  : c == Category::HealthKits ? healthKitCounter
                                              : bulletsCounter;
         if (i > 0) {
@@ -340,8 +376,8 @@ void StoreController::playMoveAnimation() {
     if (auto* p = plane(c).get())
         if (auto* anim = p->getComponent<platform::Animation>()) anim->play(kSlideClip);
     // The picture changes in the middle of the slide.
-    const char* change = c == Category::Weapons ? "ChangeGun"
-                         : c == Category::Armour ? "ChangeArmour"
+    const char* change = c == Category::Weapons      ? "ChangeGun"
+                         : c == Category::Armour     ? "ChangeArmour"
                          : c == Category::HealthKits ? "ChangeHealthKit"
                                                      : "ChangeBullets";
     invoke(change, 0.5);
@@ -355,7 +391,8 @@ void StoreController::ChangeGun() {
     CheckGunEquippedorNot();
     setArrows(Category::Weapons);
     setPlaneTexture(Category::Weapons);
-    const Objects* rows[] = {&starsOfDamage, &starsOfRange, &starsOfAccuracy, &starsOfMaxZoom, &starsOfReload};
+    const Objects* rows[] = {&starsOfDamage, &starsOfRange, &starsOfAccuracy, &starsOfMaxZoom,
+                             &starsOfReload};
     if (const auto* stars = gunStars(gunCounter))
         for (size_t r = 0; r < GunSpecsTotal.size() && r < 5; ++r) {
             const int lit = entry(*stars, static_cast<int>(r));
@@ -380,7 +417,8 @@ void StoreController::ChangeArmour() {
 
 void StoreController::ChangeHealthKit() {
     // Showing a pack again forgets that it was just bought, so it can be bought again.
-    if (auto* prefs = prefsOf(world())) mission::setFlag(*prefs, keys::healthKitBought(healthKitCounter), false);
+    if (auto* prefs = prefsOf(world()))
+        mission::setFlag(*prefs, keys::healthKitBought(healthKitCounter), false);
     setAnimatorEnabled(EquippedTag, false);
     setPlaneTexture(Category::HealthKits);
     showPrice(Category::HealthKits);
@@ -393,7 +431,8 @@ void StoreController::ChangeHealthKit() {
 void StoreController::ChangeBullets() {
     setAnimatorEnabled(EquippedTag, false);
     setPlaneTexture(Category::Bullets);
-    if (auto* prefs = prefsOf(world())) mission::setFlag(*prefs, keys::bulletsBought(bulletsCounter), false);
+    if (auto* prefs = prefsOf(world()))
+        mission::setFlag(*prefs, keys::bulletsBought(bulletsCounter), false);
     showPrice(Category::Bullets);
     setText(nameText, entry(bulletsNames, bulletsCounter));
     setText(detailText, entry(bulletsDetailText, bulletsCounter));
@@ -423,10 +462,18 @@ void StoreController::consumableDisplay(Category c) {
     setActive(cashTex, false);
 }
 
-void StoreController::GunPurchasedOrNot() { ownedDisplay(Category::Weapons); }
-void StoreController::ArmourPurchasedOrNot() { ownedDisplay(Category::Armour); }
-void StoreController::HealthKitPurchasedOrNot() { consumableDisplay(Category::HealthKits); }
-void StoreController::BulletsPurchasedOrNot() { consumableDisplay(Category::Bullets); }
+void StoreController::GunPurchasedOrNot() {
+    ownedDisplay(Category::Weapons);
+}
+void StoreController::ArmourPurchasedOrNot() {
+    ownedDisplay(Category::Armour);
+}
+void StoreController::HealthKitPurchasedOrNot() {
+    consumableDisplay(Category::HealthKits);
+}
+void StoreController::BulletsPurchasedOrNot() {
+    consumableDisplay(Category::Bullets);
+}
 
 void StoreController::checkEquipped(Category c) {
     auto* prefs = prefsOf(world());
@@ -446,7 +493,9 @@ void StoreController::checkEquipped(Category c) {
     }
 }
 
-void StoreController::CheckGunEquippedorNot() { checkEquipped(Category::Weapons); }
+void StoreController::CheckGunEquippedorNot() {
+    checkEquipped(Category::Weapons);
+}
 
 void StoreController::CheckArmourEquippedorNot() {
     setAnimatorEnabled(EquippedTag, false);
@@ -536,25 +585,44 @@ void StoreController::LevelSelectionLoad() {
     invoke("LoadSelection", 1.0);
 }
 
-void StoreController::LoadSelection() { world().loadScene("MissionSelection"); }
+void StoreController::LoadSelection() {
+    world().loadScene("MissionSelection");
+}
 
 // --- Buying and equipping ------------------------------------------------------------------------
 
 void StoreController::buyButtonPressed() {
     clickSound();
     switch (category()) {
-        case Category::Weapons: BuyGun(); break;
-        case Category::Armour: BuyArmour(); break;
-        case Category::HealthKits: BuyHealthKit(); break;
-        case Category::Bullets: BuyBullets(); break;
-        case Category::None: break;
+        case Category::Weapons:
+            BuyGun();
+            break;
+        case Category::Armour:
+            BuyArmour();
+            break;
+        case Category::HealthKits:
+            BuyHealthKit();
+            break;
+        case Category::Bullets:
+            BuyBullets();
+            break;
+        case Category::None:
+            break;
     }
 }
 
-void StoreController::BuyGun() { buyOwned(Category::Weapons); }
-void StoreController::BuyArmour() { buyOwned(Category::Armour); }
-void StoreController::BuyHealthKit() { buyConsumable(Category::HealthKits); }
-void StoreController::BuyBullets() { buyConsumable(Category::Bullets); }
+void StoreController::BuyGun() {
+    buyOwned(Category::Weapons);
+}
+void StoreController::BuyArmour() {
+    buyOwned(Category::Armour);
+}
+void StoreController::BuyHealthKit() {
+    buyConsumable(Category::HealthKits);
+}
+void StoreController::BuyBullets() {
+    buyConsumable(Category::Bullets);
+}
 
 void StoreController::notEnoughCash() {
     clickSound();
@@ -605,13 +673,15 @@ void StoreController::buyConsumable(Category c) {
     if (!price) return;
     const std::vector<int>& give = c == Category::HealthKits ? giveHealthKits : giveBullets;
     if (i < 0 || static_cast<size_t>(i) >= give.size()) {
-        world().log().error("store: pack " + std::to_string(i) + " has no amount in the scene; it cannot be bought");
+        world().log().error("store: pack " + std::to_string(i) +
+                            " has no amount in the scene; it cannot be bought");
         return;
     }
     if (!payFor(*prefs, c, i, *price)) return;
     consumableDisplay(c);
     showBalance();
-    const mission::IntKey& stock = c == Category::HealthKits ? keys::TotalHealthKits : keys::TotalBullets;
+    const mission::IntKey& stock =
+        c == Category::HealthKits ? keys::TotalHealthKits : keys::TotalBullets;
     prefs->setInt(stock, mission::read(*prefs, stock) + give[static_cast<size_t>(i)]);
     showStock();
 }
@@ -622,7 +692,8 @@ void StoreController::SelectBtnClicked() {
     setAnimatorEnabled(newPurchasedTag, true);
     auto* prefs = prefsOf(world());
     if (!prefs) return;
-    for (int a = 0; a < itemCount(Category::Weapons); ++a) mission::setFlag(*prefs, keys::gunEquippedFlag(a), false);
+    for (int a = 0; a < itemCount(Category::Weapons); ++a)
+        mission::setFlag(*prefs, keys::gunEquippedFlag(a), false);
     if (isWeaponSelected) {
         mission::setFlag(*prefs, keys::gunEquippedFlag(gunCounter), true);
         prefs->setInt(keys::GunEquipped, gunCounter);
@@ -641,7 +712,9 @@ void StoreController::SelectBtnClicked() {
 
 // --- GObuttons ---------------------------------------------------------------------------------
 
-void GObuttons::describe(platform::ClassBuilder<GObuttons>& c) { c.op("OnMouseUp", &GObuttons::OnMouseUp); }
+void GObuttons::describe(platform::ClassBuilder<GObuttons>& c) {
+    c.op("OnMouseUp", &GObuttons::OnMouseUp);
+}
 
 void GObuttons::awake() {
     if (auto* button = getComponent<platform::Button>()) {

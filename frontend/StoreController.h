@@ -31,7 +31,7 @@ namespace frontend {
 
 class StoreController : public platform::Component {
     KV_COMPONENT(StoreController)
-public:
+  public:
     enum class Category { None, Weapons, Armour, HealthKits, Bullets };
     static constexpr const char* kSlideClip = "StoreGunSelectionAnimation";
 
@@ -40,7 +40,8 @@ public:
     using TextRef = platform::Ref<platform::Text>;
 
     ObjectRef weaponsTabGO, armourTabGO, healthKitTabGO, bulletTabGO;
-    ObjectRef weaponsTabGOSelected, armourTabGOSelected, healthKitTabGOSelected, bulletTabGOSelected;
+    ObjectRef weaponsTabGOSelected, armourTabGOSelected, healthKitTabGOSelected,
+        bulletTabGOSelected;
     std::vector<platform::TextureRef> gunsTexture;
     ObjectRef gunPlaneGO;
     std::vector<platform::TextureRef> armourTexture;
@@ -56,10 +57,11 @@ public:
     ObjectRef lockGO;
     Objects GunSpecsTotal;  // one per rating row shown
     Objects starsOfDamage, starsOfRange, starsOfAccuracy, starsOfMaxZoom, starsOfReload;
-    std::vector<int> Gun0SpecStars, Gun1SpecStars, Gun2SpecStars, Gun3SpecStars, Gun4SpecStars, Gun5SpecStars,
-        Gun6SpecStars, Gun7SpecStars, Gun8SpecStars, Gun9SpecStars;
+    std::vector<int> Gun0SpecStars, Gun1SpecStars, Gun2SpecStars, Gun3SpecStars, Gun4SpecStars,
+        Gun5SpecStars, Gun6SpecStars, Gun7SpecStars, Gun8SpecStars, Gun9SpecStars;
     TextRef totalCashText;
-    std::vector<int> priceOfGunItems, priceOfArmourItems, priceOfHealthKitItems, priceOfBulletsItems;
+    std::vector<int> priceOfGunItems, priceOfArmourItems, priceOfHealthKitItems,
+        priceOfBulletsItems;
     TextRef priceTag;
     ObjectRef leftMoveBtn, rightMoveBtn;
     TextRef detailText;
@@ -114,7 +116,7 @@ public:
     int counter(Category c) const;
     int itemCount(Category c) const;
 
-private:
+  private:
     void BuyGun();
     void BuyArmour();
     void BuyHealthKit();
@@ -142,10 +144,12 @@ private:
     const ObjectRef& plane(Category c) const;
     bool planeSliding(Category c) const;
 
-    bool isWeaponSelected = false, isArmourSelected = false, isHealthKitSelected = false, isBulletsSelected = false;
+    bool isWeaponSelected = false, isArmourSelected = false, isHealthKitSelected = false,
+         isBulletsSelected = false;
     bool fake = true;  // declared by the store's design; never read
     int gunCounter = 0, armourCounter = 0, healthKitCounter = 0, bulletsCounter = 0;
-    platform::Ref<platform::MeshRenderer> gunPlaneRenderer, armourPlaneRenderer, healthKitPlaneRenderer,
+    platform::Ref<platform::MeshRenderer> gunPlaneRenderer, armourPlaneRenderer,
+        healthKitPlaneRenderer,
         bulletsPlaneRenderer;  // declared; the planes' renderers are fetched when needed
 };
 
@@ -154,7 +158,7 @@ private:
 // the dialogue. A UI button on the same object reaches it through its click.
 class GObuttons : public platform::Component {
     KV_COMPONENT(GObuttons)
-public:
+  public:
     static void describe(platform::ClassBuilder<GObuttons>& c);
     void awake() override;
     void OnMouseUp();

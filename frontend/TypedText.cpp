@@ -7,7 +7,8 @@
 namespace frontend {
 
 void TypedText::describe(platform::ClassBuilder<TypedText>& c) {
-    c.field("charactersPerSecond", &TypedText::charactersPerSecond).field("typingSound", &TypedText::typingSound);
+    c.field("charactersPerSecond", &TypedText::charactersPerSecond)
+        .field("typingSound", &TypedText::typingSound);
 }
 
 void TypedText::lateUpdate() {

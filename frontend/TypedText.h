@@ -11,7 +11,7 @@ namespace frontend {
 
 class TypedText : public platform::Component {
     KV_COMPONENT(TypedText)
-public:
+  public:
     float charactersPerSecond = 45;
     platform::SoundRef typingSound;  // played on the object's audio source while typing
 
@@ -21,7 +21,7 @@ public:
     const std::string& fullText() const { return full_; }
     bool typing() const { return shown_ < full_.size(); }
 
-private:
+  private:
     std::string full_;
     std::string lastShown_;
     size_t shown_ = 0;

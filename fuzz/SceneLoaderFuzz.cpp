@@ -15,7 +15,7 @@ enum class Pick { A, B };
 
 class FuzzProbe : public Component {
     KV_COMPONENT(FuzzProbe)
-public:
+  public:
     int i = 0;
     float f = 0;
     bool b = false;
@@ -31,10 +31,18 @@ public:
     SoundRef sound;
     std::vector<std::vector<Ref<GameObject>>> nested;
     static void describe(ClassBuilder<FuzzProbe>& b) {
-        b.field("i", &FuzzProbe::i).field("f", &FuzzProbe::f).field("b", &FuzzProbe::b).field("s", &FuzzProbe::s);
-        b.field("v2", &FuzzProbe::v2).field("v4", &FuzzProbe::v4).field("q", &FuzzProbe::q).field("c", &FuzzProbe::c);
+        b.field("i", &FuzzProbe::i)
+            .field("f", &FuzzProbe::f)
+            .field("b", &FuzzProbe::b)
+            .field("s", &FuzzProbe::s);
+        b.field("v2", &FuzzProbe::v2)
+            .field("v4", &FuzzProbe::v4)
+            .field("q", &FuzzProbe::q)
+            .field("c", &FuzzProbe::c);
         b.field("e", &FuzzProbe::e).field("obj", &FuzzProbe::obj).field("peer", &FuzzProbe::peer);
-        b.field("spawn", &FuzzProbe::spawn).field("sound", &FuzzProbe::sound).field("nested", &FuzzProbe::nested);
+        b.field("spawn", &FuzzProbe::spawn)
+            .field("sound", &FuzzProbe::sound)
+            .field("nested", &FuzzProbe::nested);
     }
 };
 

@@ -64,8 +64,10 @@ void FPSInputController::update() {
     if (!holder) return;
     if (input->getButtonDown("Fire2")) holder->Zoom();
     const float wheel = input->getAxis("Mouse ScrollWheel");
-    if (wheel < 0) holder->ZoomAdjust(-1);
-    else if (wheel > 0) holder->ZoomAdjust(1);
+    if (wheel < 0)
+        holder->ZoomAdjust(-1);
+    else if (wheel > 0)
+        holder->ZoomAdjust(1);
     if (input->getKeyDown("r")) holder->Reload();
     if (input->getKeyDown("q")) holder->SwitchGun();
 }

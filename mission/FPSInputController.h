@@ -14,22 +14,22 @@
 namespace combat {
 class FPSController;
 class GunHanddle;
-}
+}  // namespace combat
 
 namespace mission {
 
 class FPSInputController : public platform::Component {
     KV_COMPONENT(FPSInputController)
-public:
+  public:
     // Set by the player's first shot (and by a watchful soldier); cleared when the controls
     // start, by the briefing intro and when the mission is lost. Every enemy and scripted
     // trigger polls it. Outlives scenes.
     static bool firstFire;
 
-    platform::Ref<combat::GunHanddle> gunHanddle;  // found on this object
-    platform::Ref<combat::FPSController> FPSmotor;  // found on this object
+    platform::Ref<combat::GunHanddle> gunHanddle;              // found on this object
+    platform::Ref<combat::FPSController> FPSmotor;             // found on this object
     platform::TextureRef ImgButton, imgbg, firebtn, scopebtn;  // kept for the scenes; unused
-    float TouchSensMult = 0.05f;                                // unused
+    float TouchSensMult = 0.05f;                               // unused
     // The kit's own pads, made on the first frame; the scene's on-screen controls are what
     // feed the inputs.
     combat::TouchScreenVal touchMove, touchAim, touchShoot, touchZoom;
@@ -44,7 +44,7 @@ public:
     // The on-screen scope button.
     void zoombtnpress();
 
-private:
+  private:
     void startRouteMover(const char* objectName);
 };
 

@@ -153,7 +153,8 @@ void GameController::awake() {
 void GameController::findSceneObjects() {
     healthBar = Ref<GameObject>(world().find("HealthBar"));
     Sniper = Ref<GameObject>(world().find("Player"));
-    controlsScript = Ref<FPSInputController>(Sniper ? Sniper->getComponent<FPSInputController>() : nullptr);
+    controlsScript =
+        Ref<FPSInputController>(Sniper ? Sniper->getComponent<FPSInputController>() : nullptr);
     enableEnvSounds();
     if (auto* audio = world().service<platform::Audio>()) audio->setPaused(false);
     enemyCounterGO = Ref<GameObject>(world().find("EnemiesCounter"));
@@ -183,7 +184,8 @@ void GameController::start() {
     if (world().activeSceneName() == "Level1") firstLevelActionCameraFirstEnemy = true;
 
     ads::AdsAdopter::loadFbInterstitial();
-    ads::AdsAdopter::logEvent("level_" + std::to_string(frontend::SelectionLevel::imageCount) + "_started");
+    ads::AdsAdopter::logEvent("level_" + std::to_string(frontend::SelectionLevel::imageCount) +
+                              "_started");
 }
 
 // --- The referee, each frame --------------------------------------------------------------
@@ -236,7 +238,8 @@ void GameController::update() {
     if (!isGameOver && !isMissionComplete && !isPause) {
         hud::setText(enemyCounterGO, std::to_string(enemies));
         auto* prefs = world().service<platform::Prefs>();
-        hud::setText(bulletsCounterGO, std::to_string(prefs ? read(*prefs, ProfileKeys::TotalBullets) : 0));
+        hud::setText(bulletsCounterGO,
+                     std::to_string(prefs ? read(*prefs, ProfileKeys::TotalBullets) : 0));
     }
 
     // 8. The bullet camera follows the shot at the last enemy (and Level1's first kill).
@@ -297,14 +300,19 @@ void GameController::IncreaseHealthBtn() {
 
 void GameController::clickSound() {
     if (!hud::soundOn(world())) return;
-    if (auto* source = getComponent<platform::AudioSource>()) source->playOneShot(buttonClick, 2.0f);
+    if (auto* source = getComponent<platform::AudioSource>())
+        source->playOneShot(buttonClick, 2.0f);
 }
 
 // --- Helpers --------------------------------------------------------------------------------
 
-int GameController::enemiesLeft() const { return static_cast<int>(world().countWithTag(kEnemyRoot)); }
+int GameController::enemiesLeft() const {
+    return static_cast<int>(world().countWithTag(kEnemyRoot));
+}
 
-float GameController::healthScale() const { return hud::barScale(healthBar); }
+float GameController::healthScale() const {
+    return hud::barScale(healthBar);
+}
 
 void GameController::freezeControls() {
     if (auto* controls = controlsScript.get()) controls->setEnabled(false);

@@ -18,13 +18,13 @@
 namespace platform {
 class AsyncLoad;
 class GameObject;
-}
+}  // namespace platform
 
 namespace mission {
 
 class GameController : public platform::Component {
     KV_COMPONENT(GameController)
-public:
+  public:
     // --- Mission flags (statics) -------------------------------------------------------
     // The controller of the running mission; empty between missions and once it is gone.
     static platform::Ref<GameController> Instance;
@@ -32,7 +32,7 @@ public:
     static bool isMissionComplete;  // won: 2 s after the last enemy, or the prisoner's lock shot
     static bool isPause;            // the pause menu is open
     static int PlayerHealth;        // health bar × 100, truncated; recomputed each frame
-    static bool isMissionFailedUnKilled;  // lost because a target escaped (helicopter camera)
+    static bool isMissionFailedUnKilled;        // lost because a target escaped (helicopter camera)
     static bool isMissionFailedPrisonerKilled;  // reserved
     static int levelScore;                      // reserved
     static int awardedCoins;                    // reserved
@@ -55,12 +55,12 @@ public:
     platform::Ref<platform::GameObject> PauseMenu;
     platform::Ref<platform::GameObject> MissionCompleteMenu;
     platform::Ref<platform::GameObject> MissionFailedMenu;
-    platform::Ref<platform::GameObject> Sniper;            // found: "Player"
-    platform::Ref<FPSInputController> controlsScript;      // found: on "Player"
-    platform::Ref<platform::GameObject> ActionCameraGO;    // unused
+    platform::Ref<platform::GameObject> Sniper;                    // found: "Player"
+    platform::Ref<FPSInputController> controlsScript;              // found: on "Player"
+    platform::Ref<platform::GameObject> ActionCameraGO;            // unused
     std::vector<platform::Ref<platform::GameObject>> envSoundsGO;  // ambient sound sources
-    platform::Ref<platform::GameObject> enemyCounterGO;    // found: "EnemiesCounter"
-    platform::Ref<platform::GameObject> bulletsCounterGO;  // found: "BulletsCounter"
+    platform::Ref<platform::GameObject> enemyCounterGO;            // found: "EnemiesCounter"
+    platform::Ref<platform::GameObject> bulletsCounterGO;          // found: "BulletsCounter"
     platform::Ref<platform::GameObject> PrisonerShowingCameraMC;
     bool isDeathAds = true;
     bool isMissionClearAds = true;  // unused
@@ -116,7 +116,7 @@ public:
     void skipLevel();
     void LoadALevel(const std::string& name);
 
-private:
+  private:
     void findSceneObjects();
     void enableEnvSounds();
     int enemiesLeft() const;

@@ -29,7 +29,9 @@ constexpr int kSuccessBonus = 300;
 constexpr const char* kMissionSelection = "MissionSelection";
 
 // Every result text is a space and the number.
-std::string resultText(int n) { return " " + std::to_string(n); }
+std::string resultText(int n) {
+    return " " + std::to_string(n);
+}
 
 // Adds to the player's coins and returns the new total.
 int addCash(platform::World& world, int coins) {
@@ -40,7 +42,9 @@ int addCash(platform::World& world, int coins) {
     return total;
 }
 
-Ref<GameObject> findObject(platform::World& world, const char* name) { return Ref<GameObject>(world.find(name)); }
+Ref<GameObject> findObject(platform::World& world, const char* name) {
+    return Ref<GameObject>(world.find(name));
+}
 
 std::string missionEvent(const char* what) {
     return "level_" + std::to_string(frontend::SelectionLevel::imageCount) + "_" + what;
@@ -85,7 +89,9 @@ void GameController::MissionComplete() {
     }
 }
 
-void GameController::CompleteMusic() { hud::setAudioEnabled(findObject(world(), "MissionCompleteSound"), true); }
+void GameController::CompleteMusic() {
+    hud::setAudioEnabled(findObject(world(), "MissionCompleteSound"), true);
+}
 
 void GameController::fillSuccessTexts() {
     hud::setText(MC_enemyKilledText, resultText(enemyKilled));
@@ -161,7 +167,9 @@ void GameController::RestartButton() {
     world().loadScene(world().activeSceneIndex());
 }
 
-void GameController::NextButton() { world().loadScene(nextSceneName()); }
+void GameController::NextButton() {
+    world().loadScene(nextSceneName());
+}
 
 void GameController::ReplayClicked() {
     clickSound();
@@ -193,7 +201,9 @@ void GameController::skipLevel() {
     ads::AdsManager1::requestRewardedAdmob();
 }
 
-void GameController::LoadALevel(const std::string& name) { asyncvar = world().loadSceneAsync(name); }
+void GameController::LoadALevel(const std::string& name) {
+    asyncvar = world().loadSceneAsync(name);
+}
 
 std::string GameController::nextSceneName() const {
     const std::string current = world().activeSceneName();

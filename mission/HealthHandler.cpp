@@ -26,7 +26,8 @@ void shakeCamera(platform::World& world, float amount) {
     if (!cam) return;
     for (auto& c : cam->components()) {
         if (c->destroyRequested_ || c->className() != "ShakerJS") continue;
-        if (const auto* f = c->classInfo().field("shake"); f && f->type.type == platform::FieldType::Float)
+        if (const auto* f = c->classInfo().field("shake");
+            f && f->type.type == platform::FieldType::Float)
             *static_cast<float*>(f->address(*c)) = amount;
     }
 }
@@ -54,23 +55,35 @@ void HealthHandler::describe(platform::ClassBuilder<HealthHandler>& c) {
 
 bool HealthHandler::armourFor(int armourEquipped, Armour& out) {
     switch (armourEquipped) {
-        case 0: out = {2, 0.333f}; return true;
-        case 1: out = {3, 0.25f}; return true;
+        case 0:
+            out = {2, 0.333f};
+            return true;
+        case 1:
+            out = {3, 0.25f};
+            return true;
         case 2:
-        case 3: out = {4, 0.2f}; return true;
-        case 4: out = {5, 0.166f}; return true;
-        default: return false;  // 10: none worn
+        case 3:
+            out = {4, 0.2f};
+            return true;
+        case 4:
+            out = {5, 0.166f};
+            return true;
+        default:
+            return false;  // 10: none worn
     }
 }
 
 float HealthHandler::healthStepFor(const std::string& sceneName, float current) {
     switch (missionNumber(sceneName)) {
         case 5:
-        case 6: return 0.125f;  // 8 hits from full
+        case 6:
+            return 0.125f;  // 8 hits from full
         case 7:
         case 8:
-        case 9: return 0.1f;  // 10 hits from full
-        default: return current;
+        case 9:
+            return 0.1f;  // 10 hits from full
+        default:
+            return current;
     }
 }
 
@@ -92,7 +105,9 @@ void HealthHandler::onEnable() {
     invoke("DisableMe", 1.0);
 }
 
-void HealthHandler::DisableMe() { setEnabled(false); }
+void HealthHandler::DisableMe() {
+    setEnabled(false);
+}
 
 void HealthHandler::update() {
     if (missionNumber(world().activeSceneName()) != 8) return;
@@ -123,7 +138,8 @@ void HealthHandler::HitArmour() {
     --armourHitsRemaining;
     // The hit that empties the armour is silent.
     if (hud::barScale(ArmourBarWidth) > 0.1f && soundOn())
-        if (auto* source = getComponent<platform::AudioSource>()) source->playOneShot(vestGetHit, 2.0f);
+        if (auto* source = getComponent<platform::AudioSource>())
+            source->playOneShot(vestGetHit, 2.0f);
 }
 
 void HealthHandler::HitPlayer() {
@@ -139,21 +155,27 @@ void HealthHandler::HitPlayer() {
     if (before > 0.05f) {
         shakeCamera(world(), kHitShake);
         if (soundOn())
-            if (auto* source = getComponent<platform::AudioSource>()) source->playOneShot(playerGetHit, 2.0f);
+            if (auto* source = getComponent<platform::AudioSource>())
+                source->playOneShot(playerGetHit, 2.0f);
         hud::setBarScale(healthBarWidth, before - HealthSubtractFactor);
     }
     hud::setAudioEnabled(lowHealthSound,
                          hud::barScale(healthBarWidth) < 0.35f && soundOn() && enemiesLeft() > 0);
 }
 
-bool HealthHandler::soundOn() const { return hud::soundOn(world()); }
+bool HealthHandler::soundOn() const {
+    return hud::soundOn(world());
+}
 
-int HealthHandler::enemiesLeft() const { return static_cast<int>(world().countWithTag("EnemyRoot")); }
+int HealthHandler::enemiesLeft() const {
+    return static_cast<int>(world().countWithTag("EnemyRoot"));
+}
 
 // --- startDecreasingHealth ------------------------------------------------------------------
 
 void startDecreasingHealth::describe(platform::ClassBuilder<startDecreasingHealth>& c) {
-    c.field("decreaser", &startDecreasingHealth::decreaser).field("timer", &startDecreasingHealth::timer);
+    c.field("decreaser", &startDecreasingHealth::decreaser)
+        .field("timer", &startDecreasingHealth::timer);
     c.op("StartDec", &startDecreasingHealth::StartDec);
 }
 

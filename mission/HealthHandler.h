@@ -16,7 +16,7 @@ namespace mission {
 
 class HealthHandler : public platform::Component {
     KV_COMPONENT(HealthHandler)
-public:
+  public:
     platform::Ref<platform::GameObject> bloodTextureGO;  // blood overlay, on at every health hit
     platform::Ref<platform::GameObject> healthBarWidth;  // horizontal scale = health
     platform::Ref<platform::GameObject> ArmourBarWidth;  // horizontal scale = armour
@@ -25,7 +25,8 @@ public:
     bool IhaveArmour = false;
     int armourHitsRemaining = 0;  // counts down to -1
     platform::SoundRef vestGetHit;
-    platform::Ref<platform::GameObject> increaseHealthBtn;  // the kit button; its animator is the hint
+    platform::Ref<platform::GameObject>
+        increaseHealthBtn;  // the kit button; its animator is the hint
     platform::SoundRef playerGetHit;
     float HealthSubtractFactor = 0.166f;  // health step per hit; replaced per mission
     platform::Ref<platform::GameObject> lowHealthSound;  // alarm, an audio source
@@ -51,7 +52,7 @@ public:
     void HitPlayer();
     void DisableMe();
 
-private:
+  private:
     bool soundOn() const;
     int enemiesLeft() const;
 };
@@ -60,7 +61,7 @@ private:
 // object (scripted damage, e.g. a hazard that starts once the shooting does).
 class startDecreasingHealth : public platform::Component {
     KV_COMPONENT(startDecreasingHealth)
-public:
+  public:
     platform::Ref<platform::GameObject> decreaser;
     float timer = 2.0f;
 
@@ -68,7 +69,7 @@ public:
     void update() override;
     void StartDec();
 
-private:
+  private:
     double due_ = -1;  // game time the pending StartDec runs at (one pending copy at a time)
 };
 

@@ -82,8 +82,10 @@ void ImpFunctions::start() {
     ZoomLevel = w.find("ZoomValueText");
 
     const int rifle = equippedRifle(w);
-    if (rifle >= 0 && rifle <= 3) zoomDivisor = 4;
-    else if (rifle == 4) zoomDivisor = 3;
+    if (rifle >= 0 && rifle <= 3)
+        zoomDivisor = 4;
+    else if (rifle == 4)
+        zoomDivisor = 3;
 
     healthBar = w.find("HealthBar");
     healthText = w.find("HealthText");
@@ -92,12 +94,21 @@ void ImpFunctions::start() {
     // How many hits the worn armour absorbs.
     if (const auto* prefs = w.service<platform::Prefs>()) {
         switch (read(*prefs, ProfileKeys::ArmourEquipped)) {
-        case 0: hud::setText(armourHealthText, "3"); break;
-        case 1: hud::setText(armourHealthText, "4"); break;
-        case 2:
-        case 3: hud::setText(armourHealthText, "5"); break;
-        case 4: hud::setText(armourHealthText, "6"); break;
-        default: break;
+            case 0:
+                hud::setText(armourHealthText, "3");
+                break;
+            case 1:
+                hud::setText(armourHealthText, "4");
+                break;
+            case 2:
+            case 3:
+                hud::setText(armourHealthText, "5");
+                break;
+            case 4:
+                hud::setText(armourHealthText, "6");
+                break;
+            default:
+                break;
         }
     }
     leftGlow = w.find("LeftGlow");
@@ -107,15 +118,18 @@ void ImpFunctions::start() {
 }
 
 void ImpFunctions::update() {
-    if ((GameController::isMissionComplete || GameController::isGameOver) && combat::Gun::gunIsZoomed) {
+    if ((GameController::isMissionComplete || GameController::isGameOver) &&
+        combat::Gun::gunIsZoomed) {
         if (gunHanddle) gunHanddle->Zoom();
         // Quietly: a slider binding seeing 0 here would toggle the scope straight back up.
         setSliderQuietly(0);
         isZoomIn = true;
         isZoomOut = false;
     }
-    if (auto* input = world().service<platform::Input>(); input && input->getKeyUp("w")) sliderMoved();
-    hud::setText(healthText, std::to_string(static_cast<int>(hud::barScale(healthBar) * 100)) + "%");
+    if (auto* input = world().service<platform::Input>(); input && input->getKeyUp("w"))
+        sliderMoved();
+    hud::setText(healthText,
+                 std::to_string(static_cast<int>(hud::barScale(healthBar) * 100)) + "%");
 }
 
 combat::Gun* ImpFunctions::currentGun() {
@@ -174,20 +188,27 @@ void ImpFunctions::StopTheVehicles() {
 
 // --- GunActivator, HowTo ---------------------------------------------------------------------
 
-void GunActivator::awake() { world().log().info("Gun Active krwa di hai"); }
+void GunActivator::awake() {
+    world().log().info("Gun Active krwa di hai");
+}
 
 std::string HowTo::helpText() const {
-    return "\n  How to play\n\n   - Shoot :Left Mouse\n   - Zoom :Right Mouse\n   - Zoom Scale:Scroll Mouse\n"
-           "   - Keep Breath :Hold Left Shift\n   - Switch Guns :Q \n   - Change Bullet Action :F \n     " +
+    return "\n  How to play\n\n   - Shoot :Left Mouse\n   - Zoom :Right Mouse\n   - Zoom "
+           "Scale:Scroll Mouse\n"
+           "   - Keep Breath :Hold Left Shift\n   - Switch Guns :Q \n   - Change Bullet Action :F "
+           "\n     " +
            presetname;
 }
 
 void HowTo::update() {
     // Read once a frame here: the GUI pass may run several times a frame.
-    if (auto* input = world().service<platform::Input>(); input && input->getKeyDown("f")) nextPreset();
+    if (auto* input = world().service<platform::Input>(); input && input->getKeyDown("f"))
+        nextPreset();
 }
 
-void HowTo::onGUI() { platform::Gui::textArea({20, 20, 300, 170}, helpText()); }
+void HowTo::onGUI() {
+    platform::Gui::textArea({20, 20, 300, 170}, helpText());
+}
 
 void HowTo::nextPreset() {
     auto* cam = world().findObjectOfType<combat::AS_ActionCamera>();

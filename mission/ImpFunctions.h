@@ -17,12 +17,12 @@
 namespace platform {
 class Slider;
 class ZoomSlider;
-}
+}  // namespace platform
 
 namespace combat {
 class Gun;
 class GunHanddle;
-}
+}  // namespace combat
 
 namespace mission {
 
@@ -32,7 +32,7 @@ inline constexpr std::string_view kRouteVehicleTag = "RouteVehicle";
 
 class ImpFunctions : public platform::Component {
     KV_COMPONENT(ImpFunctions)
-public:
+  public:
     std::vector<platform::Ref<platform::GameObject>> pathMovers;  // found: kRouteVehicleTag
     platform::Ref<combat::Gun> gunScript;                         // found: the rifle tagged "gun"
     platform::Ref<platform::GameObject> gunActive;
@@ -72,25 +72,29 @@ public:
     combat::Gun* currentGun();
     float sliderValue() const;
 
-private:
+  private:
     void setSliderQuietly(float v);
 };
 
 class GunActivator : public platform::Component {
     KV_COMPONENT(GunActivator)
-public:
+  public:
     std::vector<platform::Ref<platform::GameObject>> allGuns;  // unused
 
-    static void describe(platform::ClassBuilder<GunActivator>& c) { c.field("allGuns", &GunActivator::allGuns); }
+    static void describe(platform::ClassBuilder<GunActivator>& c) {
+        c.field("allGuns", &GunActivator::allGuns);
+    }
     void awake() override;
 };
 
 class HowTo : public platform::Component {
     KV_COMPONENT(HowTo)
-public:
+  public:
     std::string presetname = "Random Presets";
 
-    static void describe(platform::ClassBuilder<HowTo>& c) { c.field("presetname", &HowTo::presetname); }
+    static void describe(platform::ClassBuilder<HowTo>& c) {
+        c.field("presetname", &HowTo::presetname);
+    }
     void update() override;
     void onGUI() override;
 

@@ -13,26 +13,58 @@ std::string indexed(std::string_view prefix, int index, std::string_view suffix)
 }
 }  // namespace
 
-int read(const Prefs& prefs, const IntKey& key) { return prefs.getInt(key.name, key.absent); }
-float read(const Prefs& prefs, const FloatKey& key) { return prefs.getFloat(key.name, key.absent); }
-std::string read(const Prefs& prefs, const StringKey& key) { return prefs.getString(key.name, key.absent); }
+int read(const Prefs& prefs, const IntKey& key) {
+    return prefs.getInt(key.name, key.absent);
+}
+float read(const Prefs& prefs, const FloatKey& key) {
+    return prefs.getFloat(key.name, key.absent);
+}
+std::string read(const Prefs& prefs, const StringKey& key) {
+    return prefs.getString(key.name, key.absent);
+}
 
 namespace ProfileKeys {
-std::string gunBought(int rifle) { return indexed("Gun", rifle, "Bought"); }
-std::string armourBought(int armour) { return indexed("Armour", armour, "Bought"); }
-std::string healthKitBought(int pack) { return indexed("HealthKit", pack, "Bought"); }
-std::string bulletsBought(int pack) { return indexed("Bullets", pack, "Bought"); }
-std::string gunEquippedFlag(int rifle) { return indexed("Gun", rifle, "Equipped"); }
-std::string armourEquippedFlag(int armour) { return indexed("Armour", armour, "Equipped"); }
-std::string levelClear(int mission) { return indexed("level", mission, "Clear"); }
-std::string highestUnlockedLevel(int mode) { return indexed("highestUnlockedLevel", mode, ""); }
-std::string currentSelectedLevel(int mode) { return indexed("currentSelectedLevel", mode, ""); }
+std::string gunBought(int rifle) {
+    return indexed("Gun", rifle, "Bought");
+}
+std::string armourBought(int armour) {
+    return indexed("Armour", armour, "Bought");
+}
+std::string healthKitBought(int pack) {
+    return indexed("HealthKit", pack, "Bought");
+}
+std::string bulletsBought(int pack) {
+    return indexed("Bullets", pack, "Bought");
+}
+std::string gunEquippedFlag(int rifle) {
+    return indexed("Gun", rifle, "Equipped");
+}
+std::string armourEquippedFlag(int armour) {
+    return indexed("Armour", armour, "Equipped");
+}
+std::string levelClear(int mission) {
+    return indexed("level", mission, "Clear");
+}
+std::string highestUnlockedLevel(int mode) {
+    return indexed("highestUnlockedLevel", mode, "");
+}
+std::string currentSelectedLevel(int mode) {
+    return indexed("currentSelectedLevel", mode, "");
+}
 }  // namespace ProfileKeys
 
-bool isFlagSet(const Prefs& prefs, std::string_view key) { return CapitalFlag::isSet(prefs.getString(key)); }
-void setFlag(Prefs& prefs, std::string_view key, bool on) { prefs.setString(key, CapitalFlag::text(on)); }
-bool soundOn(const Prefs& prefs) { return isFlagSet(prefs, ProfileKeys::SoundOn); }
-bool musicOn(const Prefs& prefs) { return isFlagSet(prefs, ProfileKeys::MusicOn); }
+bool isFlagSet(const Prefs& prefs, std::string_view key) {
+    return CapitalFlag::isSet(prefs.getString(key));
+}
+void setFlag(Prefs& prefs, std::string_view key, bool on) {
+    prefs.setString(key, CapitalFlag::text(on));
+}
+bool soundOn(const Prefs& prefs) {
+    return isFlagSet(prefs, ProfileKeys::SoundOn);
+}
+bool musicOn(const Prefs& prefs) {
+    return isFlagSet(prefs, ProfileKeys::MusicOn);
+}
 
 bool isLevelCleared(const Prefs& prefs, int mission) {
     return LowerFlag::isSet(prefs.getString(ProfileKeys::levelClear(mission)));
@@ -41,8 +73,12 @@ void setLevelCleared(Prefs& prefs, int mission, bool cleared) {
     prefs.setString(ProfileKeys::levelClear(mission), LowerFlag::text(cleared));
 }
 
-bool isSwitchOn(const Prefs& prefs, std::string_view key) { return IntSwitch::isOn(prefs.getInt(key)); }
-void setSwitch(Prefs& prefs, std::string_view key, bool on) { prefs.setInt(key, IntSwitch::value(on)); }
+bool isSwitchOn(const Prefs& prefs, std::string_view key) {
+    return IntSwitch::isOn(prefs.getInt(key));
+}
+void setSwitch(Prefs& prefs, std::string_view key, bool on) {
+    prefs.setInt(key, IntSwitch::value(on));
+}
 
 int missionNumber(std::string_view scene) {
     constexpr std::string_view prefix = "Level";

@@ -36,37 +36,39 @@ std::string read(const Prefs& prefs, const StringKey& key);
 namespace ProfileKeys {
 
 // --- The game's keys ---------------------------------------------------------------------
-inline constexpr StringKey SoundOn{"SoundOn", ""};      // CapitalFlag; the sound-effect gate
-inline constexpr StringKey MusicOn{"MusicOn", ""};      // CapitalFlag; the music gate
-inline constexpr IntKey TotalCash{"TotalCash", 0};      // coins
-inline constexpr IntKey TotalBullets{"TotalBullets", 0};        // reserve of rounds, never below 0
+inline constexpr StringKey SoundOn{"SoundOn", ""};        // CapitalFlag; the sound-effect gate
+inline constexpr StringKey MusicOn{"MusicOn", ""};        // CapitalFlag; the music gate
+inline constexpr IntKey TotalCash{"TotalCash", 0};        // coins
+inline constexpr IntKey TotalBullets{"TotalBullets", 0};  // reserve of rounds, never below 0
 inline constexpr IntKey TotalHealthKits{"TotalHealthKits", 0};
-inline constexpr IntKey GunEquipped{"GunEquipped", 0};          // rifle 0..4
-inline constexpr IntKey ArmourEquipped{"ArmourEquipped", 0};    // armour 0..4, or kNoArmour
-inline constexpr StringKey FirstTime{"FirstTime", ""};  // only its presence counts
-inline constexpr IntKey sound{"sound", 1};              // 1 = targets play their hit sound
-inline constexpr std::string_view kCashName = "cash";   // shared by the game and the menu framework
-inline constexpr IntKey cash{kCashName, 0};             // coins for destroyed targets
+inline constexpr IntKey GunEquipped{"GunEquipped", 0};        // rifle 0..4
+inline constexpr IntKey ArmourEquipped{"ArmourEquipped", 0};  // armour 0..4, or kNoArmour
+inline constexpr StringKey FirstTime{"FirstTime", ""};        // only its presence counts
+inline constexpr IntKey sound{"sound", 1};                    // 1 = targets play their hit sound
+inline constexpr std::string_view kCashName = "cash";  // shared by the game and the menu framework
+inline constexpr IntKey cash{kCashName, 0};            // coins for destroyed targets
 inline constexpr StringKey URL_PREFIX{"URL_PREFIX", ""};
 
 // Indexed keys: the index in decimal, no sign or leading zeros. All are strings that read
 // "" while absent.
-std::string gunBought(int rifle);             // "Gun<i>Bought", CapitalFlag
-std::string armourBought(int armour);         // "Armour<i>Bought", CapitalFlag
-std::string healthKitBought(int pack);        // "HealthKit<i>Bought", CapitalFlag
-std::string bulletsBought(int pack);          // "Bullets<i>Bought", CapitalFlag
-std::string gunEquippedFlag(int rifle);       // "Gun<i>Equipped", CapitalFlag (the int GunEquipped rules)
-std::string armourEquippedFlag(int armour);   // "Armour<i>Equipped", CapitalFlag
-std::string levelClear(int mission);          // "level<n>Clear", n = 1..9, LowerFlag
+std::string gunBought(int rifle);       // "Gun<i>Bought", CapitalFlag
+std::string armourBought(int armour);   // "Armour<i>Bought", CapitalFlag
+std::string healthKitBought(int pack);  // "HealthKit<i>Bought", CapitalFlag
+std::string bulletsBought(int pack);    // "Bullets<i>Bought", CapitalFlag
+std::string gunEquippedFlag(
+    int rifle);  // "Gun<i>Equipped", CapitalFlag (the int GunEquipped rules)
+std::string armourEquippedFlag(int armour);  // "Armour<i>Equipped", CapitalFlag
+std::string levelClear(int mission);         // "level<n>Clear", n = 1..9, LowerFlag
 
 // --- The menu framework's own keys (IntSwitch where they are switches) -------------------
 inline constexpr IntKey privacyAccepted{"privacyAccepted", 0};
 inline constexpr IntKey frameworkSoundOn{"soundOn", 0};  // not the game's "SoundOn"
 inline constexpr IntKey frameworkMusicOn{"musicOn", 0};  // not the game's "MusicOn"
 inline constexpr IntKey currentControlType{"currentControlType", 0};
-inline constexpr FloatKey frameworkCash{kCashName, 0.f};  // the same entry as `cash`, read as a float
-std::string highestUnlockedLevel(int mode);   // "highestUnlockedLevel<mode>", int, absent 0
-std::string currentSelectedLevel(int mode);   // "currentSelectedLevel<mode>", int, absent 0
+inline constexpr FloatKey frameworkCash{kCashName,
+                                        0.f};  // the same entry as `cash`, read as a float
+std::string highestUnlockedLevel(int mode);    // "highestUnlockedLevel<mode>", int, absent 0
+std::string currentSelectedLevel(int mode);    // "currentSelectedLevel<mode>", int, absent 0
 
 }  // namespace ProfileKeys
 
@@ -80,21 +82,33 @@ inline constexpr int kMissionCount = 9;  // Level1..Level9
 // Sound and music switches and the store's item flags: set only when exactly "True".
 namespace CapitalFlag {
 inline constexpr std::string_view kTrue = "True", kFalse = "False";
-constexpr bool isSet(std::string_view stored) { return stored == kTrue; }
-constexpr std::string_view text(bool on) { return on ? kTrue : kFalse; }
+constexpr bool isSet(std::string_view stored) {
+    return stored == kTrue;
+}
+constexpr std::string_view text(bool on) {
+    return on ? kTrue : kFalse;
+}
 }  // namespace CapitalFlag
 
 // Mission-cleared flags: cleared only when exactly "true".
 namespace LowerFlag {
 inline constexpr std::string_view kTrue = "true", kFalse = "false";
-constexpr bool isSet(std::string_view stored) { return stored == kTrue; }
-constexpr std::string_view text(bool on) { return on ? kTrue : kFalse; }
+constexpr bool isSet(std::string_view stored) {
+    return stored == kTrue;
+}
+constexpr std::string_view text(bool on) {
+    return on ? kTrue : kFalse;
+}
 }  // namespace LowerFlag
 
 // The menu framework's integer switches: on only when exactly 1.
 namespace IntSwitch {
-constexpr bool isOn(int stored) { return stored == 1; }
-constexpr int value(bool on) { return on ? 1 : 0; }
+constexpr bool isOn(int stored) {
+    return stored == 1;
+}
+constexpr int value(bool on) {
+    return on ? 1 : 0;
+}
 }  // namespace IntSwitch
 
 bool isFlagSet(const Prefs& prefs, std::string_view key);  // CapitalFlag

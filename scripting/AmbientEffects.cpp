@@ -15,7 +15,9 @@ namespace scripting {
 using mission::FPSInputController;
 
 namespace {
-platform::AudioSource* sourceOf(const platform::Component& c) { return c.getComponent<platform::AudioSource>(); }
+platform::AudioSource* sourceOf(const platform::Component& c) {
+    return c.getComponent<platform::AudioSource>();
+}
 }  // namespace
 
 // --- PlayerHideOutEffects --------------------------------------------------------------------
@@ -32,7 +34,9 @@ void PlayerHideOutEffects::scheduleNext() {
     invoke("EffectProduction", world().random().range(minTimeInterval, maxTimeInterval));
 }
 
-void PlayerHideOutEffects::start() { scheduleNext(); }
+void PlayerHideOutEffects::start() {
+    scheduleNext();
+}
 
 void PlayerHideOutEffects::EffectProduction() {
     if (!missionRunning()) return;  // the chain ends here for the rest of the mission
@@ -41,7 +45,8 @@ void PlayerHideOutEffects::EffectProduction() {
         GameObject* at = effectPositions[static_cast<size_t>(i)].get();
         GameObject* facing = effectPositions.front().get();
         if (at && facing)
-            platform::instantiate(world(), AllEffects.front(), at->transform().position(), facing->transform().rotation());
+            platform::instantiate(world(), AllEffects.front(), at->transform().position(),
+                                  facing->transform().rotation());
     }
     scheduleNext();
 }
@@ -56,17 +61,21 @@ void ThunderingEffects::describe(platform::ClassBuilder<ThunderingEffects>& c) {
         .op("ThunderCall", &ThunderingEffects::ThunderCall);
 }
 
-void ThunderingEffects::start() { invoke("ThunderCall", kFirstStrike); }
+void ThunderingEffects::start() {
+    invoke("ThunderCall", kFirstStrike);
+}
 
 void ThunderingEffects::ThunderCall() {
     auto& rng = world().random();
-    const platform::TemplateRef& strike = rng.range(0, 2) == 1 ? thunderPrefabSmall : thunderPrefabBig;
+    const platform::TemplateRef& strike =
+        rng.range(0, 2) == 1 ? thunderPrefabSmall : thunderPrefabBig;
     if (!thunderPos.empty()) {
         const auto n = static_cast<int>(thunderPos.size());
         GameObject* at = thunderPos[static_cast<size_t>(rng.range(0, n))].get();
         GameObject* facing = thunderPos[static_cast<size_t>(rng.range(0, n))].get();
         if (at && facing && !strike.empty())
-            platform::instantiate(world(), strike, at->transform().position(), facing->transform().rotation());
+            platform::instantiate(world(), strike, at->transform().position(),
+                                  facing->transform().rotation());
     }
     invoke("ThunderCall", repeatAfter);
 }
@@ -79,7 +88,8 @@ void SirenSound::describe(platform::ClassBuilder<SirenSound>& c) {
 
 void SirenSound::update() {
     // Asked again every frame the condition holds; one pending request behaves the same.
-    if (soundOn(world()) && FPSInputController::firstFire && !isInvoking("SirenStart")) invoke("SirenStart", 1);
+    if (soundOn(world()) && FPSInputController::firstFire && !isInvoking("SirenStart"))
+        invoke("SirenStart", 1);
 }
 
 void SirenSound::SirenStart() {
@@ -87,7 +97,8 @@ void SirenSound::SirenStart() {
     if (source) source->setEnabled(true);
     if (removing_) return;  // the removal counts from the first start
     removing_ = true;
-    const std::string& clip = !siren.empty() ? siren.name : (source ? source->clip.name : siren.name);
+    const std::string& clip =
+        !siren.empty() ? siren.name : (source ? source->clip.name : siren.name);
     auto* audio = world().service<platform::Audio>();
     const double length = audio ? audio->clipLength(clip) : 0;
     world().destroy(gameObject(), 2 * length);
@@ -100,13 +111,17 @@ void EffectSoundController::awake() {
         if (auto* s = sourceOf(*this)) s->setEnabled(true);
 }
 
-void DestroyMe::describe(platform::ClassBuilder<DestroyMe>& c) { c.field("destroyTimer", &DestroyMe::destroyTimer); }
+void DestroyMe::describe(platform::ClassBuilder<DestroyMe>& c) {
+    c.field("destroyTimer", &DestroyMe::destroyTimer);
+}
 
 void DestroyMe::awake() {
     if (auto* s = sourceOf(*this); s && soundOn(world())) s->setEnabled(true);
 }
 
-void DestroyMe::start() { world().destroy(gameObject(), destroyTimer); }
+void DestroyMe::start() {
+    world().destroy(gameObject(), destroyTimer);
+}
 
 void DecreaseMySound::describe(platform::ClassBuilder<DecreaseMySound>& c) {
     c.op("RemoveMe", &DecreaseMySound::RemoveMe);
@@ -124,7 +139,9 @@ void DecreaseMySound::update() {
     }
 }
 
-void DecreaseMySound::RemoveMe() { world().destroy(*this); }
+void DecreaseMySound::RemoveMe() {
+    world().destroy(*this);
+}
 
 void AudioChecker::describe(platform::ClassBuilder<AudioChecker>& c) {
     c.field("isMusic", &AudioChecker::isMusic).field("isSound", &AudioChecker::isSound);
@@ -171,9 +188,13 @@ void RotateTyres::update() {
     transform().rotate(rotationDirection * static_cast<float>(world().time().deltaTime));
 }
 
-void TyreRotator::update() { transform().rotate({50, 0, 0}); }
+void TyreRotator::update() {
+    transform().rotate({50, 0, 0});
+}
 
-void rotatebullet::update() { transform().rotate({0, 0, 10}); }
+void rotatebullet::update() {
+    transform().rotate({0, 0, 10});
+}
 
 // --- LoadFromResouces ------------------------------------------------------------------------
 

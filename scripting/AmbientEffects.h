@@ -15,7 +15,7 @@ namespace scripting {
 // mission stopped.
 class PlayerHideOutEffects : public platform::Component {
     KV_COMPONENT(PlayerHideOutEffects)
-public:
+  public:
     std::vector<platform::TemplateRef> AllEffects;
     std::vector<platform::Ref<platform::GameObject>> effectPositions;
     float minTimeInterval = 0, maxTimeInterval = 0;
@@ -24,14 +24,14 @@ public:
     void start() override;
     void EffectProduction();
 
-private:
+  private:
     void scheduleNext();
 };
 
 // Thunder strikes at random points, first after 7 s, then every `repeatAfter` s.
 class ThunderingEffects : public platform::Component {
     KV_COMPONENT(ThunderingEffects)
-public:
+  public:
     static constexpr double kFirstStrike = 7;
     platform::TemplateRef thunderPrefabSmall, thunderPrefabBig;
     std::vector<platform::Ref<platform::GameObject>> thunderPos;
@@ -45,28 +45,28 @@ public:
 // The camp's siren: 1 s after the first shot (with sound on), for two clip lengths.
 class SirenSound : public platform::Component {
     KV_COMPONENT(SirenSound)
-public:
+  public:
     platform::SoundRef siren;
 
     static void describe(platform::ClassBuilder<SirenSound>& c);
     void update() override;
     void SirenStart();
 
-private:
+  private:
     bool removing_ = false;
 };
 
 // On spawned effects (explosions): heard only while the mission runs with enemies left.
 class EffectSoundController : public platform::Component {
     KV_COMPONENT(EffectSoundController)
-public:
+  public:
     void awake() override;
 };
 
 // On spawned effects: its sound behind the sound switch, and gone after `destroyTimer` s.
 class DestroyMe : public platform::Component {
     KV_COMPONENT(DestroyMe)
-public:
+  public:
     float destroyTimer = 2;
 
     static void describe(platform::ClassBuilder<DestroyMe>& c);
@@ -77,20 +77,20 @@ public:
 // An ambience that eases down to 0.2 volume over the 5 s after the first shot.
 class DecreaseMySound : public platform::Component {
     KV_COMPONENT(DecreaseMySound)
-public:
+  public:
     static constexpr float kTarget = 0.2f;
     static void describe(platform::ClassBuilder<DecreaseMySound>& c);
     void update() override;
     void RemoveMe();
 
-private:
+  private:
     bool removing_ = false;
 };
 
 // The sound switches on a plain object's audio source.
 class AudioChecker : public platform::Component {
     KV_COMPONENT(AudioChecker)
-public:
+  public:
     bool isMusic = false, isSound = false;
 
     static void describe(platform::ClassBuilder<AudioChecker>& c);
@@ -101,7 +101,7 @@ public:
 // (its object switched off) anywhere else.
 class BGMusicLevel1n2 : public platform::Component {
     KV_COMPONENT(BGMusicLevel1n2)
-public:
+  public:
     static constexpr const char* kMenuScene = "MainMenu 1";
     static constexpr const char* kStoreScene = "Store";
     void awake() override;
@@ -111,13 +111,13 @@ public:
 // Motion props.
 class RotateMe : public platform::Component {
     KV_COMPONENT(RotateMe)
-public:
+  public:
     void update() override;
 };
 
 class RotateTyres : public platform::Component {
     KV_COMPONENT(RotateTyres)
-public:
+  public:
     glm::vec3 rotationDirection{0};  // degrees a second about the object's x, y, z
 
     static void describe(platform::ClassBuilder<RotateTyres>& c);
@@ -126,13 +126,13 @@ public:
 
 class TyreRotator : public platform::Component {
     KV_COMPONENT(TyreRotator)
-public:
+  public:
     void update() override;
 };
 
 class rotatebullet : public platform::Component {
     KV_COMPONENT(rotatebullet)
-public:
+  public:
     void update() override;
 };
 
@@ -143,14 +143,14 @@ class RotationController : public platform::Component {
 // A texture from the game's built-in ones, by name, on the object's renderer.
 class LoadFromResouces : public platform::Component {
     KV_COMPONENT(LoadFromResouces)
-public:
+  public:
     std::string nameOfTexture;
 
     static void describe(platform::ClassBuilder<LoadFromResouces>& c);
     void awake() override;
     const platform::TextureRef& texture() const { return Mytexture_; }
 
-private:
+  private:
     platform::TextureRef Mytexture_;
 };
 

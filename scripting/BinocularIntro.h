@@ -26,7 +26,7 @@ namespace scripting {
 
 class BinocularCameraScript : public platform::Component {
     KV_COMPONENT(BinocularCameraScript)
-public:
+  public:
     platform::Ref<platform::GameObject> firstTimeCheckerGO;  // optional
     platform::Ref<platform::GameObject> player;              // the visible rig
     platform::Ref<platform::GameObject> canvas;              // the mission canvas hidden meanwhile
@@ -39,7 +39,8 @@ public:
     platform::Ref<platform::GameObject> GOplayer;
     platform::Ref<platform::GameObject> GOgameController;
     platform::Ref<platform::GameObject> GOMaincanvas;
-    platform::Ref<platform::GameObject> envSoundGO1, envSoundGO2;  // optional, switched on by skipping
+    platform::Ref<platform::GameObject> envSoundGO1,
+        envSoundGO2;  // optional, switched on by skipping
 
     static void describe(platform::ClassBuilder<BinocularCameraScript>& c);
 
@@ -52,16 +53,16 @@ public:
     // True from the first enabling until the second: the intro is on screen.
     bool introRunning() const { return !on_; }
 
-private:
+  private:
     bool on_ = true;
 };
 
 class BinocAnimSkipBtn : public platform::Component {
     KV_COMPONENT(BinocAnimSkipBtn)
-public:
+  public:
     platform::Ref<platform::GameObject> player, canvas, BinocularCanvas, EnvSoundsGO1, EnvSoundsGO2,
-        AnimBGSound, typingSoundGO, GOimpFunctions, GOplayer, GOgameController, GOMaincanvas, envSoundGO1,
-        envSoundGO2, firstTimeCheckerGO;
+        AnimBGSound, typingSoundGO, GOimpFunctions, GOplayer, GOgameController, GOMaincanvas,
+        envSoundGO1, envSoundGO2, firstTimeCheckerGO;
     std::vector<platform::Ref<platform::GameObject>> voiceOvers;  // objects with audio sources
 
     static void describe(platform::ClassBuilder<BinocAnimSkipBtn>& c);
@@ -71,7 +72,7 @@ public:
 
 class FirstTimeChecker : public platform::Component {
     KV_COMPONENT(FirstTimeChecker)
-public:
+  public:
     platform::Ref<platform::GameObject> checker;  // the first-run hint (the tutorial)
 
     static void describe(platform::ClassBuilder<FirstTimeChecker>& c);
@@ -86,7 +87,7 @@ public:
 // which ends the intro, and stops. The skip disables it with the rest of the object's motion.
 class IntroSweep : public platform::Component {
     KV_COMPONENT(IntroSweep)
-public:
+  public:
     std::vector<glm::vec3> angles;
     float legSeconds = 6;
     float minSeconds = 4;
@@ -97,7 +98,7 @@ public:
     void update() override;
     float elapsed() const { return elapsed_; }
 
-private:
+  private:
     float elapsed_ = 0;
     bool done_ = false;
 };
@@ -106,7 +107,7 @@ private:
 // the keyboard. Keys are the input module's names ("space", "return").
 class KeyShortcut : public platform::Component {
     KV_COMPONENT(KeyShortcut)
-public:
+  public:
     std::vector<std::string> keys{"space", "return"};
     platform::Ref<platform::Button> button;  // empty: the Button on this object
 
@@ -119,7 +120,7 @@ public:
 // lenses stay round and whole on every screen shape; a thin rim and a range scale finish it.
 class BinocularMask : public platform::Graphic {
     KV_COMPONENT(BinocularMask)
-public:
+  public:
     BinocularMask() {
         color = {0.01f, 0.01f, 0.015f, 1};
         raycastTarget = false;

@@ -7,19 +7,26 @@ namespace scripting {
 
 namespace FirstBriefing {
 const char* const kEnd1 =
-    "Officer, you are going to approach the area from the north. In this mission north side security post of "
+    "Officer, you are going to approach the area from the north. In this mission north side "
+    "security post of "
     "the enemy camp has to be cleared for an easy security breach.";
 const char* const kEnd2 =
-    " Two guards standing and talking to each other, One sitting on ground busy in work, One standing back "
+    " Two guards standing and talking to each other, One sitting on ground busy in work, One "
+    "standing back "
     "towards sniper, & One patrolling at small distance.";
-const char* const kEnd3 = "The enemy isn't aware of your presence so take your first shot carefully. Good Luck!";
+const char* const kEnd3 =
+    "The enemy isn't aware of your presence so take your first shot carefully. Good Luck!";
 const char* const kMessage2 =
-    "Two guards standing and talking to each other, One sitting on ground busy in work, One standing back "
+    "Two guards standing and talking to each other, One sitting on ground busy in work, One "
+    "standing back "
     "towards sniper, & One patrolling at small distance.";
 const char* const kFull =
-    "Officer, you are going to approach the area from the north. In this mission north side security post of "
-    "the enemy camp has to be cleared for an easy security breach. Two guards standing and talking to each "
-    "other, One sitting on ground busy in work, One standing back towards sniper, & One patrolling at small "
+    "Officer, you are going to approach the area from the north. In this mission north side "
+    "security post of "
+    "the enemy camp has to be cleared for an easy security breach. Two guards standing and talking "
+    "to each "
+    "other, One sitting on ground busy in work, One standing back towards sniper, & One patrolling "
+    "at small "
     "distance.The enemy isn't aware of your presence so take your first shot carefully. Good Luck!";
 }  // namespace FirstBriefing
 
@@ -70,7 +77,9 @@ platform::Routine TyperEffect::typeText() {
     }
 }
 
-void TyperEffect::offit() { setActive(canvas, false); }
+void TyperEffect::offit() {
+    setActive(canvas, false);
+}
 
 // --- TyperEffectLevel3 -----------------------------------------------------------------------
 
@@ -145,6 +154,8 @@ void TyperEffectLevel3::CallAgain() {
     startRoutine(typeText());
 }
 
-void TyperEffectLevel3::offit() { setActive(canvas, false); }
+void TyperEffectLevel3::offit() {
+    setActive(canvas, false);
+}
 
 }  // namespace scripting

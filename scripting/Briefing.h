@@ -26,7 +26,7 @@ extern const char* const kMessage2;  // the scene default of message2 (no leadin
 
 class TyperEffect : public platform::Component {
     KV_COMPONENT(TyperEffect)
-public:
+  public:
     float letterPause = 0.2f;
     platform::SoundRef sound;  // unused: the typing sound is its own object
     std::string textAdded;
@@ -39,24 +39,24 @@ public:
     void start() override;
     void offit();
 
-private:
+  private:
     platform::Routine typeText();
     void show();
 };
 
 class TyperEffectLevel3 : public platform::Component {
     KV_COMPONENT(TyperEffectLevel3)
-public:
+  public:
     float letterPause = 0.2f;
     platform::SoundRef sound;  // unused
     std::string textAdded;
     platform::Ref<platform::Text> AllText;
     platform::Ref<platform::GameObject> canvas;
     std::string message, message1, message2, message3;
-    float giveControlTimer = 1;                          // unused
-    platform::Ref<platform::GameObject> TypingSoundGO;   // unused
+    float giveControlTimer = 1;                         // unused
+    platform::Ref<platform::GameObject> TypingSoundGO;  // unused
     platform::Ref<platform::GameObject> MusicBGBinocularAnim;
-    platform::Ref<platform::GameObject> BGEnvSoundGO;    // unused
+    platform::Ref<platform::GameObject> BGEnvSoundGO;  // unused
     float stopTimerTyperMsgEnd = 1;  // seconds a finished message stays before the next
     std::vector<platform::Ref<platform::GameObject>> voicePrompts;  // one per message
 
@@ -67,7 +67,7 @@ public:
     void CallAgain();
     void offit();
 
-private:
+  private:
     platform::Routine typeText();
     void show();
     void playPrompt(size_t index);

@@ -25,14 +25,15 @@ namespace scripting {
 
 class GamePlayHelp : public platform::Component {
     KV_COMPONENT(GamePlayHelp)
-public:
+  public:
     platform::Ref<platform::GameObject> actionCamera;  // hidden during lessons
     bool activeActionCameraAtEnd = false;
     float myTimer = 0;
     bool leftRightDone = false, zoomDone = false, aimDone = false, fireDone = false;
     bool drawBlackBG = false;  // unused
     glm::vec2 LeftRightHandRight{0}, LeftRightHandLeft{0}, zoomHand{0}, aimHand{0}, fireHand{0};
-    platform::TextureRef helpHandLeftRight, helpHandLeftLeft, helpHandZoom, helpHandAim, helpHandFire;
+    platform::TextureRef helpHandLeftRight, helpHandLeftLeft, helpHandZoom, helpHandAim,
+        helpHandFire;
     platform::TextureRef blackBG, arrow;  // unused
     float alterTimer = 0;                 // unused
     bool alterTexture = false;
@@ -40,8 +41,8 @@ public:
     platform::TextureRef fireBtnTexture;
     platform::Ref<platform::GameObject> helpBG;  // dims the screen in the first three lessons
     bool goUp = true, goRight = true;
-    platform::Ref<platform::GameObject> Sniper;                  // found: "Player"
-    platform::Ref<mission::FPSInputController> controlsScript;   // found: on "Player"
+    platform::Ref<platform::GameObject> Sniper;                 // found: "Player"
+    platform::Ref<mission::FPSInputController> controlsScript;  // found: on "Player"
 
     static void describe(platform::ClassBuilder<GamePlayHelp>& c);
 
@@ -53,7 +54,7 @@ public:
     // Which lesson is waiting for its touch now (0 none, 1 look, 2 zoom, 3 aim, 4 fire).
     int lessonShown() const { return lessonShown_; }
 
-private:
+  private:
     glm::vec2 screenSize() const;
     void stopGame();
     void resumeGame();

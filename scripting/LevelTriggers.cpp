@@ -21,8 +21,9 @@ void NewEnemyActivator::describe(platform::ClassBuilder<NewEnemyActivator>& c) {
 
 void NewEnemyActivator::start() {
     if (enemyToBeReplaced.size() < 2 || replaceWithEnemy.size() < 2)
-        world().log().error(Component::describe() + ": enemyToBeReplaced and replaceWithEnemy need two entries each; "
-                                         "the missing slots are skipped");
+        world().log().error(Component::describe() +
+                            ": enemyToBeReplaced and replaceWithEnemy need two entries each; "
+                            "the missing slots are skipped");
 }
 
 void NewEnemyActivator::update() {
@@ -49,7 +50,8 @@ void SoldierActivation::update() {
     if (fired_) return;
     const size_t living = world().countWithTag(kEnemyRootTag);
     const std::string& name = gameObject().name();
-    const bool due = (name == kFirstSpawner && living <= 6) || (name == kSecondSpawner && living <= 4);
+    const bool due =
+        (name == kFirstSpawner && living <= 6) || (name == kSecondSpawner && living <= 4);
     if (!due) return;
     fired_ = true;
     for (auto& e : enemiesFirstActivation) setActive(e, true);
@@ -73,12 +75,15 @@ void ActivateMeAfterEnemyDeath::update() {
     }
 }
 
-void ActivateMeAfterEnemyDeath::RemoveMe() { world().destroy(*this); }
+void ActivateMeAfterEnemyDeath::RemoveMe() {
+    world().destroy(*this);
+}
 
 // --- ActiveAfterFirstFire --------------------------------------------------------------------
 
 void ActiveAfterFirstFire::describe(platform::ClassBuilder<ActiveAfterFirstFire>& c) {
-    c.field("activeThese", &ActiveAfterFirstFire::activeThese).op("RemoveMe", &ActiveAfterFirstFire::RemoveMe);
+    c.field("activeThese", &ActiveAfterFirstFire::activeThese)
+        .op("RemoveMe", &ActiveAfterFirstFire::RemoveMe);
 }
 
 void ActiveAfterFirstFire::update() {
@@ -90,12 +95,16 @@ void ActiveAfterFirstFire::update() {
     }
 }
 
-void ActiveAfterFirstFire::RemoveMe() { world().destroy(*this); }
+void ActiveAfterFirstFire::RemoveMe() {
+    world().destroy(*this);
+}
 
 // --- FirstSet ----------------------------------------------------------------------------------
 
 void FirstSet::describe(platform::ClassBuilder<FirstSet>& c) {
-    c.field("enemy1", &FirstSet::enemy1).field("enemy2", &FirstSet::enemy2).field("tank", &FirstSet::tank);
+    c.field("enemy1", &FirstSet::enemy1)
+        .field("enemy2", &FirstSet::enemy2)
+        .field("tank", &FirstSet::tank);
 }
 
 void FirstSet::onTriggerEnter(platform::Collider&) {
@@ -110,11 +119,15 @@ void OnStartInitializations::awake() {
     FPSInputController::firstFire = false;
 }
 
-void OnStartInitializations::start() { pauseListener(world(), false); }
+void OnStartInitializations::start() {
+    pauseListener(world(), false);
+}
 
 // --- ReusableAsset -----------------------------------------------------------------------------
 
-void ReusableAsset::describe(platform::ClassBuilder<ReusableAsset>& c) { c.field("action", &ReusableAsset::action); }
+void ReusableAsset::describe(platform::ClassBuilder<ReusableAsset>& c) {
+    c.field("action", &ReusableAsset::action);
+}
 
 void ReusableAsset::awake() {
     world().dontDestroyOnLoad(gameObject());
@@ -129,14 +142,22 @@ void ReusableAsset::awake() {
 void OnEnableEventExecutor::describe(platform::ClassBuilder<OnEnableEventExecutor>& c) {
     c.field("target", &OnEnableEventExecutor::target);
 }
-void OnEnableEventExecutor::onEnable() { setActive(target, true); }
-void OnEnableEventExecutor::onDisable() { setActive(target, false); }
+void OnEnableEventExecutor::onEnable() {
+    setActive(target, true);
+}
+void OnEnableEventExecutor::onDisable() {
+    setActive(target, false);
+}
 
 void SetActiveFalseTimer::describe(platform::ClassBuilder<SetActiveFalseTimer>& c) {
     c.field("timer", &SetActiveFalseTimer::timer).op("SetFalse", &SetActiveFalseTimer::SetFalse);
 }
-void SetActiveFalseTimer::onEnable() { invoke("SetFalse", timer); }
-void SetActiveFalseTimer::SetFalse() { gameObject().setActive(false); }
+void SetActiveFalseTimer::onEnable() {
+    invoke("SetFalse", timer);
+}
+void SetActiveFalseTimer::SetFalse() {
+    gameObject().setActive(false);
+}
 
 void DestroyWhenNear::describe(platform::ClassBuilder<DestroyWhenNear>& c) {
     c.field("toBeDestroyed", &DestroyWhenNear::toBeDestroyed);
@@ -150,7 +171,9 @@ void DestroyWhenNear::update() {
     }
 }
 
-void deleteFakeEnemy::describe(platform::ClassBuilder<deleteFakeEnemy>& c) { c.field("myFake", &deleteFakeEnemy::myFake); }
+void deleteFakeEnemy::describe(platform::ClassBuilder<deleteFakeEnemy>& c) {
+    c.field("myFake", &deleteFakeEnemy::myFake);
+}
 void deleteFakeEnemy::awake() {
     if (auto* fake = myFake.get()) world().destroy(*fake);
 }
@@ -158,8 +181,12 @@ void deleteFakeEnemy::awake() {
 void AwakeTheEnvironment::describe(platform::ClassBuilder<AwakeTheEnvironment>& c) {
     c.field("env", &AwakeTheEnvironment::env);
 }
-void AwakeTheEnvironment::awake() { setActive(env, true); }
+void AwakeTheEnvironment::awake() {
+    setActive(env, true);
+}
 
-void ImpEnemyTasks::start() { gameObject().setParent(nullptr, true); }
+void ImpEnemyTasks::start() {
+    gameObject().setParent(nullptr, true);
+}
 
 }  // namespace scripting

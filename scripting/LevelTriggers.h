@@ -22,7 +22,7 @@ inline constexpr const char* kEnemyRootTag = "EnemyRoot";
 // (its object enabled, or with SetActiveTrue off its patrol woken), every frame from then.
 class NewEnemyActivator : public platform::Component {
     KV_COMPONENT(NewEnemyActivator)
-public:
+  public:
     bool activationAfterDeath = false;
     std::vector<ObjectRef> enemyToBeReplaced;
     std::vector<ObjectRef> replaceWithEnemy;
@@ -32,7 +32,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     bool reported_ = false;
 };
 
@@ -41,7 +41,7 @@ private:
 // removes itself. A spawner of any other name never fires.
 class SoldierActivation : public platform::Component {
     KV_COMPONENT(SoldierActivation)
-public:
+  public:
     static constexpr const char* kFirstSpawner = "First 3 Instantiater";
     static constexpr const char* kSecondSpawner = "second 3 Instantiater";
     std::vector<ObjectRef> enemiesFirstActivation;
@@ -51,7 +51,7 @@ public:
     void start() override { myTimer_ = 1; }
     void update() override;
 
-private:
+  private:
     float myTimer_ = 0;  // set and never read
     bool fired_ = false;
 };
@@ -59,14 +59,14 @@ private:
 // On a reserve enemy: starts its patrol once the awaited enemy's object is gone.
 class ActivateMeAfterEnemyDeath : public platform::Component {
     KV_COMPONENT(ActivateMeAfterEnemyDeath)
-public:
+  public:
     ObjectRef deathAwaitedEnemy;
 
     static void describe(platform::ClassBuilder<ActivateMeAfterEnemyDeath>& c);
     void update() override;
     void RemoveMe();
 
-private:
+  private:
     bool reported_ = false;
     bool leaving_ = false;
 };
@@ -74,48 +74,54 @@ private:
 // Enables its objects at the first shot of the mission.
 class ActiveAfterFirstFire : public platform::Component {
     KV_COMPONENT(ActiveAfterFirstFire)
-public:
+  public:
     std::vector<ObjectRef> activeThese;
 
     static void describe(platform::ClassBuilder<ActiveAfterFirstFire>& c);
     void update() override;
     void RemoveMe();
 
-private:
+  private:
     bool leaving_ = false;
 };
 
 // A zone: any body entering its trigger enables enemy1 and enemy2 (again on every entry).
 class FirstSet : public platform::Component {
     KV_COMPONENT(FirstSet)
-public:
+  public:
     ObjectRef enemy1, enemy2, tank;  // tank: unused
 
     static void describe(platform::ClassBuilder<FirstSet>& c);
     void start() override { isTrigger_ = false; }
     void onTriggerEnter(platform::Collider&) override;
 
-private:
+  private:
     bool isTrigger_ = false;
 };
 
 // Once per mission scene: a clean time scale and alarm flag, the listener running.
 class OnStartInitializations : public platform::Component {
     KV_COMPONENT(OnStartInitializations)
-public:
+  public:
     void awake() override;
     void start() override;
 };
 
 enum class PerformThis {
-    ReusableInLevel1, ReusableInLevel2, ReusableInLevel3, ReusableInLevel4,
-    ReusableInLevel5, ReusableInLevel6, ReusableInLevel7, ReusableInLevel8
+    ReusableInLevel1,
+    ReusableInLevel2,
+    ReusableInLevel3,
+    ReusableInLevel4,
+    ReusableInLevel5,
+    ReusableInLevel6,
+    ReusableInLevel7,
+    ReusableInLevel8
 };
 
 // An object kept across scene loads, shown in the scene its action names.
 class ReusableAsset : public platform::Component {
     KV_COMPONENT(ReusableAsset)
-public:
+  public:
     // The scene the second action keeps the object for; only a name here.
     static constexpr const char* kAutumnScene = "MEP_Scene_02_Autumn";
     PerformThis action = PerformThis::ReusableInLevel1;
@@ -127,7 +133,7 @@ public:
 // Mirrors its object's enabled state onto `target`.
 class OnEnableEventExecutor : public platform::Component {
     KV_COMPONENT(OnEnableEventExecutor)
-public:
+  public:
     ObjectRef target;
 
     static void describe(platform::ClassBuilder<OnEnableEventExecutor>& c);
@@ -138,7 +144,7 @@ public:
 // Switches its own object off `timer` seconds after each enabling.
 class SetActiveFalseTimer : public platform::Component {
     KV_COMPONENT(SetActiveFalseTimer)
-public:
+  public:
     float timer = 0;
 
     static void describe(platform::ClassBuilder<SetActiveFalseTimer>& c);
@@ -149,7 +155,7 @@ public:
 // Destroys `toBeDestroyed` when its object comes within 3 units of it, then itself.
 class DestroyWhenNear : public platform::Component {
     KV_COMPONENT(DestroyWhenNear)
-public:
+  public:
     static constexpr float kReach = 3.0f;
     ObjectRef toBeDestroyed;
 
@@ -160,7 +166,7 @@ public:
 // Removes a placeholder body as the real enemy appears.
 class deleteFakeEnemy : public platform::Component {
     KV_COMPONENT(deleteFakeEnemy)
-public:
+  public:
     ObjectRef myFake;
 
     static void describe(platform::ClassBuilder<deleteFakeEnemy>& c);
@@ -169,7 +175,7 @@ public:
 
 class AwakeTheEnvironment : public platform::Component {
     KV_COMPONENT(AwakeTheEnvironment)
-public:
+  public:
     ObjectRef env;
 
     static void describe(platform::ClassBuilder<AwakeTheEnvironment>& c);
@@ -179,7 +185,7 @@ public:
 // Makes its object a root object, so it no longer follows or dies with its parent.
 class ImpEnemyTasks : public platform::Component {
     KV_COMPONENT(ImpEnemyTasks)
-public:
+  public:
     void start() override;
 };
 

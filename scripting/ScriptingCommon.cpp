@@ -29,7 +29,8 @@ bool musicOn(const platform::World& world) {
 
 bool missionRunning() {
     using mission::GameController;
-    return !GameController::isPause && !GameController::isGameOver && !GameController::isMissionComplete;
+    return !GameController::isPause && !GameController::isGameOver &&
+           !GameController::isMissionComplete;
 }
 
 void pauseListener(platform::World& world, bool paused) {
@@ -44,8 +45,8 @@ bool enablePatrol(GameObject& enemy, const platform::Component& who, bool& repor
         }
     if (!reported) {
         reported = true;
-        who.world().log().error(who.describe() + ": " + enemy.path() + " has no " + std::string(kPatrolClass) +
-                                " to wake");
+        who.world().log().error(who.describe() + ": " + enemy.path() + " has no " +
+                                std::string(kPatrolClass) + " to wake");
     }
     return false;
 }

@@ -12,14 +12,14 @@ using namespace platform;
 
 class Tick : public Component {
     KV_COMPONENT(Tick)
-public:
+  public:
     int ticks = 0;
     void update() override { ++ticks; }
 };
 
 class TagCounter : public Component {
     KV_COMPONENT(TagCounter)
-public:
+  public:
     size_t seen = 0;
     void update() override { seen = world().countWithTag("EnemyRoot"); }
 };
@@ -38,10 +38,11 @@ void BM_FrameLoop(benchmark::State& state) {
     for (auto _ : state) world.frame(1.0 / 60);
     benchmark::DoNotOptimize(counter.seen);
     state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate |
-                                                                                benchmark::Counter::kInvert);
-    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * (n + 1) * 1e-9,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * (n + 1) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameLoop)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

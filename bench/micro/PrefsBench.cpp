@@ -20,7 +20,8 @@ BENCHMARK(BM_PrefsRead);
 
 // One changed entry committed per frame (a shot taking a round off the reserve).
 void BM_PrefsFrameCommit(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / ("kv_prefs_bench_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("kv_prefs_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         platform::Log log;

@@ -14,12 +14,14 @@ using namespace platform;
 
 class BenchMover : public Component {
     KV_COMPONENT(BenchMover)
-public:
+  public:
     glm::vec3 velocity{0};
     int hp = 100;
     std::string label;
     static void describe(ClassBuilder<BenchMover>& c) {
-        c.field("velocity", &BenchMover::velocity).field("hp", &BenchMover::hp).field("label", &BenchMover::label);
+        c.field("velocity", &BenchMover::velocity)
+            .field("hp", &BenchMover::hp)
+            .field("label", &BenchMover::label);
     }
 };
 
@@ -34,10 +36,13 @@ std::string makeScene(int objects) {
         s += i ? ",\n" : "";
         s += "{\"name\": \"" + name + "\"";
         if (!group) s += ", \"parent\": \"" + parent + "\"";
-        s += ", \"pos\": [" + std::to_string(i % 97) + ", 0, " + std::to_string(i % 13) + "], \"components\": {";
+        s += ", \"pos\": [" + std::to_string(i % 97) + ", 0, " + std::to_string(i % 13) +
+             "], \"components\": {";
         s += "\"DemoSpinner\": {\"speed\": " + std::to_string(i % 360) + ", \"axis\": \"Z\"}, ";
-        s += "\"BenchMover\": {\"velocity\": [1, 0, 0.5], \"hp\": " + std::to_string(i) + ", \"label\": \"unit\"}, ";
-        s += "\"DemoGreeter\": {\"greeting\": \"hi\", \"friends\": [\"" + (group ? name : parent + "/" + name) + "\"]}}}";
+        s += "\"BenchMover\": {\"velocity\": [1, 0, 0.5], \"hp\": " + std::to_string(i) +
+             ", \"label\": \"unit\"}, ";
+        s += "\"DemoGreeter\": {\"greeting\": \"hi\", \"friends\": [\"" +
+             (group ? name : parent + "/" + name) + "\"]}}}";
     }
     return s + "\n]}\n";
 }
@@ -61,7 +66,8 @@ void SceneLoad(benchmark::State& state) {
         bool ok = world->loadSceneNow("Big");
         benchmark::DoNotOptimize(ok);
         state.PauseTiming();
-        if (!ok || world->objectCount() != static_cast<size_t>(n)) state.SkipWithError("scene did not load");
+        if (!ok || world->objectCount() != static_cast<size_t>(n))
+            state.SkipWithError("scene did not load");
         world.reset();
         state.ResumeTiming();
     }

@@ -49,7 +49,17 @@ using MaterialRef = AssetRef<AssetKind::Material>;
 using TemplateRef = AssetRef<AssetKind::Template>;
 
 enum class FieldType {
-    Int, Float, Double, Bool, String, Vec2, Vec3, Vec4, Quat, Color, Enum,
+    Int,
+    Float,
+    Double,
+    Bool,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Color,
+    Enum,
     ObjectRef,     // Ref<GameObject>
     ComponentRef,  // Ref<SomeComponent>
     Asset,         // AssetRef<K>
@@ -60,13 +70,13 @@ const char* fieldTypeName(FieldType t);
 // Type-erased description of a field's type; `void*` always points at the field itself.
 struct TypeDesc {
     FieldType type = FieldType::Int;
-    std::vector<std::string> enumNames;         // Enum: names by value 0..n-1
+    std::vector<std::string> enumNames;  // Enum: names by value 0..n-1
     // Enum: read and write the value whatever the enum's underlying type.
     std::function<int(const void*)> getEnum;
     std::function<void(void*, int)> setEnum;
-    std::string componentClass;                 // ComponentRef: target class name (for messages)
-    AssetKind assetKind = AssetKind::Mesh;      // Asset
-    std::shared_ptr<TypeDesc> element;          // Array
+    std::string componentClass;             // ComponentRef: target class name (for messages)
+    AssetKind assetKind = AssetKind::Mesh;  // Asset
+    std::shared_ptr<TypeDesc> element;      // Array
     // ComponentRef: set from a component, false if it is not of the target class.
     std::function<bool(void*, Component*)> assignComponent;
     // ComponentRef: whether a component is of the target class (for checking scene files).
@@ -102,12 +112,24 @@ struct ClassInfo {
 };
 
 namespace detail {
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using target = T; };
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using element = T; };
-template <class T> struct IsAsset : std::false_type {};
-template <AssetKind K> struct IsAsset<AssetRef<K>> : std::true_type { static constexpr AssetKind kind = K; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using element = T;
+};
+template <class T>
+struct IsAsset : std::false_type {};
+template <AssetKind K>
+struct IsAsset<AssetRef<K>> : std::true_type {
+    static constexpr AssetKind kind = K;
+};
 }  // namespace detail
 
 // Builds the description of member type M. Enums need describeEnum<E>() to give names.
@@ -120,21 +142,31 @@ TypeDesc describeType();
 template <class M>
 TypeDesc describeType() {
     TypeDesc d;
-    if constexpr (std::is_same_v<M, bool>) d.type = FieldType::Bool;
+    if constexpr (std::is_same_v<M, bool>)
+        d.type = FieldType::Bool;
     else if constexpr (std::is_enum_v<M>) {
         d.type = FieldType::Enum;
         d.enumNames = EnumNames<M>::get();
         d.getEnum = [](const void* f) { return static_cast<int>(*static_cast<const M*>(f)); };
         d.setEnum = [](void* f, int v) { *static_cast<M*>(f) = static_cast<M>(v); };
-    } else if constexpr (std::is_same_v<M, int>) d.type = FieldType::Int;
-    else if constexpr (std::is_same_v<M, float>) d.type = FieldType::Float;
-    else if constexpr (std::is_same_v<M, double>) d.type = FieldType::Double;
-    else if constexpr (std::is_same_v<M, std::string>) d.type = FieldType::String;
-    else if constexpr (std::is_same_v<M, glm::vec2>) d.type = FieldType::Vec2;
-    else if constexpr (std::is_same_v<M, glm::vec3>) d.type = FieldType::Vec3;
-    else if constexpr (std::is_same_v<M, glm::vec4>) d.type = FieldType::Vec4;
-    else if constexpr (std::is_same_v<M, glm::quat>) d.type = FieldType::Quat;
-    else if constexpr (std::is_same_v<M, Color>) d.type = FieldType::Color;
+    } else if constexpr (std::is_same_v<M, int>)
+        d.type = FieldType::Int;
+    else if constexpr (std::is_same_v<M, float>)
+        d.type = FieldType::Float;
+    else if constexpr (std::is_same_v<M, double>)
+        d.type = FieldType::Double;
+    else if constexpr (std::is_same_v<M, std::string>)
+        d.type = FieldType::String;
+    else if constexpr (std::is_same_v<M, glm::vec2>)
+        d.type = FieldType::Vec2;
+    else if constexpr (std::is_same_v<M, glm::vec3>)
+        d.type = FieldType::Vec3;
+    else if constexpr (std::is_same_v<M, glm::vec4>)
+        d.type = FieldType::Vec4;
+    else if constexpr (std::is_same_v<M, glm::quat>)
+        d.type = FieldType::Quat;
+    else if constexpr (std::is_same_v<M, Color>)
+        d.type = FieldType::Color;
     else if constexpr (detail::IsAsset<M>::value) {
         d.type = FieldType::Asset;
         d.assetKind = detail::IsAsset<M>::kind;
@@ -169,7 +201,7 @@ TypeDesc describeType() {
 
 template <class T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     template <class M>
@@ -185,7 +217,8 @@ public:
     // An operation reachable by name: void(), or void(X) for X = bool, int, float, string.
     template <class R>
     ClassBuilder& op(std::string name, R (T::*fn)()) {
-        info_.operations[name] = {name, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }};
+        info_.operations[name] = {name,
+                                  [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }};
         return *this;
     }
     template <class R, class A>
@@ -193,12 +226,19 @@ public:
         using D = std::decay_t<A>;
         info_.operations[name] = {name, [fn](Component& c, const Value& v) {
                                       T& t = static_cast<T&>(c);
-                                      if constexpr (std::is_same_v<D, bool>) (t.*fn)(v.asBool());
-                                      else if constexpr (std::is_same_v<D, int>) (t.*fn)(v.asInt());
-                                      else if constexpr (std::is_same_v<D, float>) (t.*fn)(v.asFloat());
-                                      else if constexpr (std::is_same_v<D, std::string>) (t.*fn)(v.asString());
-                                      else if constexpr (std::is_same_v<D, Value>) (t.*fn)(v);
-                                      else static_assert(sizeof(D) == 0, "unsupported operation argument");
+                                      if constexpr (std::is_same_v<D, bool>)
+                                          (t.*fn)(v.asBool());
+                                      else if constexpr (std::is_same_v<D, int>)
+                                          (t.*fn)(v.asInt());
+                                      else if constexpr (std::is_same_v<D, float>)
+                                          (t.*fn)(v.asFloat());
+                                      else if constexpr (std::is_same_v<D, std::string>)
+                                          (t.*fn)(v.asString());
+                                      else if constexpr (std::is_same_v<D, Value>)
+                                          (t.*fn)(v);
+                                      else
+                                          static_assert(sizeof(D) == 0,
+                                                        "unsupported operation argument");
                                   }};
         return *this;
     }
@@ -214,7 +254,7 @@ public:
 
     ClassInfo& info() { return info_; }
 
-private:
+  private:
     ClassInfo& info_;
 };
 

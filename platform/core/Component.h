@@ -5,7 +5,8 @@
 //   start()       once, before the first update, while enabled
 //   fixedUpdate() each physics step;  update() each frame;  lateUpdate() after all updates
 //   onGUI()       in the immediate-mode GUI pass (may run more than once a frame)
-//   onDisable()   when disabled or the object deactivated;  onDestroy() when the destroy takes effect
+//   onDisable()   when disabled or the object deactivated;  onDestroy() when the destroy takes
+//   effect
 // Only the calls a class overrides are made: the world keeps a list per call.
 // A call that throws is caught by the world, logged with class and object path, and the
 // frame goes on.
@@ -39,7 +40,7 @@ enum : std::uint32_t {
 }
 
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     virtual const ClassInfo& classInfo() const = 0;
@@ -81,19 +82,23 @@ public:
     void stopAllRoutines();
 
     // Sibling and hierarchy look-ups (shorthands for the object's).
-    template <class T> T* getComponent() const;
+    template <class T>
+    T* getComponent() const;
 
     std::string describe() const;  // "Class on path/of/object", for log lines
 
     // Set by the world when it attaches the component.
-    void attach_(GameObject* object, World* world) { object_ = object; world_ = world; }
+    void attach_(GameObject* object, World* world) {
+        object_ = object;
+        world_ = world;
+    }
     bool awoken_ = false;
     bool started_ = false;
     bool destroyRequested_ = false;
     bool enabledCalled_ = false;     // whether onEnable ran without a matching onDisable
     std::uint32_t listedCalls_ = 0;  // the world's per-call lists it was put in (CallMask bits)
 
-private:
+  private:
     GameObject* object_ = nullptr;
     World* world_ = nullptr;
     bool enabled_ = true;
@@ -117,7 +122,10 @@ std::uint32_t callMaskOf() {
 #undef KV_MASK_BIT
     return m;
 }
-template <class T> concept Describable = requires(ClassBuilder<T>& b) { T::describe(b); };
+template <class T>
+concept Describable = requires(ClassBuilder<T>& b) {
+    T::describe(b);
+};
 }  // namespace detail
 
 // The one ClassInfo of T, built on first use from T::describe (if T has one).
@@ -139,11 +147,11 @@ const ClassInfo& classInfoOf() {
 }  // namespace platform
 
 // Inside every concrete component class: its registered name and class description.
-#define KV_COMPONENT(T)                                                        \
-public:                                                                        \
-    static constexpr const char* kClassName = #T;                              \
-    const ::platform::ClassInfo& classInfo() const override {                  \
-        return ::platform::classInfoOf<T>();                                   \
-    }                                                                          \
-                                                                               \
-private:
+#define KV_COMPONENT(T)                                       \
+  public:                                                     \
+    static constexpr const char* kClassName = #T;             \
+    const ::platform::ClassInfo& classInfo() const override { \
+        return ::platform::classInfoOf<T>();                  \
+    }                                                         \
+                                                              \
+  private:

@@ -5,7 +5,9 @@
 namespace platform {
 
 namespace {
-const char* prefix(LogLevel level) { return level == LogLevel::Error ? "[error] " : "[info] "; }
+const char* prefix(LogLevel level) {
+    return level == LogLevel::Error ? "[error] " : "[info] ";
+}
 }  // namespace
 
 StreamSink::~StreamSink() {
@@ -57,7 +59,9 @@ std::vector<std::string> CaptureSink::infos() const {
     return out;
 }
 
-bool CaptureSink::contains(std::string_view text) const { return count(text) > 0; }
+bool CaptureSink::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 size_t CaptureSink::count(std::string_view text) const {
     return static_cast<size_t>(

@@ -13,7 +13,7 @@ namespace platform {
 enum class LogLevel { Info, Error };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void write(LogLevel level, std::string_view text) = 0;
     virtual void flush() {}
@@ -22,13 +22,13 @@ public:
 // Writes "[info] text" / "[error] text" lines to a FILE*, folding a run of identical
 // consecutive lines into the first one and a "… repeated N times" line.
 class StreamSink : public LogSink {
-public:
+  public:
     explicit StreamSink(std::FILE* out, bool owns = false) : out_(out), owns_(owns) {}
     ~StreamSink() override;
     void write(LogLevel level, std::string_view text) override;
     void flush() override;
 
-private:
+  private:
     void emitRepeats();
     std::FILE* out_;
     bool owns_;
@@ -40,7 +40,7 @@ private:
 
 // Keeps every line, for tests.
 class CaptureSink : public LogSink {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -53,13 +53,13 @@ public:
     size_t count(std::string_view text) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
 };
 
 // Thread-safe so that SDK worker threads may log; game code logs on the main thread.
 class Log {
-public:
+  public:
     void info(std::string_view text) { write(LogLevel::Info, text); }
     void error(std::string_view text) { write(LogLevel::Error, text); }
     void write(LogLevel level, std::string_view text);
@@ -67,7 +67,7 @@ public:
     void removeSink(const std::shared_ptr<LogSink>& sink);
     void flush();
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::shared_ptr<LogSink>> sinks_;
 };

@@ -16,12 +16,12 @@ struct Lifeline {
 };
 
 class EmptyReference : public std::runtime_error {
-public:
+  public:
     explicit EmptyReference(const std::string& what) : std::runtime_error(what) {}
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<Lifeline>(Lifeline{this})) {}
     virtual ~Object() { life_->target = nullptr; }
     Object(const Object&) = delete;
@@ -31,7 +31,7 @@ public:
     // Cut every handle to this object now (the world does it when the destroy takes effect).
     void severHandles() { life_->target = nullptr; }
 
-private:
+  private:
     std::shared_ptr<Lifeline> life_;
 };
 
@@ -39,14 +39,13 @@ std::string demangle(const char* name);
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : life_(p ? static_cast<const Object*>(p)->lifeline() : nullptr) {}
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return life_ && life_->target ? static_cast<T*>(life_->target) : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
@@ -67,7 +66,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     std::shared_ptr<Lifeline> life_;
 };
 

@@ -3,7 +3,8 @@
 // the world resumes it when the wait is over (stage 4 of the frame). It belongs to
 // the component that started it and stops with that component's object.
 //
-//   platform::Routine Blink() { co_await platform::WaitSeconds{0.5}; ...; co_await platform::WaitFrame{}; }
+//   platform::Routine Blink() { co_await platform::WaitSeconds{0.5}; ...; co_await
+//   platform::WaitFrame{}; }
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -18,7 +19,7 @@ struct WaitFor {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitFor wait;
         std::exception_ptr error;
@@ -52,7 +53,7 @@ public:
         h_ = {};
     }
 
-private:
+  private:
     Handle h_;
 };
 

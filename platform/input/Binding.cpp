@@ -17,7 +17,8 @@ std::string_view trim(std::string_view s) {
 }
 
 Value parseArgument(std::string_view a) {
-    if (a.size() >= 2 && ((a.front() == '"' && a.back() == '"') || (a.front() == '\'' && a.back() == '\'')))
+    if (a.size() >= 2 &&
+        ((a.front() == '"' && a.back() == '"') || (a.front() == '\'' && a.back() == '\'')))
         return Value(std::string(a.substr(1, a.size() - 2)));
     if (a == "true") return Value(true);
     if (a == "false") return Value(false);
@@ -77,10 +78,14 @@ std::optional<Binding> Binding::parse(std::string_view text, std::string* error)
 std::string Binding::toString() const {
     std::string s = path + ":" + (className.empty() ? "" : className + ".") + operation;
     if (hasArgument) {
-        if (auto p = std::get_if<std::string>(&argument.v)) s += "(\"" + *p + "\")";
-        else if (auto p = std::get_if<bool>(&argument.v)) s += *p ? "(true)" : "(false)";
-        else if (auto p = std::get_if<int>(&argument.v)) s += "(" + std::to_string(*p) + ")";
-        else s += "(" + std::to_string(argument.asFloat()) + ")";
+        if (auto p = std::get_if<std::string>(&argument.v))
+            s += "(\"" + *p + "\")";
+        else if (auto p = std::get_if<bool>(&argument.v))
+            s += *p ? "(true)" : "(false)";
+        else if (auto p = std::get_if<int>(&argument.v))
+            s += "(" + std::to_string(*p) + ")";
+        else
+            s += "(" + std::to_string(argument.asFloat()) + ")";
     }
     return s;
 }
@@ -100,7 +105,8 @@ GameObject* findObjectAnyState(World& world, std::string_view path) {
 int Binding::invoke(World& world, GameObject& self, const Value& dynamicValue) const {
     GameObject* target = path.empty() ? &self : findObjectAnyState(world, path);
     if (!target) {
-        world.log().error("UI binding " + toString() + " on " + self.path() + ": no object '" + path + "'");
+        world.log().error("UI binding " + toString() + " on " + self.path() + ": no object '" +
+                          path + "'");
         return 0;
     }
     const Value& arg = hasArgument ? argument : dynamicValue;
@@ -113,8 +119,9 @@ int Binding::invoke(World& world, GameObject& self, const Value& dynamicValue) c
         if (world.call(*c, operation, arg)) ++n;
     }
     if (n == 0)
-        world.log().error("UI binding " + toString() + " on " + self.path() + ": " + target->path() + " has no " +
-                          (className.empty() ? "component" : className) + " with operation '" + operation + "'");
+        world.log().error(
+            "UI binding " + toString() + " on " + self.path() + ": " + target->path() + " has no " +
+            (className.empty() ? "component" : className) + " with operation '" + operation + "'");
     return n;
 }
 

@@ -12,9 +12,9 @@
 //   Without one the element's own value is passed (a slider's value, a toggle's state).
 // A binding that names nothing that exists logs one error line and does nothing.
 #include <optional>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Value.h"
 

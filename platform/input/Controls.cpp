@@ -49,7 +49,8 @@ void VirtualControl::onDisable() {
 }
 
 bool VirtualControl::pointerDown(const PointerEvent& e) {
-    if (pressed() || !isActiveAndEnabled() || !screenRect(screen()).contains(e.position)) return false;
+    if (pressed() || !isActiveAndEnabled() || !screenRect(screen()).contains(e.position))
+        return false;
     pointer_ = e.pointerId;
     pressedAt(e.position);
     return true;
@@ -81,7 +82,8 @@ void TouchPad::pointerMove(const PointerEvent& e) {
 }
 
 void TouchPad::feed(Input& input) {
-    const float perPixel = sensitivity * (input.screen().height > 0 ? referenceHeight / input.screen().height : 1.0f);
+    const float perPixel =
+        sensitivity * (input.screen().height > 0 ? referenceHeight / input.screen().height : 1.0f);
     if (moved_.x != 0) input.feedAxis(axisX, moved_.x * perPixel);
     if (moved_.y != 0) input.feedAxis(axisY, (invertY ? moved_.y : -moved_.y) * perPixel);
     moved_ = {0, 0};
@@ -158,8 +160,11 @@ void VirtualJoystick::pointerMove(const PointerEvent& e) {
 void VirtualJoystick::feed(Input& input) {
     glm::vec2 v = knob_;
     const float len = glm::length(v);
-    if (len <= deadZone) v = {0, 0};
-    else v *= (len - deadZone) / (1 - std::min(deadZone, 0.99f)) / len;  // rescale past the dead zone
+    if (len <= deadZone)
+        v = {0, 0};
+    else
+        v *=
+            (len - deadZone) / (1 - std::min(deadZone, 0.99f)) / len;  // rescale past the dead zone
     input.feedAxis(horizontalAxis, v.x);
     input.feedAxis(verticalAxis, v.y);
 }
@@ -182,7 +187,8 @@ ZoomSlider::ZoomSlider() {
 }
 
 float ZoomSlider::normalizedValue() const {
-    return maxValue > minValue ? std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f) : 0.0f;
+    return maxValue > minValue ? std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f)
+                               : 0.0f;
 }
 
 void ZoomSlider::setValue(float v) {
@@ -210,7 +216,9 @@ void ZoomSlider::pointerMove(const PointerEvent& e) {
     if (e.pointerId == pointer_) valueAt(e.position);
 }
 
-void ZoomSlider::feed(Input& input) { input.feedAxis(axisName, value); }
+void ZoomSlider::feed(Input& input) {
+    input.feedAxis(axisName, value);
+}
 
 void ZoomSlider::describe(ClassBuilder<ZoomSlider>& c) {
     describeLayout(c);

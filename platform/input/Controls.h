@@ -20,7 +20,7 @@ namespace platform {
 class Input;
 
 class VirtualControl : public Component, public PointerTarget, public InputClient {
-public:
+  public:
     glm::vec2 anchor{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 position{0, 0};
@@ -48,7 +48,7 @@ public:
     // Each frame, after the pointer events: write outputs into the input service.
     virtual void feed(Input&) {}
 
-protected:
+  protected:
     template <class T>
     static void describeLayout(ClassBuilder<T>& c) {
         // The members live in this base: name them as members of T for the builder.
@@ -76,7 +76,7 @@ protected:
 // (up is positive Y); the input's look scale applies on top.
 class TouchPad : public VirtualControl {
     KV_COMPONENT(TouchPad)
-public:
+  public:
     TouchPad();
     std::string axisX = "Mouse X";
     std::string axisY = "Mouse Y";
@@ -89,7 +89,7 @@ public:
     void feed(Input& input) override;
     static void describe(ClassBuilder<TouchPad>& c);
 
-private:
+  private:
     glm::vec2 moved_{0};
 };
 
@@ -97,7 +97,7 @@ private:
 // also reported pressed (down this frame) when the press starts.
 class VirtualButton : public VirtualControl {
     KV_COMPONENT(VirtualButton)
-public:
+  public:
     VirtualButton();
     std::string buttonName = "Fire1";
     std::string key;
@@ -106,10 +106,10 @@ public:
     void feed(Input& input) override;
     static void describe(ClassBuilder<VirtualButton>& c);
 
-protected:
+  protected:
     void pressedAt(glm::vec2) override { pressStarted_ = true; }
 
-private:
+  private:
     bool pressStarted_ = false;
 };
 
@@ -117,7 +117,7 @@ private:
 // -1..1 (up positive); inside `deadZone` it reads 0.
 class VirtualJoystick : public VirtualControl {
     KV_COMPONENT(VirtualJoystick)
-public:
+  public:
     VirtualJoystick();
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
@@ -130,11 +130,11 @@ public:
     void feed(Input& input) override;
     static void describe(ClassBuilder<VirtualJoystick>& c);
 
-protected:
+  protected:
     void pressedAt(glm::vec2 p) override { moveKnob(p); }
     void released() override { knob_ = {0, 0}; }
 
-private:
+  private:
     void moveKnob(glm::vec2 p);
     glm::vec2 knob_{0};
 };
@@ -144,7 +144,7 @@ private:
 // change runs the `onValueChanged` bindings (see Binding.h) with the new value.
 class ZoomSlider : public VirtualControl {
     KV_COMPONENT(ZoomSlider)
-public:
+  public:
     ZoomSlider();
     std::string axisName = "Zoom";
     float minValue = 0, maxValue = 1, value = 0;
@@ -159,10 +159,10 @@ public:
     void feed(Input& input) override;
     static void describe(ClassBuilder<ZoomSlider>& c);
 
-protected:
+  protected:
     void pressedAt(glm::vec2 p) override { valueAt(p); }
 
-private:
+  private:
     void valueAt(glm::vec2 p);
 };
 

@@ -29,7 +29,9 @@ std::string normalizeKey(std::string_view k) {
     return s;
 }
 
-TouchPhase toPhase(int p) { return p == 0 ? TouchPhase::Began : p == 1 ? TouchPhase::Moved : TouchPhase::Ended; }
+TouchPhase toPhase(int p) {
+    return p == 0 ? TouchPhase::Began : p == 1 ? TouchPhase::Moved : TouchPhase::Ended;
+}
 
 const Touch kNoTouch{};
 
@@ -60,7 +62,9 @@ Input::Input(Log& log, Backend backend) : log_(log), backend_(backend) {
     buttonConfigs_.push_back({"Cancel", {"escape"}, {}});
 }
 
-Input::~Input() { detach(); }
+Input::~Input() {
+    detach();
+}
 
 void Input::attach(World& world) {
     detach();
@@ -126,19 +130,22 @@ bool Input::getKeyUp(std::string_view k) const {
     return s && s->ups > 0;
 }
 
-glm::vec2 Input::mousePosition() const { return {mouse_.x, screen_.height - mouse_.y}; }
+glm::vec2 Input::mousePosition() const {
+    return {mouse_.x, screen_.height - mouse_.y};
+}
 
 const Touch& Input::getTouch(int index) const {
     if (index < 0 || index >= touchCount()) {
-        log_.error("getTouch(" + std::to_string(index) + "): there are " + std::to_string(touchCount()) +
-                   " touches");
+        log_.error("getTouch(" + std::to_string(index) + "): there are " +
+                   std::to_string(touchCount()) + " touches");
         return kNoTouch;
     }
     return touches_[index];
 }
 
 float Input::lookScaleForFov(float fovDegrees, float baseFovDegrees) {
-    if (fovDegrees <= 0 || baseFovDegrees <= 0 || fovDegrees >= 180 || baseFovDegrees >= 180) return 1.0f;
+    if (fovDegrees <= 0 || baseFovDegrees <= 0 || fovDegrees >= 180 || baseFovDegrees >= 180)
+        return 1.0f;
     const float rad = 3.14159265f / 360.0f;
     return std::tan(fovDegrees * rad) / std::tan(baseFovDegrees * rad);
 }
@@ -288,15 +295,17 @@ void Input::play(const ScriptedInput& script) {
     scriptPos_ = 0;
 }
 
-bool Input::scriptFinished() const { return scriptPos_ >= script_.size() && gestures_.empty(); }
+bool Input::scriptFinished() const {
+    return scriptPos_ >= script_.size() && gestures_.empty();
+}
 
 // --- Targets and controls --------------------------------------------------------------------
 
 void Input::addPointerTarget(PointerTarget* t, const Object* owner) {
     if (!t) return;
     removePointerTarget(t);
-    TargetEntry e{t, owner ? std::weak_ptr<Lifeline>(owner->lifeline()) : std::weak_ptr<Lifeline>{}, owner != nullptr,
-                  targetOrder_++};
+    TargetEntry e{t, owner ? std::weak_ptr<Lifeline>(owner->lifeline()) : std::weak_ptr<Lifeline>{},
+                  owner != nullptr, targetOrder_++};
     targets_.push_back(std::move(e));
 }
 
@@ -376,7 +385,11 @@ void Input::routeUp(int pointerId, glm::vec2 pos, bool mouse, bool cancel) {
     if (it == captures_.end()) return;
     PointerTarget* t = it->second.target;
     captures_.erase(it);
-    PointerEvent e{pointerId, cancel ? PointerEvent::Phase::Cancel : PointerEvent::Phase::Up, pos, {0, 0}, mouse};
+    PointerEvent e{pointerId,
+                   cancel ? PointerEvent::Phase::Cancel : PointerEvent::Phase::Up,
+                   pos,
+                   {0, 0},
+                   mouse};
     t->pointerUp(e);
 }
 
@@ -403,7 +416,8 @@ void Input::applyFinger(long long fkey, TouchPhase phase, glm::vec2 pos) {
     }
     if (idIt == fingerIds_.end()) return;  // motion or release of a finger never pressed
     const int id = idIt->second;
-    auto t = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& x) { return x.fingerId == id; });
+    auto t = std::find_if(touches_.begin(), touches_.end(),
+                          [&](const Touch& x) { return x.fingerId == id; });
     if (t == touches_.end()) return;
     const glm::vec2 guiDelta{up.x - t->position.x, -(up.y - t->position.y)};
     t->deltaPosition += up - t->position;
@@ -498,17 +512,39 @@ void Input::runScript(double now) {
         const ScriptEvent& s = script_[scriptPos_++];
         using K = ScriptEvent::Kind;
         switch (s.kind) {
-            case K::Key: queueKey(s.name, s.down); break;
-            case K::Button: s.down ? pressButton(s.name) : releaseButton(s.name); break;
-            case K::Axis: setAxis(s.name, s.value); break;
-            case K::Click: click(s.a); break;
-            case K::Tap: tap(s.a); break;
-            case K::Drag: drag(s.a, s.b, s.value, false); break;
-            case K::TouchDrag: drag(s.a, s.b, s.value, true); break;
-            case K::Touch: touch(s.finger, toPhase(s.phase), s.a); break;
-            case K::Wheel: scroll(s.value); break;
-            case K::Move: moveMouse(s.a); break;
-            case K::Text: typeText(s.name); break;
+            case K::Key:
+                queueKey(s.name, s.down);
+                break;
+            case K::Button:
+                s.down ? pressButton(s.name) : releaseButton(s.name);
+                break;
+            case K::Axis:
+                setAxis(s.name, s.value);
+                break;
+            case K::Click:
+                click(s.a);
+                break;
+            case K::Tap:
+                tap(s.a);
+                break;
+            case K::Drag:
+                drag(s.a, s.b, s.value, false);
+                break;
+            case K::TouchDrag:
+                drag(s.a, s.b, s.value, true);
+                break;
+            case K::Touch:
+                touch(s.finger, toPhase(s.phase), s.a);
+                break;
+            case K::Wheel:
+                scroll(s.value);
+                break;
+            case K::Move:
+                moveMouse(s.a);
+                break;
+            case K::Text:
+                typeText(s.name);
+                break;
         }
     }
 }
@@ -526,7 +562,8 @@ void Input::stepGestures(double now) {
         const int step = g.step++;
         if (step == 0) {
             g.started = now;
-            if (g.finger) finger(g, TouchPhase::Began, g.from);
+            if (g.finger)
+                finger(g, TouchPhase::Began, g.from);
             else {
                 warpMouse(g.from);
                 mouseButton(MouseButton::Left, true);
@@ -534,14 +571,19 @@ void Input::stepGestures(double now) {
             continue;
         }
         if (g.kind == Gesture::Kind::Drag) {
-            const double f = g.seconds > 0 ? std::clamp((now - g.started) / g.seconds, 0.0, 1.0) : 1.0;
+            const double f =
+                g.seconds > 0 ? std::clamp((now - g.started) / g.seconds, 0.0, 1.0) : 1.0;
             const glm::vec2 at = g.from + (g.to - g.from) * static_cast<float>(f);
-            if (g.finger) finger(g, TouchPhase::Moved, at);
-            else moveMouse(at);
+            if (g.finger)
+                finger(g, TouchPhase::Moved, at);
+            else
+                moveMouse(at);
             if (f < 1.0) continue;
         }
-        if (g.finger) finger(g, TouchPhase::Ended, g.to);
-        else mouseButton(MouseButton::Left, false);
+        if (g.finger)
+            finger(g, TouchPhase::Ended, g.to);
+        else
+            mouseButton(MouseButton::Left, false);
         g.step = -1;  // done
     }
     std::erase_if(gestures_, [](const Gesture& g) { return g.step < 0; });
@@ -583,10 +625,10 @@ void Input::pollSdl(World& world) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (ev.button.which == SDL_TOUCH_MOUSEID) continue;
-                const int b = ev.button.button == SDL_BUTTON_LEFT    ? 0
-                              : ev.button.button == SDL_BUTTON_RIGHT ? 1
+                const int b = ev.button.button == SDL_BUTTON_LEFT     ? 0
+                              : ev.button.button == SDL_BUTTON_RIGHT  ? 1
                               : ev.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                       : -1;
+                                                                      : -1;
                 if (b < 0) continue;
                 Raw at;
                 at.kind = Raw::Kind::MouseMove;
@@ -599,7 +641,8 @@ void Input::pollSdl(World& world) {
             }
             case SDL_MOUSEWHEEL:
                 e.kind = Raw::Kind::Wheel;
-                e.value = static_cast<float>(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
+                e.value = static_cast<float>(
+                    ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -635,11 +678,13 @@ void Input::computeOutputs() {
         return v;
     };
     for (auto& a : axisConfigs_) {
-        const float target = (held(a.positiveKeys) ? 1.0f : 0.0f) - (held(a.negativeKeys) ? 1.0f : 0.0f);
+        const float target =
+            (held(a.positiveKeys) ? 1.0f : 0.0f) - (held(a.negativeKeys) ? 1.0f : 0.0f);
         float& smooth = keyAxisSmooth_[a.name];
         if (target != 0 && smooth * target < 0) smooth = 0;  // reversing snaps through zero
         const float stepBy = a.keySpeed * static_cast<float>(dt_);
-        smooth = smooth < target ? std::min(target, smooth + stepBy) : std::max(target, smooth - stepBy);
+        smooth =
+            smooth < target ? std::min(target, smooth + stepBy) : std::max(target, smooth - stepBy);
         float mouse = 0;
         if (a.mouse == AxisConfig::Mouse::X && mouseLooks) mouse = mouseDelta_.x * a.mouseScale;
         if (a.mouse == AxisConfig::Mouse::Y && mouseLooks) mouse = -mouseDelta_.y * a.mouseScale;
@@ -686,7 +731,8 @@ void Input::frameBegin(World& world) {
     if (frame_ == 0) {
         // Controls and canvases enabled before this service joined the world have not met it.
         for (auto* c : world.findObjectsOfType<Component>())
-            if (auto* client = dynamic_cast<InputClient*>(c); client && c->isActiveAndEnabled()) client->connect(*this);
+            if (auto* client = dynamic_cast<InputClient*>(c); client && c->isActiveAndEnabled())
+                client->connect(*this);
     }
     ++frame_;
     now_ = world.time().unscaledTime;
@@ -707,7 +753,9 @@ void Input::frameBegin(World& world) {
     wheel_ = 0;
     fedAxes_.clear();
     mouseHeldThisFrame_ = captures_.count(kMousePointer) != 0;
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};

@@ -69,7 +69,7 @@ enum class MouseLook {
 };
 
 class Input : public System {
-public:
+  public:
     enum class Backend { Sdl, Headless };
     explicit Input(Log& log, Backend backend = Backend::Headless);
     ~Input() override;  // detaches
@@ -83,8 +83,8 @@ public:
     void detach();
 
     // --- Reading, by name (game code) -------------------------------------------------------
-    float getAxis(std::string_view name) const;     // smoothed for keys
-    float getAxisRaw(std::string_view name) const;  // keys give -1, 0, 1
+    float getAxis(std::string_view name) const;       // smoothed for keys
+    float getAxisRaw(std::string_view name) const;    // keys give -1, 0, 1
     bool getButton(std::string_view name) const;      // held
     bool getButtonDown(std::string_view name) const;  // went down this frame
     bool getButtonUp(std::string_view name) const;    // went up this frame
@@ -124,17 +124,17 @@ public:
     // Each takes effect at the next frame. Pixels are top-left origin.
     void pressKey(std::string_view key) { queueKey(key, true); }
     void releaseKey(std::string_view key) { queueKey(key, false); }
-    void pressButton(std::string_view name);   // held until released
+    void pressButton(std::string_view name);  // held until released
     void releaseButton(std::string_view name);
     void setAxis(std::string_view name, float value);  // held until set again (0 to let go)
-    void moveMouse(glm::vec2 to);                  // motion, with a delta
-    void warpMouse(glm::vec2 to);                  // jump, no delta
+    void moveMouse(glm::vec2 to);                      // motion, with a delta
+    void warpMouse(glm::vec2 to);                      // jump, no delta
     void mouseButton(MouseButton b, bool down);
-    void click(glm::vec2 at);                          // press now, release next frame
+    void click(glm::vec2 at);  // press now, release next frame
     void drag(glm::vec2 from, glm::vec2 to, double seconds, bool finger = false);
     void scroll(float notches);
     void touch(int finger, TouchPhase phase, glm::vec2 at);  // Began / Moved / Ended
-    void tap(glm::vec2 at);                                   // a finger down, up next frame
+    void tap(glm::vec2 at);                                  // a finger down, up next frame
     void typeText(std::string_view text);
     // Play a script: its lines become due at their times (seconds of run time).
     void play(const ScriptedInput& script);
@@ -154,7 +154,7 @@ public:
     std::vector<VirtualControl*> controls() const;  // live ones, in registration order
     bool pointerCaptured(int pointerId) const { return captures_.count(pointerId) != 0; }
     // Controls write their outputs here during frameBegin.
-    void feedAxis(std::string_view name, float value);   // added to this frame's value
+    void feedAxis(std::string_view name, float value);  // added to this frame's value
     void feedButton(std::string_view name, bool held);  // held this frame if any feed holds
     void feedKey(std::string_view key);                 // a key press this frame (down and up)
     void declareAxis(std::string_view name, bool lookScaled = false);  // a control's output name
@@ -165,13 +165,23 @@ public:
     const Screen& screen() const { return screen_; }
     std::uint64_t frame() const { return frame_; }
 
-private:
+  private:
     struct KeyState {
         bool held = false;
         int downs = 0, ups = 0;
     };
     struct Raw {
-        enum class Kind { Key, MouseButton, MouseMove, MouseWarp, Wheel, Finger, Text, Axis, Button };
+        enum class Kind {
+            Key,
+            MouseButton,
+            MouseMove,
+            MouseWarp,
+            Wheel,
+            Finger,
+            Text,
+            Axis,
+            Button
+        };
         Kind kind = Kind::Key;
         std::string name;
         bool down = false;
@@ -231,7 +241,7 @@ private:
     glm::vec2 mouse_{0}, mouseDelta_{0};
     KeyState mouseBtn_[3];
     bool mouseTaken_[3] = {false, false, false};  // the current press went to an on-screen element
-    bool mouseHeldThisFrame_ = false;             // an on-screen element held the mouse at some point
+    bool mouseHeldThisFrame_ = false;  // an on-screen element held the mouse at some point
     float wheel_ = 0;
 
     std::vector<Touch> touches_;

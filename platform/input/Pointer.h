@@ -23,7 +23,7 @@ struct Rect {
 
 struct PointerEvent {
     enum class Phase { Down, Move, Up, Cancel };
-    int pointerId = 0;     // finger id (0, 1, ...) or kMousePointer
+    int pointerId = 0;  // finger id (0, 1, ...) or kMousePointer
     Phase phase = Phase::Down;
     glm::vec2 position{0};  // pixels, top-left origin
     glm::vec2 delta{0};     // since the previous event of this pointer
@@ -33,7 +33,7 @@ struct PointerEvent {
 inline constexpr int kMousePointer = -1;
 
 class PointerTarget {
-public:
+  public:
     virtual ~PointerTarget() = default;
     // Targets are asked highest order first; equal orders, the later registered first.
     virtual int pointerOrder() const = 0;
@@ -48,7 +48,7 @@ public:
 // also connects those enabled before it joined the world, at its first frame.
 class Input;
 class InputClient {
-public:
+  public:
     virtual ~InputClient() = default;
     virtual void connect(Input& input) = 0;  // idempotent
 };

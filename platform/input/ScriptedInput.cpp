@@ -51,18 +51,23 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, const s
     };
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         auto w = splitWords(line);
         if (w.empty()) continue;
-        if (w.size() < 2) return fail("expected '<time> <event> ...', got '" + join(w, 0, w.size()) + "'");
+        if (w.size() < 2)
+            return fail("expected '<time> <event> ...', got '" + join(w, 0, w.size()) + "'");
 
         ScriptEvent e;
         e.line = lineNo;
-        if (!toNumber(w[0], e.time) || e.time < 0) return fail("time '" + w[0] + "' is not a number of seconds >= 0");
-        if (e.time < lastTime) return fail("time " + w[0] + " is earlier than the line before; keep lines in time order");
+        if (!toNumber(w[0], e.time) || e.time < 0)
+            return fail("time '" + w[0] + "' is not a number of seconds >= 0");
+        if (e.time < lastTime)
+            return fail("time " + w[0] +
+                        " is earlier than the line before; keep lines in time order");
         lastTime = e.time;
         const std::string& kind = w[1];
 
@@ -81,7 +86,8 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, const s
             e.name = join(w, 2, w.size() - 1);
             e.down = w.back() == "down";
         } else if (kind == "axis") {
-            if (w.size() < 4 || !toNumber(w.back(), v[0])) return fail("expected '<time> axis <name> <value>'");
+            if (w.size() < 4 || !toNumber(w.back(), v[0]))
+                return fail("expected '<time> axis <name> <value>'");
             e.kind = ScriptEvent::Kind::Axis;
             e.name = join(w, 2, w.size() - 1);
             e.value = static_cast<float>(v[0]);
@@ -118,7 +124,8 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, const s
             e.name = join(w, 2, w.size());
         } else {
             return fail("unknown event '" + kind +
-                        "' (expected key, button, axis, click, drag, touchdrag, touch, tap, wheel, move or text)");
+                        "' (expected key, button, axis, click, drag, touchdrag, touch, tap, wheel, "
+                        "move or text)");
         }
         script.events_.push_back(std::move(e));
     }

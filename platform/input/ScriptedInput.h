@@ -31,7 +31,7 @@ struct ScriptEvent {
     Kind kind = Kind::Key;
     std::string name;  // key, button or axis name; text
     bool down = false;
-    float value = 0;   // axis value, wheel notches, drag seconds
+    float value = 0;  // axis value, wheel notches, drag seconds
     glm::vec2 a{0}, b{0};
     int finger = 0;
     int phase = 0;  // touch: 0 down, 1 move, 2 up
@@ -39,7 +39,7 @@ struct ScriptEvent {
 };
 
 class ScriptedInput {
-public:
+  public:
     // The events of a script, or nullopt with "source:line: what is wrong" in *error.
     static std::optional<ScriptedInput> parse(std::string_view text, const std::string& source,
                                               std::string* error);
@@ -47,7 +47,7 @@ public:
 
     const std::vector<ScriptEvent>& events() const { return events_; }
 
-private:
+  private:
     std::vector<ScriptEvent> events_;
 };
 

@@ -48,7 +48,8 @@ float NavMeshAgent::remainingDistance() const {
     if (pathPending_) return std::numeric_limits<float>::infinity();
     if (!hasPath_ || corner_ >= corners_.size()) return 0;
     float d = glm::distance(meshPosition_, corners_[corner_]);
-    for (size_t i = corner_ + 1; i < corners_.size(); ++i) d += glm::distance(corners_[i - 1], corners_[i]);
+    for (size_t i = corner_ + 1; i < corners_.size(); ++i)
+        d += glm::distance(corners_[i - 1], corners_[i]);
     return d;
 }
 

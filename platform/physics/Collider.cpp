@@ -12,18 +12,24 @@
 namespace platform {
 
 namespace {
-PhysicsWorld* physicsOf(const Component& c) { return c.world().service<PhysicsWorld>(); }
+PhysicsWorld* physicsOf(const Component& c) {
+    return c.world().service<PhysicsWorld>();
+}
 
-glm::vec3 absScale(const glm::vec3& s) { return glm::abs(s); }
+glm::vec3 absScale(const glm::vec3& s) {
+    return glm::abs(s);
+}
 
 // The eight corners of a box as 12 triangles.
-void boxTriangles(const glm::vec3& c, const glm::vec3& half, std::vector<glm::vec3>& v, std::vector<int>& idx) {
+void boxTriangles(const glm::vec3& c, const glm::vec3& half, std::vector<glm::vec3>& v,
+                  std::vector<int>& idx) {
     const int base = static_cast<int>(v.size());
     for (int i = 0; i < 8; ++i)
         v.push_back(c + half * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
     // Faces wound counter-clockwise seen from outside.
-    static const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                                     {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    static const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6},
+                                     {0, 1, 4}, {1, 5, 4}, {2, 6, 3}, {3, 6, 7},
+                                     {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
     for (auto& f : faces)
         for (int k : f) idx.push_back(base + k);
 }
@@ -63,11 +69,13 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::appendWorldTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const {
+void Collider::appendWorldTriangles(std::vector<glm::vec3>& vertices,
+                                    std::vector<int>& indices) const {
     const size_t first = vertices.size();
     localTriangles_(vertices, indices);
     const glm::mat4& m = gameObject().transform().localToWorld();
-    for (size_t i = first; i < vertices.size(); ++i) vertices[i] = glm::vec3(m * glm::vec4(vertices[i], 1));
+    for (size_t i = first; i < vertices.size(); ++i)
+        vertices[i] = glm::vec3(m * glm::vec4(vertices[i], 1));
 }
 
 // --- Box ----------------------------------------------------------------------------------
@@ -131,9 +139,12 @@ ShapeBuild CapsuleCollider::buildShape_(const glm::vec3& scale) const {
     float h = std::max(height_ * s[axis], 2 * r);
     float cyl = h - 2 * r;  // the straight part between the two cap centres
     btCollisionShape* shape = nullptr;
-    if (axis == 0) shape = new btCapsuleShapeX(r, cyl);
-    else if (axis == 2) shape = new btCapsuleShapeZ(r, cyl);
-    else shape = new btCapsuleShape(r, cyl);
+    if (axis == 0)
+        shape = new btCapsuleShapeX(r, cyl);
+    else if (axis == 2)
+        shape = new btCapsuleShapeZ(r, cyl);
+    else
+        shape = new btCapsuleShape(r, cyl);
     return {std::unique_ptr<btCollisionShape>(shape), nullptr};
 }
 
@@ -150,8 +161,8 @@ void MeshCollider::setTriangles(std::vector<glm::vec3> vertices, std::vector<int
     for (int i : indices)
         if (i < 0 || i >= static_cast<int>(vertices.size())) {
             world().log().error("MeshCollider on " + gameObject().path() + ": triangle index " +
-                                std::to_string(i) + " is outside its " + std::to_string(vertices.size()) +
-                                " vertices; mesh ignored");
+                                std::to_string(i) + " is outside its " +
+                                std::to_string(vertices.size()) + " vertices; mesh ignored");
             vertices.clear();
             indices.clear();
             break;
@@ -178,7 +189,8 @@ ShapeBuild MeshCollider::buildShape_(const glm::vec3& scale) const {
     if (vertices_.empty() || (indices_.empty() && !convex_)) return {};
     if (convex_) {
         auto* hull = new btConvexHullShape();
-        for (auto& p : vertices_) hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
+        for (auto& p : vertices_)
+            hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
         hull->recalcLocalAabb();
         return {std::unique_ptr<btCollisionShape>(hull), nullptr};
     }
@@ -191,8 +203,9 @@ ShapeBuild MeshCollider::buildShape_(const glm::vec3& scale) const {
     }
     data->indices = indices_;
     data->array = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(data->indices.size() / 3), data->indices.data(), static_cast<int>(3 * sizeof(int)),
-        static_cast<int>(vertices_.size()), data->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+        static_cast<int>(data->indices.size() / 3), data->indices.data(),
+        static_cast<int>(3 * sizeof(int)), static_cast<int>(vertices_.size()),
+        data->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
     auto* shape = new btBvhTriangleMeshShape(data->array.get(), true);
     return {std::unique_ptr<btCollisionShape>(shape), data};
 }

@@ -29,7 +29,7 @@ struct ShapeBuild {
 };
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger() const { return isTrigger_; }
     void setIsTrigger(bool on);
     const glm::vec3& center() const { return center_; }
@@ -46,15 +46,17 @@ public:
     // Physics internals.
     virtual ShapeBuild buildShape_(const glm::vec3& scale) const = 0;
     // Local-space triangles of the unscaled shape, centre included.
-    virtual void localTriangles_(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const = 0;
+    virtual void localTriangles_(std::vector<glm::vec3>& vertices,
+                                 std::vector<int>& indices) const = 0;
     void onEnable() override;
     void onDisable() override;
     bool registered_ = false;
     std::uint64_t id_ = 0;
 
-protected:
+  protected:
     void changed_();  // a setting changed: rebuild this object's bodies before the next step
-    template <class T> static void describeCollider(ClassBuilder<T>& b) {
+    template <class T>
+    static void describeCollider(ClassBuilder<T>& b) {
         b.template field<bool>("isTrigger", &Collider::isTrigger_);
         b.template field<glm::vec3>("center", &Collider::center_);
     }
@@ -65,7 +67,7 @@ protected:
 
 class BoxCollider : public Collider {
     KV_COMPONENT(BoxCollider)
-public:
+  public:
     static void describe(ClassBuilder<BoxCollider>& b) {
         describeCollider(b);
         b.field("size", &BoxCollider::size_);
@@ -76,13 +78,13 @@ public:
     ShapeBuild buildShape_(const glm::vec3& scale) const override;
     void localTriangles_(std::vector<glm::vec3>& v, std::vector<int>& i) const override;
 
-private:
+  private:
     glm::vec3 size_{1};
 };
 
 class SphereCollider : public Collider {
     KV_COMPONENT(SphereCollider)
-public:
+  public:
     static void describe(ClassBuilder<SphereCollider>& b) {
         describeCollider(b);
         b.field("radius", &SphereCollider::radius_);
@@ -93,14 +95,14 @@ public:
     ShapeBuild buildShape_(const glm::vec3& scale) const override;
     void localTriangles_(std::vector<glm::vec3>& v, std::vector<int>& i) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
 // A capsule along one local axis (0 = X, 1 = Y, 2 = Z); height is the total, caps included.
 class CapsuleCollider : public Collider {
     KV_COMPONENT(CapsuleCollider)
-public:
+  public:
     static void describe(ClassBuilder<CapsuleCollider>& b) {
         describeCollider(b);
         b.field("radius", &CapsuleCollider::radius_);
@@ -117,7 +119,7 @@ public:
     ShapeBuild buildShape_(const glm::vec3& scale) const override;
     void localTriangles_(std::vector<glm::vec3>& v, std::vector<int>& i) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;
@@ -127,7 +129,7 @@ private:
 // simulation; on a dynamic body set convex, and the hull of the vertices is used.
 class MeshCollider : public Collider {
     KV_COMPONENT(MeshCollider)
-public:
+  public:
     static void describe(ClassBuilder<MeshCollider>& b) {
         describeCollider(b);
         b.field("mesh", &MeshCollider::mesh_);
@@ -144,7 +146,7 @@ public:
     ShapeBuild buildShape_(const glm::vec3& scale) const override;
     void localTriangles_(std::vector<glm::vec3>& v, std::vector<int>& i) const override;
 
-private:
+  private:
     MeshRef mesh_;
     bool convex_ = false;
     std::vector<glm::vec3> vertices_;

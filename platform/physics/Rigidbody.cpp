@@ -10,8 +10,12 @@
 namespace platform {
 
 namespace {
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 bt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 gl(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 }  // namespace
 
 void Rigidbody::onEnable() {
@@ -72,7 +76,9 @@ void Rigidbody::setFreezeRotation(bool on) {
     freezeRotation_ = on;
     changed_();
 }
-void Rigidbody::setCollisionDetection(CollisionDetection mode) { collisionDetection_ = mode; }
+void Rigidbody::setCollisionDetection(CollisionDetection mode) {
+    collisionDetection_ = mode;
+}
 
 glm::vec3 Rigidbody::velocity() const {
     if (btRigidBody* b = ensureBody()) return gl(b->getLinearVelocity());
@@ -106,15 +112,25 @@ void Rigidbody::addForce(const glm::vec3& f, ForceMode mode) {
     btRigidBody* b = ensureBody();
     if (isKinematic_) return;
     if (!b) {  // no simulation: impulses still change the kept velocity
-        if (mode == ForceMode::Impulse) velocity_ += f / mass_;
-        else if (mode == ForceMode::VelocityChange) velocity_ += f;
+        if (mode == ForceMode::Impulse)
+            velocity_ += f / mass_;
+        else if (mode == ForceMode::VelocityChange)
+            velocity_ += f;
         return;
     }
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(bt(f)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(bt(f * mass_)); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(bt(f)); break;
-        case ForceMode::VelocityChange: b->applyCentralImpulse(bt(f * mass_)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(bt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(bt(f * mass_));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(bt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b->applyCentralImpulse(bt(f * mass_));
+            break;
     }
     b->activate(true);
     bodyChanged_();
@@ -130,25 +146,31 @@ void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
         btMatrix3x3 I = invI.determinant() != 0 ? invI.inverse() : btMatrix3x3::getIdentity();
         v = I * v;
     }
-    if (mode == ForceMode::Force || mode == ForceMode::Acceleration) b->applyTorque(v);
-    else b->applyTorqueImpulse(v);
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+        b->applyTorque(v);
+    else
+        b->applyTorqueImpulse(v);
     b->activate(true);
     bodyChanged_();
 }
 
-void Rigidbody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoint, ForceMode mode) {
+void Rigidbody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoint,
+                                   ForceMode mode) {
     btRigidBody* b = ensureBody();
     if (!b || isKinematic_) return;
     const btVector3 rel = bt(worldPoint) - b->getCenterOfMassPosition();
     btVector3 v = bt(f);
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) v *= mass_;
-    if (mode == ForceMode::Force || mode == ForceMode::Acceleration) b->applyForce(v, rel);
-    else b->applyImpulse(v, rel);
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+        b->applyForce(v, rel);
+    else
+        b->applyImpulse(v, rel);
     b->activate(true);
     bodyChanged_();
 }
 
-void Rigidbody::addExplosionForce(float force, const glm::vec3& center, float radius, float upwards, ForceMode mode) {
+void Rigidbody::addExplosionForce(float force, const glm::vec3& center, float radius, float upwards,
+                                  ForceMode mode) {
     btRigidBody* b = ensureBody();
     if (!b || isKinematic_) return;
     const glm::vec3 at = gl(b->getCenterOfMassPosition());
@@ -161,8 +183,12 @@ void Rigidbody::addExplosionForce(float force, const glm::vec3& center, float ra
     addForce(d * force * falloff, mode);
 }
 
-void Rigidbody::movePosition(const glm::vec3& p) { transform().setPosition(p); }
-void Rigidbody::moveRotation(const glm::quat& q) { transform().setRotation(q); }
+void Rigidbody::movePosition(const glm::vec3& p) {
+    transform().setPosition(p);
+}
+void Rigidbody::moveRotation(const glm::quat& q) {
+    transform().setRotation(q);
+}
 
 bool Rigidbody::isSleeping() const {
     btRigidBody* b = ensureBody();

@@ -20,7 +20,7 @@ struct EnumNames<CollisionDetection> {
 
 class Rigidbody : public Component {
     KV_COMPONENT(Rigidbody)
-public:
+  public:
     static void describe(ClassBuilder<Rigidbody>& b) {
         b.field("mass", &Rigidbody::mass_);
         b.field("drag", &Rigidbody::drag_);
@@ -52,7 +52,8 @@ public:
     void setAngularVelocity(const glm::vec3& w);
     void addForce(const glm::vec3& f, ForceMode mode = ForceMode::Force);
     void addTorque(const glm::vec3& t, ForceMode mode = ForceMode::Force);
-    void addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoint, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
     // A push away from `center` that fades to nothing at `radius`; `upwards` lifts the push
     // point below the centre by that many metres, throwing bodies up.
     void addExplosionForce(float force, const glm::vec3& center, float radius, float upwards = 0,
@@ -72,7 +73,7 @@ public:
     std::uint64_t id_ = 0;
     glm::vec3 velocity_{0}, angularVelocity_{0};  // kept while there is no body
 
-private:
+  private:
     void changed_();
     void bodyChanged_();  // a call changed the simulated body: the world reads it again
     btRigidBody* ensureBody() const;

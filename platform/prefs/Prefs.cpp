@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <bit>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -47,15 +47,20 @@ std::string floatText(float f) {
     return std::string(buf, r.ptr);
 }
 
-std::string pathText(const std::filesystem::path& p) { return p.string(); }
+std::string pathText(const std::filesystem::path& p) {
+    return p.string();
+}
 
 }  // namespace
 
 const char* typeName(Prefs::Type type) {
     switch (type) {
-        case Prefs::Type::Int: return "int";
-        case Prefs::Type::Float: return "float";
-        case Prefs::Type::String: return "string";
+        case Prefs::Type::Int:
+            return "int";
+        case Prefs::Type::Float:
+            return "float";
+        case Prefs::Type::String:
+            return "string";
     }
     return "?";
 }
@@ -86,7 +91,8 @@ struct PrefsOpener {
         }
         {
             Stmt st;
-            int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &st.s, nullptr);
+            int rc =
+                sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &st.s, nullptr);
             if (rc == SQLITE_OK) rc = sqlite3_step(st.s);
             if (rc != SQLITE_ROW) return fail(rc, "cannot be read");
             objects = sqlite3_column_int(st.s, 0);
@@ -114,7 +120,8 @@ struct PrefsOpener {
             switch (sqlite3_column_int(st.s, 1)) {
                 case 0: {
                     auto v = sqlite3_column_int64(st.s, 2);
-                    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+                    if (v < std::numeric_limits<std::int32_t>::min() ||
+                        v > std::numeric_limits<std::int32_t>::max())
                         continue;
                     p.table_[key] = static_cast<std::int32_t>(v);
                     break;
@@ -127,10 +134,12 @@ struct PrefsOpener {
                     break;
                 case 2: {
                     auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 2));
-                    p.table_[key] = std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st.s, 2)));
+                    p.table_[key] =
+                        std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st.s, 2)));
                     break;
                 }
-                default: break;  // a type this build does not know: leave it in the file, unread
+                default:
+                    break;  // a type this build does not know: leave it in the file, unread
             }
         }
         if (rc != SQLITE_DONE) return fail(rc, "cannot be read");
@@ -143,7 +152,9 @@ struct PrefsOpener {
         // so a crash here leaves an empty file, which the next open creates afresh.
         bool ok = exec(db, "PRAGMA journal_mode=WAL") && exec(db, "PRAGMA synchronous=FULL") &&
                   exec(db, "BEGIN IMMEDIATE") &&
-                  exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID") &&
+                  exec(db,
+                       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                       "value) WITHOUT ROWID") &&
                   exec(db, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str()) &&
                   exec(db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str()) &&
                   exec(db, "COMMIT");
@@ -151,14 +162,16 @@ struct PrefsOpener {
             int rc = sqlite3_extended_errcode(db);
             std::string why = sqliteError(db, rc);
             exec(db, "ROLLBACK");
-            return {isDamage(rc) ? Verdict::Damaged : Verdict::Unreachable, "cannot be created (" + why + ")"};
+            return {isDamage(rc) ? Verdict::Damaged : Verdict::Unreachable,
+                    "cannot be created (" + why + ")"};
         }
         return {};
     }
 
     Probe fail(int rc, const std::string& what, bool damagedByDefault = false) {
         bool damaged = damagedByDefault || isDamage(rc);
-        return {damaged ? Verdict::Damaged : Verdict::Unreachable, what + " (" + sqliteError(p.db_, rc) + ")"};
+        return {damaged ? Verdict::Damaged : Verdict::Unreachable,
+                what + " (" + sqliteError(p.db_, rc) + ")"};
     }
 
     // Bytes that are not an SQLite file never reach SQLite: it would delete the -wal and
@@ -167,11 +180,14 @@ struct PrefsOpener {
         std::error_code ec;
         auto status = std::filesystem::status(p.file_, ec);
         if (!std::filesystem::exists(status)) return {};
-        if (!std::filesystem::is_regular_file(status)) return {Verdict::Unreachable, "is not a file"};
+        if (!std::filesystem::is_regular_file(status))
+            return {Verdict::Unreachable, "is not a file"};
         if (std::filesystem::file_size(p.file_, ec) == 0) return {};
         char head[16] = {};
         std::FILE* f = std::fopen(p.file_.c_str(), "rb");
-        if (!f) return {Verdict::Unreachable, "cannot be read (" + std::generic_category().message(errno) + ")"};
+        if (!f)
+            return {Verdict::Unreachable,
+                    "cannot be read (" + std::generic_category().message(errno) + ")"};
         size_t n = std::fread(head, 1, sizeof head, f);
         std::fclose(f);
         if (n != sizeof head || std::memcmp(head, "SQLite format 3", sizeof head) != 0)
@@ -181,7 +197,8 @@ struct PrefsOpener {
 
     Probe openAndLoad() {
         if (Probe h = checkHeader(); h.verdict != Verdict::Ok) return h;
-        int rc = sqlite3_open_v2(p.file_.c_str(), &p.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(p.file_.c_str(), &p.db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             Probe r = fail(rc, "cannot be opened");
             p.closeDb();
@@ -233,18 +250,20 @@ struct PrefsOpener {
 
     void run() {
         std::error_code ec;
-        if (p.file_.has_parent_path()) std::filesystem::create_directories(p.file_.parent_path(), ec);
+        if (p.file_.has_parent_path())
+            std::filesystem::create_directories(p.file_.parent_path(), ec);
         Probe r = openAndLoad();
         if (r.verdict == Verdict::Damaged) {
             auto aside = asideName();
             std::string why;
             if (!moveAside(aside, why)) {
-                p.log_->error("profile store: " + pathText(p.file_) + " " + r.reason + " and could not be moved to " +
-                              pathText(aside) + " (" + why + "); progress this run will not be saved");
+                p.log_->error("profile store: " + pathText(p.file_) + " " + r.reason +
+                              " and could not be moved to " + pathText(aside) + " (" + why +
+                              "); progress this run will not be saved");
                 return;
             }
-            p.log_->error("profile store: " + pathText(p.file_) + " " + r.reason + "; moved it to " + pathText(aside) +
-                          " and started a fresh profile");
+            p.log_->error("profile store: " + pathText(p.file_) + " " + r.reason +
+                          "; moved it to " + pathText(aside) + " and started a fresh profile");
             r = openAndLoad();
         }
         if (r.verdict != Verdict::Ok)
@@ -262,7 +281,9 @@ std::unique_ptr<Prefs> Prefs::open(const std::filesystem::path& file, Log& log) 
     return p;
 }
 
-std::unique_ptr<Prefs> Prefs::inMemory() { return std::unique_ptr<Prefs>(new Prefs()); }
+std::unique_ptr<Prefs> Prefs::inMemory() {
+    return std::unique_ptr<Prefs>(new Prefs());
+}
 
 Prefs::~Prefs() {
     save();
@@ -270,12 +291,13 @@ Prefs::~Prefs() {
 }
 
 bool Prefs::prepareStatements() {
-    return sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
-                              SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &erase_,
-                              nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &eraseAll_, nullptr) ==
-               SQLITE_OK;
+    return sqlite3_prepare_v3(db_,
+                              "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
+                              -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1,
+                              SQLITE_PREPARE_PERSISTENT, &erase_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &eraseAll_,
+                              nullptr) == SQLITE_OK;
 }
 
 void Prefs::closeDb() {
@@ -310,7 +332,9 @@ std::string Prefs::getString(std::string_view key, std::string_view def) const {
     return std::string(def);
 }
 
-bool Prefs::hasKey(std::string_view key) const { return table_.find(key) != table_.end(); }
+bool Prefs::hasKey(std::string_view key) const {
+    return table_.find(key) != table_.end();
+}
 
 std::optional<Prefs::Type> Prefs::typeOf(std::string_view key) const {
     auto it = table_.find(key);
@@ -327,7 +351,8 @@ void Prefs::put(std::string_view key, Stored value) {
         bool same = it->second.index() == value.index();
         if (same) {
             if (auto* f = std::get_if<float>(&value))
-                same = std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(it->second));
+                same = std::bit_cast<std::uint32_t>(*f) ==
+                       std::bit_cast<std::uint32_t>(std::get<float>(it->second));
             else
                 same = it->second == value;
         }
@@ -339,9 +364,15 @@ void Prefs::put(std::string_view key, Stored value) {
     dirtyKeys_.insert(it->first);
 }
 
-void Prefs::setInt(std::string_view key, int value) { put(key, static_cast<std::int32_t>(value)); }
-void Prefs::setFloat(std::string_view key, float value) { put(key, value); }
-void Prefs::setString(std::string_view key, std::string_view value) { put(key, std::string(value)); }
+void Prefs::setInt(std::string_view key, int value) {
+    put(key, static_cast<std::int32_t>(value));
+}
+void Prefs::setFloat(std::string_view key, float value) {
+    put(key, value);
+}
+void Prefs::setString(std::string_view key, std::string_view value) {
+    put(key, std::string(value));
+}
 
 void Prefs::deleteKey(std::string_view key) {
     auto it = table_.find(key);
@@ -358,7 +389,9 @@ void Prefs::deleteAll() {
 
 // --- Commits -----------------------------------------------------------------------------
 
-void Prefs::save() { commitIfDirty(); }
+void Prefs::save() {
+    commitIfDirty();
+}
 
 void Prefs::commitIfDirty() {
     if (!dirty()) return;
@@ -396,9 +429,13 @@ bool Prefs::commit() {
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::int32_t>) sqlite3_bind_int(upsert_, 3, v);
-                else if constexpr (std::is_same_v<V, float>) sqlite3_bind_double(upsert_, 3, v);
-                else sqlite3_bind_text(upsert_, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+                if constexpr (std::is_same_v<V, std::int32_t>)
+                    sqlite3_bind_int(upsert_, 3, v);
+                else if constexpr (std::is_same_v<V, float>)
+                    sqlite3_bind_double(upsert_, 3, v);
+                else
+                    sqlite3_bind_text(upsert_, 3, v.data(), static_cast<int>(v.size()),
+                                      SQLITE_STATIC);
             },
             it->second);
         ok = step(upsert_);
@@ -408,7 +445,8 @@ bool Prefs::commit() {
     std::string why = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
     if (!commitFailing_ && log_)
-        log_->error("profile store: could not save to " + pathText(file_) + " (" + why + "); will retry");
+        log_->error("profile store: could not save to " + pathText(file_) + " (" + why +
+                    "); will retry");
     commitFailing_ = true;
     return false;
 }
@@ -418,9 +456,12 @@ std::vector<Prefs::Entry> Prefs::entries() const {
     out.reserve(table_.size());
     for (auto& [key, v] : table_) {
         Entry e{key, static_cast<Type>(v.index()), {}};
-        if (auto* i = std::get_if<std::int32_t>(&v)) e.value = std::to_string(*i);
-        else if (auto* f = std::get_if<float>(&v)) e.value = floatText(*f);
-        else e.value = std::get<std::string>(v);
+        if (auto* i = std::get_if<std::int32_t>(&v))
+            e.value = std::to_string(*i);
+        else if (auto* f = std::get_if<float>(&v))
+            e.value = floatText(*f);
+        else
+            e.value = std::get<std::string>(v);
         out.push_back(std::move(e));
     }
     return out;
@@ -430,7 +471,8 @@ std::vector<Prefs::Entry> Prefs::entries() const {
 
 std::optional<std::string> applySetOption(Prefs& prefs, std::string_view entry) {
     auto bad = [&](std::string why) {
-        return "--set \"" + std::string(entry) + "\": " + why + " (expected KEY=TYPE:VALUE, TYPE int, float or string)";
+        return "--set \"" + std::string(entry) + "\": " + why +
+               " (expected KEY=TYPE:VALUE, TYPE int, float or string)";
     };
     auto eq = entry.find('=');
     if (eq == std::string_view::npos) return bad("missing '='");

@@ -29,7 +29,7 @@ namespace platform {
 class Log;
 
 class Prefs {
-public:
+  public:
     enum class Type { Int, Float, String };
     struct Entry {
         std::string key;
@@ -76,7 +76,7 @@ public:
     // The file behind the store; empty for an in-memory one.
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     using Stored = std::variant<std::int32_t, float, std::string>;  // index == Type
 
     Prefs() = default;
@@ -87,8 +87,8 @@ private:
 
     std::map<std::string, Stored, std::less<>> table_;
     std::set<std::string, std::less<>> dirtyKeys_;  // written or deleted since the last commit
-    bool clearAll_ = false;                          // deleteAll since the last commit
-    bool commitFailing_ = false;                     // the last commit failed (already logged)
+    bool clearAll_ = false;                         // deleteAll since the last commit
+    bool commitFailing_ = false;                    // the last commit failed (already logged)
 
     std::filesystem::path file_;
     Log* log_ = nullptr;
@@ -105,13 +105,13 @@ const char* typeName(Prefs::Type type);  // "int", "float", "string"
 // Commits the profile at the end of every frame and after a scene change, and saves it when
 // the system goes away (quit). Register with World::addSystem; the store must outlive it.
 class PrefsSystem : public System {
-public:
+  public:
     explicit PrefsSystem(Prefs& prefs) : prefs_(prefs) {}
     ~PrefsSystem() override { prefs_.save(); }
     void frameEnd(World&) override { prefs_.commitIfDirty(); }
     void sceneChanged(World&) override { prefs_.commitIfDirty(); }
 
-private:
+  private:
     Prefs& prefs_;
 };
 

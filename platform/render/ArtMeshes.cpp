@@ -15,7 +15,8 @@ namespace {
 // buildings stand. Heights in metres.
 float hillHeight(float x, float z) {
     float h = 2.2f * std::sin(x * 0.021f + 0.7f) * std::cos(z * 0.017f - 0.4f) +
-              1.1f * std::sin(x * 0.047f - z * 0.031f + 1.9f) + 0.5f * std::cos(x * 0.093f + z * 0.081f);
+              1.1f * std::sin(x * 0.047f - z * 0.031f + 1.9f) +
+              0.5f * std::cos(x * 0.093f + z * 0.081f);
     float d = std::sqrt(x * x + z * z);
     float flat = std::clamp((d - 40.0f) / 60.0f, 0.0f, 1.0f);
     return h * flat;
@@ -36,12 +37,16 @@ Mesh terrain() {
     for (int z = 0; z <= cells; ++z)
         for (int x = 0; x <= cells; ++x) {
             auto& v = m.vertices[static_cast<size_t>(z * row + x)];
-            float hx = hillHeight(v.position.x + cell, v.position.z) - hillHeight(v.position.x - cell, v.position.z);
-            float hz = hillHeight(v.position.x, v.position.z + cell) - hillHeight(v.position.x, v.position.z - cell);
+            float hx = hillHeight(v.position.x + cell, v.position.z) -
+                       hillHeight(v.position.x - cell, v.position.z);
+            float hz = hillHeight(v.position.x, v.position.z + cell) -
+                       hillHeight(v.position.x, v.position.z - cell);
             v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
             float t = std::clamp(v.position.y / 4.0f + 0.5f, 0.0f, 1.0f);
-            float patch = 0.5f + 0.5f * std::sin(v.position.x * 0.13f) * std::cos(v.position.z * 0.11f);
-            v.color = packColor(0.34f + 0.08f * t + 0.04f * patch, 0.44f + 0.06f * t, 0.24f + 0.03f * patch);
+            float patch =
+                0.5f + 0.5f * std::sin(v.position.x * 0.13f) * std::cos(v.position.z * 0.11f);
+            v.color = packColor(0.34f + 0.08f * t + 0.04f * patch, 0.44f + 0.06f * t,
+                                0.24f + 0.03f * patch);
         }
     return b.build();
 }
@@ -63,10 +68,14 @@ void windows(MeshBuilder& b, float w, float h, float d, int floors) {
 Mesh building(float w, float h, float d, int floors) {
     MeshBuilder b;
     b.color(0.78f, 0.74f, 0.66f).place({0, h / 2, 0}).box({w, h, d});
-    b.color(0.6f, 0.56f, 0.5f).place({0, h + 0.25f, 0}).box({w + 0.3f, 0.5f, d + 0.3f});  // roof parapet
-    b.color(0.5f, 0.47f, 0.42f).place({0, 0.3f, 0}).box({w + 0.2f, 0.6f, d + 0.2f});      // plinth
+    b.color(0.6f, 0.56f, 0.5f)
+        .place({0, h + 0.25f, 0})
+        .box({w + 0.3f, 0.5f, d + 0.3f});  // roof parapet
+    b.color(0.5f, 0.47f, 0.42f).place({0, 0.3f, 0}).box({w + 0.2f, 0.6f, d + 0.2f});  // plinth
     windows(b, w, h, d, floors);
-    b.color(0.32f, 0.22f, 0.14f).place({w * 0.3f, 1.1f, d / 2 + 0.03f}).box({1.2f, 2.2f, 0.1f});  // door
+    b.color(0.32f, 0.22f, 0.14f)
+        .place({w * 0.3f, 1.1f, d / 2 + 0.03f})
+        .box({1.2f, 2.2f, 0.1f});  // door
     return b.build();
 }
 
@@ -99,15 +108,27 @@ Mesh barrel() {
     return b.build();
 }
 
-Mesh treeTrunk() { return MeshBuilder().color(0.4f, 0.29f, 0.18f).place({0, 2, 0}).cylinder(0.35f, 0.25f, 4, 8).build(); }
-Mesh pineCrown() { return MeshBuilder().color(0.2f, 0.38f, 0.2f).cylinder(2.2f, 0, 6, 12).build(); }
-Mesh roundCrown() { return MeshBuilder().color(0.3f, 0.46f, 0.22f).sphere(2.4f, 12, 6).build(); }
+Mesh treeTrunk() {
+    return MeshBuilder()
+        .color(0.4f, 0.29f, 0.18f)
+        .place({0, 2, 0})
+        .cylinder(0.35f, 0.25f, 4, 8)
+        .build();
+}
+Mesh pineCrown() {
+    return MeshBuilder().color(0.2f, 0.38f, 0.2f).cylinder(2.2f, 0, 6, 12).build();
+}
+Mesh roundCrown() {
+    return MeshBuilder().color(0.3f, 0.46f, 0.22f).sphere(2.4f, 12, 6).build();
+}
 
 Mesh tree(bool pine) {
     MeshBuilder b;
     b.append(treeTrunk());
-    if (pine) b.place({0, 6.5f, 0}).append(pineCrown());
-    else b.place({0, 5.6f, 0}).append(roundCrown());
+    if (pine)
+        b.place({0, 6.5f, 0}).append(pineCrown());
+    else
+        b.place({0, 5.6f, 0}).append(roundCrown());
     return b.build();
 }
 
@@ -124,7 +145,8 @@ Mesh watchtower() {
     }
     b.color(0.35f, 0.3f, 0.25f).place({0, 8.6f, 0}).cylinder(2.8f, 0, 1.2f, 4);  // roof
     for (float x : {-1.6f, 1.6f})
-        for (float z : {-1.6f, 1.6f}) b.color(0.45f, 0.33f, 0.2f).place({x, 7.3f, z}).box({0.12f, 1.8f, 0.12f});
+        for (float z : {-1.6f, 1.6f})
+            b.color(0.45f, 0.33f, 0.2f).place({x, 7.3f, z}).box({0.12f, 1.8f, 0.12f});
     return b.build();
 }
 
@@ -132,19 +154,27 @@ Mesh watchtower() {
 Mesh rifle() {
     MeshBuilder b;
     b.color(0.36f, 0.25f, 0.15f).place({0, -0.02f, 0.22f}).box({0.05f, 0.12f, 0.36f});  // stock
-    b.color(0.2f, 0.2f, 0.2f).place({0, 0.02f, -0.12f}).box({0.06f, 0.08f, 0.4f});       // receiver
-    b.place({0, 0.03f, -0.62f}, {90, 0, 0}).cylinder(0.012f, 0.012f, 0.62f, 6);              // barrel
-    b.color(0.1f, 0.1f, 0.1f).place({0, 0.1f, -0.12f}, {90, 0, 0}).cylinder(0.025f, 0.025f, 0.34f, 8);  // scope
-    b.place({0, -0.08f, -0.05f}).box({0.04f, 0.1f, 0.05f});                                      // magazine
+    b.color(0.2f, 0.2f, 0.2f).place({0, 0.02f, -0.12f}).box({0.06f, 0.08f, 0.4f});      // receiver
+    b.place({0, 0.03f, -0.62f}, {90, 0, 0}).cylinder(0.012f, 0.012f, 0.62f, 6);         // barrel
+    b.color(0.1f, 0.1f, 0.1f)
+        .place({0, 0.1f, -0.12f}, {90, 0, 0})
+        .cylinder(0.025f, 0.025f, 0.34f, 8);                 // scope
+    b.place({0, -0.08f, -0.05f}).box({0.04f, 0.1f, 0.05f});  // magazine
     return b.build();
 }
 
-Mesh wheel() { return MeshBuilder().color(0.12f, 0.12f, 0.12f).place({0, 0, 0}, {0, 0, 90}).cylinder(0.4f, 0.4f, 0.3f, 10).build(); }
+Mesh wheel() {
+    return MeshBuilder()
+        .color(0.12f, 0.12f, 0.12f)
+        .place({0, 0, 0}, {0, 0, 90})
+        .cylinder(0.4f, 0.4f, 0.3f, 10)
+        .build();
+}
 
 Mesh vehicle() {
     MeshBuilder b;
-    b.color(0.42f, 0.45f, 0.3f).place({0, 0.85f, 0}).box({2.0f, 0.7f, 4.2f});  // body
-    b.color(0.38f, 0.41f, 0.27f).place({0, 1.5f, 0.3f}).box({1.9f, 0.6f, 1.8f});  // cabin
+    b.color(0.42f, 0.45f, 0.3f).place({0, 0.85f, 0}).box({2.0f, 0.7f, 4.2f});       // body
+    b.color(0.38f, 0.41f, 0.27f).place({0, 1.5f, 0.3f}).box({1.9f, 0.6f, 1.8f});    // cabin
     b.color(0.2f, 0.26f, 0.3f).place({0, 1.5f, -0.61f}).box({1.7f, 0.45f, 0.04f});  // windscreen
     for (float x : {-1.0f, 1.0f})
         for (float z : {-1.4f, 1.4f}) b.place({x, 0.4f, z}).append(wheel());
@@ -165,10 +195,16 @@ Mesh truck() {
 // Helicopter body; the main rotor and tail rotor are their own meshes so that they can spin.
 Mesh helicopter() {
     MeshBuilder b;
-    b.color(0.3f, 0.36f, 0.28f).place({0, 1.6f, 0}, {0, 0, 0}, {1.0f, 0.9f, 1.5f}).sphere(1.2f, 12, 8);  // cabin
-    b.color(0.18f, 0.24f, 0.3f).place({0, 1.9f, -1.3f}, {0, 0, 0}, {1, 0.7f, 0.8f}).sphere(0.8f, 10, 6);   // canopy
-    b.color(0.3f, 0.36f, 0.28f).place({0, 1.8f, 3.2f}, {90, 0, 0}).cylinder(0.35f, 0.15f, 3.6f, 8);     // tail boom
-    b.place({0, 2.4f, 4.9f}).box({0.1f, 1.1f, 0.6f});                                                     // fin
+    b.color(0.3f, 0.36f, 0.28f)
+        .place({0, 1.6f, 0}, {0, 0, 0}, {1.0f, 0.9f, 1.5f})
+        .sphere(1.2f, 12, 8);  // cabin
+    b.color(0.18f, 0.24f, 0.3f)
+        .place({0, 1.9f, -1.3f}, {0, 0, 0}, {1, 0.7f, 0.8f})
+        .sphere(0.8f, 10, 6);  // canopy
+    b.color(0.3f, 0.36f, 0.28f)
+        .place({0, 1.8f, 3.2f}, {90, 0, 0})
+        .cylinder(0.35f, 0.15f, 3.6f, 8);              // tail boom
+    b.place({0, 2.4f, 4.9f}).box({0.1f, 1.1f, 0.6f});  // fin
     b.color(0.2f, 0.2f, 0.2f);
     for (float x : {-0.9f, 0.9f}) {  // skids
         b.place({x, 0.1f, 0}, {90, 0, 0}).cylinder(0.06f, 0.06f, 3.2f, 6);
@@ -200,7 +236,8 @@ Mesh tankHull() {
     b.color(0.16f, 0.16f, 0.15f);
     for (float x : {-1.55f, 1.55f}) {
         b.place({x, 0.5f, 0}).box({0.6f, 1.0f, 6.2f});  // tracks
-        for (int i = 0; i < 5; ++i) b.place({x * 1.02f, 0.45f, -2.4f + 1.2f * static_cast<float>(i)}).append(wheel());
+        for (int i = 0; i < 5; ++i)
+            b.place({x * 1.02f, 0.45f, -2.4f + 1.2f * static_cast<float>(i)}).append(wheel());
     }
     return b.build();
 }
@@ -236,8 +273,20 @@ Mesh dogHead() {
     for (float x : {-0.07f, 0.07f}) b.place({x, 0.13f, 0.05f}).box({0.05f, 0.09f, 0.04f});
     return b.build();
 }
-Mesh dogLeg() { return MeshBuilder().color(0.36f, 0.26f, 0.17f).place({0, -0.2f, 0}).capsule(0.045f, 0.4f, 6, 1).build(); }
-Mesh dogTail() { return MeshBuilder().color(0.36f, 0.26f, 0.17f).place({0, 0, 0.15f}, {70, 0, 0}).capsule(0.035f, 0.32f, 6, 1).build(); }
+Mesh dogLeg() {
+    return MeshBuilder()
+        .color(0.36f, 0.26f, 0.17f)
+        .place({0, -0.2f, 0})
+        .capsule(0.045f, 0.4f, 6, 1)
+        .build();
+}
+Mesh dogTail() {
+    return MeshBuilder()
+        .color(0.36f, 0.26f, 0.17f)
+        .place({0, 0, 0.15f}, {70, 0, 0})
+        .capsule(0.035f, 0.32f, 6, 1)
+        .build();
+}
 
 Mesh dog() {
     MeshBuilder b;
@@ -251,7 +300,9 @@ Mesh dog() {
 
 // Soldier parts, white where the material colour (the uniform) shows. Limbs hang down
 // from their origin, which is the joint, so a clip that turns the part turns it at the joint.
-Mesh soldierPelvis() { return MeshBuilder().box({0.34f, 0.2f, 0.2f}).build(); }
+Mesh soldierPelvis() {
+    return MeshBuilder().box({0.34f, 0.2f, 0.2f}).build();
+}
 Mesh soldierTorso() {
     MeshBuilder b;
     b.place({0, 0.27f, 0}).box({0.4f, 0.54f, 0.24f});
@@ -261,13 +312,16 @@ Mesh soldierTorso() {
 Mesh soldierHead() {
     MeshBuilder b;
     b.color(0.85f, 0.68f, 0.55f).place({0, 0.12f, 0}).box({0.2f, 0.24f, 0.22f});
-    b.color(0.55f, 0.55f, 0.5f).place({0, 0.24f, 0}, {0, 0, 0}, {1, 0.6f, 1}).sphere(0.15f, 10, 5);  // helmet
+    b.color(0.55f, 0.55f, 0.5f)
+        .place({0, 0.24f, 0}, {0, 0, 0}, {1, 0.6f, 1})
+        .sphere(0.15f, 10, 5);  // helmet
     return b.build();
 }
 Mesh limb(float radius, float length, bool boot) {
     MeshBuilder b;
     b.place({0, -length / 2, 0}).capsule(radius, length, 8, 2);
-    if (boot) b.color(0.15f, 0.13f, 0.12f).place({0, -length + 0.04f, -0.04f}).box({0.12f, 0.1f, 0.24f});
+    if (boot)
+        b.color(0.15f, 0.13f, 0.12f).place({0, -length + 0.04f, -0.04f}).box({0.12f, 0.1f, 0.24f});
     return b.build();
 }
 

@@ -46,7 +46,9 @@ auto roundRect(float x0, float y0, float x1, float y1, float radius) {
         return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
     };
 }
-auto rect(float x0, float y0, float x1, float y1) { return roundRect(x0, y0, x1, y1, 0); }
+auto rect(float x0, float y0, float x1, float y1) {
+    return roundRect(x0, y0, x1, y1, 0);
+}
 auto circle(float cx, float cy, float r) {
     return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
 }
@@ -65,7 +67,8 @@ Bitmap reticle() {
     const float c = n / 2.0f, r = n / 2.0f - 4;
     Bitmap img(n, n);
     const Rgba black{0.02f, 0.02f, 0.02f, 1};
-    paint(img, black, [=](float x, float y) { return r - std::hypot(x - c, y - c); });  // outside the lens
+    paint(img, black,
+          [=](float x, float y) { return r - std::hypot(x - c, y - c); });  // outside the lens
     paint(img, black, rect(c - 0.9f, c - r, c + 0.9f, c + r));
     paint(img, black, rect(c - r, c - 0.9f, c + r, c + 0.9f));
     const float post = r * 0.55f;
@@ -108,12 +111,12 @@ Bitmap iconBase(Rgba tier) {
 Bitmap rifleIcon(int tier) {
     Bitmap img = iconBase(kTier[tier]);
     const float len = 26 + 6.0f * static_cast<float>(tier);
-    paint(img, kLight, roundRect(14, 60, 44, 76, 4));                        // stock
-    paint(img, kLight, rect(40, 58, 78, 70));                                // receiver
-    paint(img, kLight, rect(76, 61, 76 + len, 65));                          // barrel
-    paint(img, kLight, rect(50, 68, 58, 84));                                // magazine
-    paint(img, kLight, roundRect(38, 69, 46, 86, 3));                        // grip
-    if (tier >= 1) paint(img, kLight, roundRect(48, 48, 78, 55, 3));         // scope
+    paint(img, kLight, roundRect(14, 60, 44, 76, 4));                 // stock
+    paint(img, kLight, rect(40, 58, 78, 70));                         // receiver
+    paint(img, kLight, rect(76, 61, 76 + len, 65));                   // barrel
+    paint(img, kLight, rect(50, 68, 58, 84));                         // magazine
+    paint(img, kLight, roundRect(38, 69, 46, 86, 3));                 // grip
+    if (tier >= 1) paint(img, kLight, roundRect(48, 48, 78, 55, 3));  // scope
     if (tier >= 3) paint(img, kLight, rect(60, 55, 64, 59));
     if (tier >= 2) paint(img, kTier[tier], rect(76 + len - 6, 59, 76 + len, 67));  // muzzle brake
     if (tier >= 4) {

@@ -16,7 +16,7 @@ double demoTime(const World& w) {
 // Walks its object back and forth along a line and swings the joints of its body.
 class DemoWalker : public Component {
     KV_COMPONENT(DemoWalker)
-public:
+  public:
     glm::vec3 start{0}, direction{0, 0, 1};
     float length = 20, speed = 1.3f, phase = 0;
     Ref<GameObject> hipL, hipR, kneeL, kneeR, shoulderL, shoulderR, elbowL, elbowR;
@@ -34,7 +34,8 @@ public:
         const float g = 2 * kPi * travelled / stride;
         const float s = std::sin(g);
         auto pitch = [](const Ref<GameObject>& joint, float a) {
-            if (auto* j = joint.get()) j->transform().setLocalRotation(glm::angleAxis(a, glm::vec3(1, 0, 0)));
+            if (auto* j = joint.get())
+                j->transform().setLocalRotation(glm::angleAxis(a, glm::vec3(1, 0, 0)));
         };
         pitch(hipL, 0.45f * s);
         pitch(hipR, -0.45f * s);
@@ -51,7 +52,7 @@ public:
 // Swings the camera's yaw +-10 degrees over 20 s and its pitch +-1.5 degrees over 15 s.
 class DemoCameraSway : public Component {
     KV_COMPONENT(DemoCameraSway)
-public:
+  public:
     glm::quat base{1, 0, 0, 0};
 
     void update() override {
@@ -63,12 +64,13 @@ public:
     }
 };
 
-const Color kStone[8] = {{0.72f, 0.69f, 0.63f, 1}, {0.64f, 0.6f, 0.54f, 1}, {0.78f, 0.74f, 0.66f, 1},
-                         {0.58f, 0.56f, 0.53f, 1}, {0.69f, 0.63f, 0.55f, 1}, {0.8f, 0.77f, 0.71f, 1},
+const Color kStone[8] = {{0.72f, 0.69f, 0.63f, 1}, {0.64f, 0.6f, 0.54f, 1},
+                         {0.78f, 0.74f, 0.66f, 1}, {0.58f, 0.56f, 0.53f, 1},
+                         {0.69f, 0.63f, 0.55f, 1}, {0.8f, 0.77f, 0.71f, 1},
                          {0.6f, 0.52f, 0.46f, 1},  {0.67f, 0.66f, 0.62f, 1}};
 const Color kLeaf[3] = {{0.22f, 0.4f, 0.2f, 1}, {0.3f, 0.47f, 0.22f, 1}, {0.18f, 0.34f, 0.22f, 1}};
-const Color kUniform{0.6f, 0.53f, 0.38f, 1}, kTrousers{0.42f, 0.38f, 0.3f, 1}, kSkin{0.82f, 0.64f, 0.52f, 1},
-    kRifle{0.12f, 0.12f, 0.12f, 1};
+const Color kUniform{0.6f, 0.53f, 0.38f, 1}, kTrousers{0.42f, 0.38f, 0.3f, 1},
+    kSkin{0.82f, 0.64f, 0.52f, 1}, kRifle{0.12f, 0.12f, 0.12f, 1};
 
 MeshRenderer& drawn(GameObject& o, const char* mesh, Color c) {
     auto& r = o.addComponent<MeshRenderer>();
@@ -88,7 +90,9 @@ DemoScene buildDemoScene(World& world, MeshLibrary& meshes, const DemoSceneOptio
     meshes.add("demo_arm", makeCapsule(0.06f, 0.3f, 8, 2));
 
     std::mt19937 rng(o.seed);
-    auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto uni = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
     const glm::vec3 eye(0, 20, -180);
     // A point within +-extent of the origin, more than `clear` from the camera (horizontally).
     auto spot = [&](float extent, float clear) {
@@ -116,7 +120,8 @@ DemoScene buildDemoScene(World& world, MeshLibrary& meshes, const DemoSceneOptio
     // Pitched down 50 degrees and turned 30 degrees from the camera's heading (+Z), so the
     // light comes from over the viewer's shoulder and the faces in view are lit.
     const float pitchDown = glm::radians(50.0f), turn = glm::radians(30.0f);
-    const glm::vec3 shine(std::sin(turn) * std::cos(pitchDown), -std::sin(pitchDown), std::cos(turn) * std::cos(pitchDown));
+    const glm::vec3 shine(std::sin(turn) * std::cos(pitchDown), -std::sin(pitchDown),
+                          std::cos(turn) * std::cos(pitchDown));
     sun.transform().setLocalRotation(glm::quatLookAt(shine, glm::vec3(0, 1, 0)));
     auto& light = sun.addComponent<Light>();
     light.type = LightType::Directional;
@@ -143,7 +148,8 @@ DemoScene buildDemoScene(World& world, MeshLibrary& meshes, const DemoSceneOptio
         glm::vec3 p = spot(185, 45);
         auto& b = world.createObject("Building");
         b.transform().setLocalPosition({p.x, size.y / 2, p.z});
-        b.transform().setLocalRotation(glm::angleAxis(glm::radians(uni(0, 90)), glm::vec3(0, 1, 0)));
+        b.transform().setLocalRotation(
+            glm::angleAxis(glm::radians(uni(0, 90)), glm::vec3(0, 1, 0)));
         b.transform().setLocalScale(size);
         drawn(b, "cube", kStone[i % 8]);
         ++scene.buildings;
@@ -183,7 +189,8 @@ DemoScene buildDemoScene(World& world, MeshLibrary& meshes, const DemoSceneOptio
             g.transform().setLocalPosition(at);
             return g;
         };
-        auto box = [&](GameObject* parent, const char* name, glm::vec3 at, glm::vec3 size, Color c) {
+        auto box = [&](GameObject* parent, const char* name, glm::vec3 at, glm::vec3 size,
+                       Color c) {
             auto& g = part(parent, name, at);
             g.transform().setLocalScale(size);
             drawn(g, "cube", c);
@@ -201,7 +208,8 @@ DemoScene buildDemoScene(World& world, MeshLibrary& meshes, const DemoSceneOptio
             drawn(part(&shoulder, "UpperArm", {0, -0.15f, 0}), "demo_arm", kUniform);
             auto& elbow = part(&shoulder, "Elbow", {0, -0.3f, 0});
             drawn(part(&elbow, "LowerArm", {0, -0.15f, 0}), "demo_arm", kUniform);
-            if (side == 1) box(&elbow, "Rifle", {-0.05f, -0.27f, -0.25f}, {0.06f, 0.1f, 0.95f}, kRifle);
+            if (side == 1)
+                box(&elbow, "Rifle", {-0.05f, -0.27f, -0.25f}, {0.06f, 0.1f, 0.95f}, kRifle);
             (side ? walker.hipR : walker.hipL) = Ref<GameObject>(&hip);
             (side ? walker.kneeR : walker.kneeL) = Ref<GameObject>(&knee);
             (side ? walker.shoulderR : walker.shoulderL) = Ref<GameObject>(&shoulder);

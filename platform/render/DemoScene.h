@@ -17,7 +17,7 @@
 namespace platform {
 
 struct DemoSceneOptions {
-    int scale = 1;              // 60 buildings, 200 trees and 40 soldiers per unit
+    int scale = 1;  // 60 buildings, 200 trees and 40 soldiers per unit
     std::uint32_t seed = 12345;
 };
 

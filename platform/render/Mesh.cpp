@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-std::uint8_t unit8(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t unit8(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // A point of a profile revolved about Y: radius, height and the 2D outward normal.
 struct ProfilePoint {
@@ -80,9 +82,9 @@ MeshBuilder& MeshBuilder::box(glm::vec3 size) {
         glm::vec3 n, u, v;
     };
     static const Face faces[6] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (auto& f : faces) {
         glm::vec3 c = f.n * h, u = f.u * h, v = f.v * h;
@@ -109,7 +111,8 @@ void revolve(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int sides
         if (p.radius <= 0 && p.nr == 0) {
             // A pole with a straight-up normal is one vertex shared by its whole fan: fewer
             // vertices to shade (its texture coordinate is the seam's middle).
-            auto v = add(b, {0, p.y, 0}, {0, p.ny, 0}, {0.5f, static_cast<float>(k) / static_cast<float>(profile.size() - 1)});
+            auto v = add(b, {0, p.y, 0}, {0, p.ny, 0},
+                         {0.5f, static_cast<float>(k) / static_cast<float>(profile.size() - 1)});
             ring.assign(static_cast<size_t>(sides) + 1, v);
             rings.push_back(std::move(ring));
             continue;
@@ -130,21 +133,25 @@ void revolve(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int sides
         if (bottomPole && topPole) continue;
         for (int i = 0; i < sides; ++i) {
             auto b0 = rings[k][static_cast<size_t>(i)], b1 = rings[k][static_cast<size_t>(i) + 1];
-            auto t0 = rings[k + 1][static_cast<size_t>(i)], t1 = rings[k + 1][static_cast<size_t>(i) + 1];
+            auto t0 = rings[k + 1][static_cast<size_t>(i)],
+                 t1 = rings[k + 1][static_cast<size_t>(i) + 1];
             if (!topPole) idx.insert(idx.end(), {b0, t0, t1});
-            if (!bottomPole) idx.insert(idx.end(), topPole ? std::initializer_list<std::uint32_t>{b0, t0, b1}
-                                                           : std::initializer_list<std::uint32_t>{b0, t1, b1});
+            if (!bottomPole)
+                idx.insert(idx.end(), topPole ? std::initializer_list<std::uint32_t>{b0, t0, b1}
+                                              : std::initializer_list<std::uint32_t>{b0, t1, b1});
         }
     }
 }
 
 }  // namespace
 
-
-MeshBuilder& MeshBuilder::cylinder(float radiusBottom, float radiusTop, float height, int sides, bool caps) {
+MeshBuilder& MeshBuilder::cylinder(float radiusBottom, float radiusTop, float height, int sides,
+                                   bool caps) {
     const float h = height * 0.5f;
     glm::vec2 n = glm::normalize(glm::vec2(height, radiusBottom - radiusTop));  // (radial, up)
-    auto add = [](MeshBuilder& mb, glm::vec3 p, glm::vec3 nn, glm::vec2 uv) { return mb.addVertex(p, nn, uv); };
+    auto add = [](MeshBuilder& mb, glm::vec3 p, glm::vec3 nn, glm::vec2 uv) {
+        return mb.addVertex(p, nn, uv);
+    };
     revolve(*this, {{radiusBottom, -h, n.x, n.y}, {radiusTop, h, n.x, n.y}}, sides, add);
     if (caps) {
         sides = std::max(sides, 3);
@@ -158,9 +165,12 @@ MeshBuilder& MeshBuilder::cylinder(float radiusBottom, float radiusTop, float he
                                          {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}));
             }
             for (int i = 0; i < sides; ++i) {
-                auto v0 = ring[static_cast<size_t>(i)], v1 = ring[static_cast<size_t>((i + 1) % sides)];
-                if (ny > 0) mesh_.indices.insert(mesh_.indices.end(), {c, v1, v0});
-                else mesh_.indices.insert(mesh_.indices.end(), {c, v0, v1});
+                auto v0 = ring[static_cast<size_t>(i)],
+                     v1 = ring[static_cast<size_t>((i + 1) % sides)];
+                if (ny > 0)
+                    mesh_.indices.insert(mesh_.indices.end(), {c, v1, v0});
+                else
+                    mesh_.indices.insert(mesh_.indices.end(), {c, v0, v1});
             }
         };
         cap(-h, radiusBottom, -1);
@@ -173,12 +183,16 @@ MeshBuilder& MeshBuilder::sphere(float radius, int sides, int rings) {
     rings = std::max(rings, 2);
     std::vector<ProfilePoint> profile;
     for (int k = 0; k <= rings; ++k) {
-        float phi = kPi * (1.0f - static_cast<float>(k) / static_cast<float>(rings));  // bottom pole first
+        float phi =
+            kPi * (1.0f - static_cast<float>(k) / static_cast<float>(rings));  // bottom pole first
         float s = std::sin(phi), c = std::cos(phi);
         const bool pole = k == 0 || k == rings;
-        profile.push_back({pole ? 0.0f : radius * s, radius * c, pole ? 0.0f : s, pole ? (k == 0 ? -1.0f : 1.0f) : c});
+        profile.push_back({pole ? 0.0f : radius * s, radius * c, pole ? 0.0f : s,
+                           pole ? (k == 0 ? -1.0f : 1.0f) : c});
     }
-    auto add = [](MeshBuilder& mb, glm::vec3 p, glm::vec3 n, glm::vec2 uv) { return mb.addVertex(p, n, uv); };
+    auto add = [](MeshBuilder& mb, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
+        return mb.addVertex(p, n, uv);
+    };
     revolve(*this, profile, sides, add);
     return *this;
 }
@@ -190,14 +204,18 @@ MeshBuilder& MeshBuilder::capsule(float radius, float height, int sides, int cap
     for (int k = 0; k <= capRings; ++k) {  // bottom cap, pole to equator
         float phi = kPi * 0.5f * static_cast<float>(k) / static_cast<float>(capRings);
         float s = std::sin(phi), c = std::cos(phi);
-        profile.push_back({k == 0 ? 0.0f : radius * s, -half - radius * c, k == 0 ? 0.0f : s, k == 0 ? -1.0f : -c});
+        profile.push_back({k == 0 ? 0.0f : radius * s, -half - radius * c, k == 0 ? 0.0f : s,
+                           k == 0 ? -1.0f : -c});
     }
     for (int k = capRings; k >= 0; --k) {  // top cap, equator to pole
         float phi = kPi * 0.5f * static_cast<float>(k) / static_cast<float>(capRings);
         float s = std::sin(phi), c = std::cos(phi);
-        profile.push_back({k == 0 ? 0.0f : radius * s, half + radius * c, k == 0 ? 0.0f : s, k == 0 ? 1.0f : c});
+        profile.push_back(
+            {k == 0 ? 0.0f : radius * s, half + radius * c, k == 0 ? 0.0f : s, k == 0 ? 1.0f : c});
     }
-    auto add = [](MeshBuilder& mb, glm::vec3 p, glm::vec3 n, glm::vec2 uv) { return mb.addVertex(p, n, uv); };
+    auto add = [](MeshBuilder& mb, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
+        return mb.addVertex(p, n, uv);
+    };
     revolve(*this, profile, sides, add);
     return *this;
 }
@@ -215,9 +233,12 @@ MeshBuilder& MeshBuilder::grid(glm::vec2 size, int cellsX, int cellsZ) {
     const auto row = static_cast<std::uint32_t>(cellsX + 1);
     for (int z = 0; z < cellsZ; ++z)
         for (int x = 0; x < cellsX; ++x) {
-            std::uint32_t i = base + static_cast<std::uint32_t>(z) * row + static_cast<std::uint32_t>(x);
-            // Seen from above, +X right and +Z towards the viewer: i, i+row, i+row+1 is counter-clockwise.
-            mesh_.indices.insert(mesh_.indices.end(), {i, i + row, i + row + 1, i, i + row + 1, i + 1});
+            std::uint32_t i =
+                base + static_cast<std::uint32_t>(z) * row + static_cast<std::uint32_t>(x);
+            // Seen from above, +X right and +Z towards the viewer: i, i+row, i+row+1 is
+            // counter-clockwise.
+            mesh_.indices.insert(mesh_.indices.end(),
+                                 {i, i + row, i + row + 1, i, i + row + 1, i + 1});
         }
     return *this;
 }
@@ -241,16 +262,24 @@ Mesh MeshBuilder::build() {
     return out;
 }
 
-Mesh makeBox(glm::vec3 size) { return MeshBuilder().box(size).build(); }
-Mesh makeSphere(float radius, int sides, int rings) { return MeshBuilder().sphere(radius, sides, rings).build(); }
+Mesh makeBox(glm::vec3 size) {
+    return MeshBuilder().box(size).build();
+}
+Mesh makeSphere(float radius, int sides, int rings) {
+    return MeshBuilder().sphere(radius, sides, rings).build();
+}
 Mesh makeCylinder(float radiusBottom, float radiusTop, float height, int sides) {
     return MeshBuilder().cylinder(radiusBottom, radiusTop, height, sides).build();
 }
-Mesh makeCone(float radius, float height, int sides) { return MeshBuilder().cylinder(radius, 0, height, sides).build(); }
+Mesh makeCone(float radius, float height, int sides) {
+    return MeshBuilder().cylinder(radius, 0, height, sides).build();
+}
 Mesh makeCapsule(float radius, float height, int sides, int capRings) {
     return MeshBuilder().capsule(radius, height, sides, capRings).build();
 }
-Mesh makePlane(glm::vec2 size, int cells) { return MeshBuilder().grid(size, cells, cells).build(); }
+Mesh makePlane(glm::vec2 size, int cells) {
+    return MeshBuilder().grid(size, cells, cells).build();
+}
 Mesh makeQuad(glm::vec2 size) {
     MeshBuilder b;
     b.place({0, 0, 0}, {90, 0, 0});  // the XZ grid turned up to face +Z

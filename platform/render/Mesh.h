@@ -14,7 +14,8 @@ struct Vertex {
     glm::vec3 position{0};
     glm::vec3 normal{0, 1, 0};
     glm::vec2 uv{0};
-    std::uint32_t color = 0xffffffffu;  // RGBA8 (R in the low byte), multiplied by the material colour
+    std::uint32_t color =
+        0xffffffffu;  // RGBA8 (R in the low byte), multiplied by the material colour
 };
 
 // Packs a 0..1 colour into Vertex::color.
@@ -38,20 +39,25 @@ struct Mesh {
 // Builds meshes out of simple solids. Each add* takes a placement (position, rotation,
 // scale of the solid) and a vertex colour, so a low-poly model is a short list of parts.
 class MeshBuilder {
-public:
+  public:
     struct Place {
         glm::vec3 position{0};
         glm::quat rotation{1, 0, 0, 0};
         glm::vec3 scale{1};
     };
 
-    MeshBuilder& color(float r, float g, float b) { color_ = packColor(r, g, b); return *this; }
-    MeshBuilder& place(glm::vec3 position, glm::vec3 eulerDegrees = {0, 0, 0}, glm::vec3 scale = {1, 1, 1});
+    MeshBuilder& color(float r, float g, float b) {
+        color_ = packColor(r, g, b);
+        return *this;
+    }
+    MeshBuilder& place(glm::vec3 position, glm::vec3 eulerDegrees = {0, 0, 0},
+                       glm::vec3 scale = {1, 1, 1});
 
     // A box of the given size, centred at the placement.
     MeshBuilder& box(glm::vec3 size);
     // A cylinder along Y centred at the placement; radii may differ (a frustum), 0 gives a cone.
-    MeshBuilder& cylinder(float radiusBottom, float radiusTop, float height, int sides, bool caps = true);
+    MeshBuilder& cylinder(float radiusBottom, float radiusTop, float height, int sides,
+                          bool caps = true);
     MeshBuilder& sphere(float radius, int sides, int rings);
     // A capsule along Y: total height includes both caps.
     MeshBuilder& capsule(float radius, float height, int sides, int capRings);
@@ -64,10 +70,10 @@ public:
     Mesh& mesh() { return mesh_; }
     Mesh build();  // computes bounds and hands the mesh over
 
-private:
+  private:
     std::uint32_t addVertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv);
-    void ring(float y, float radius, int sides, float v, glm::vec3 normalTilt, std::vector<std::uint32_t>& out,
-              float normalY);
+    void ring(float y, float radius, int sides, float v, glm::vec3 normalTilt,
+              std::vector<std::uint32_t>& out, float normalY);
 
     Mesh mesh_;
     Place place_;

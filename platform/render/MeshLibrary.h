@@ -14,21 +14,21 @@
 namespace platform {
 
 class MeshLibrary {
-public:
+  public:
     // Empty, or filled with the primitives and the art set (see addStockMeshes).
     explicit MeshLibrary(bool withStock = true);
 
     // Adds or replaces a mesh; returns its id (stable, dense, from 0).
     int add(std::string name, Mesh mesh);
     const Mesh* find(std::string_view name) const;  // null if unknown
-    int idOf(std::string_view name) const;           // -1 if unknown
+    int idOf(std::string_view name) const;          // -1 if unknown
     const Mesh& byId(int id) const { return *meshes_[static_cast<size_t>(id)]; }
     int count() const { return static_cast<int>(meshes_.size()); }
     std::vector<std::string> names() const;  // sorted
     // Bumped on every add, so cached look-ups know to look again.
     std::uint64_t generation() const { return generation_; }
 
-private:
+  private:
     std::unordered_map<std::string, int> byName_;
     std::vector<std::shared_ptr<const Mesh>> meshes_;  // by id
     std::uint64_t generation_ = 1;

@@ -37,8 +37,12 @@ void Camera::describe(ClassBuilder<Camera>& b) {
         .field("cullingMask", &Camera::cullingMask);
 }
 
-void Camera::onEnable() { enlist(this); }
-void Camera::onDisable() { delist(this); }
+void Camera::onEnable() {
+    enlist(this);
+}
+void Camera::onDisable() {
+    delist(this);
+}
 
 glm::mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
@@ -60,7 +64,9 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
 }
 
 glm::ivec4 Camera::pixelViewport(int w, int h) const {
-    auto px = [](float v, int size) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * static_cast<float>(size))); };
+    auto px = [](float v, int size) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * static_cast<float>(size)));
+    };
     int x0 = px(viewport.x, w), y0 = px(viewport.y, h);
     int x1 = px(viewport.x + viewport.z, w), y1 = px(viewport.y + viewport.w, h);
     return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
@@ -77,8 +83,11 @@ Ray Camera::screenPointToRay(glm::vec2 pixel) const {
     if (vp.z <= 0 || vp.w <= 0) return {transform().position(), transform().forward()};
     // Pixel (top-left origin) to normalised device coordinates of this camera's viewport.
     float nx = (pixel.x - static_cast<float>(vp.x)) / static_cast<float>(vp.z) * 2 - 1;
-    float ny = ((static_cast<float>(size.y) - pixel.y) - static_cast<float>(vp.y)) / static_cast<float>(vp.w) * 2 - 1;
-    glm::mat4 inv = glm::inverse(projectionMatrix(static_cast<float>(vp.z) / static_cast<float>(vp.w)) * viewMatrix());
+    float ny = ((static_cast<float>(size.y) - pixel.y) - static_cast<float>(vp.y)) /
+                   static_cast<float>(vp.w) * 2 -
+               1;
+    glm::mat4 inv = glm::inverse(
+        projectionMatrix(static_cast<float>(vp.z) / static_cast<float>(vp.w)) * viewMatrix());
     glm::vec4 a = inv * glm::vec4(nx, ny, -1, 1), b = inv * glm::vec4(nx, ny, 1, 1);
     glm::vec3 pa = glm::vec3(a) / a.w, pb = glm::vec3(b) / b.w;
     return {pa, glm::normalize(pb - pa)};
@@ -88,7 +97,8 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& point) const {
     glm::ivec2 size = screenSize();
     glm::ivec4 vp = pixelViewport(size.x, size.y);
     glm::vec4 eye = viewMatrix() * glm::vec4(point, 1);
-    glm::vec4 clip = projectionMatrix(vp.w > 0 ? static_cast<float>(vp.z) / static_cast<float>(vp.w) : 1) * eye;
+    glm::vec4 clip =
+        projectionMatrix(vp.w > 0 ? static_cast<float>(vp.z) / static_cast<float>(vp.w) : 1) * eye;
     if (std::abs(clip.w) < 1e-6f) clip.w = 1e-6f;
     glm::vec3 ndc = glm::vec3(clip) / clip.w;
     float x = static_cast<float>(vp.x) + (ndc.x + 1) * 0.5f * static_cast<float>(vp.z);
@@ -106,17 +116,27 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& b) {
         .field("unlit", &MeshRenderer::unlit);
 }
 
-void MeshRenderer::onEnable() { enlist(this); }
-void MeshRenderer::onDisable() { delist(this); }
+void MeshRenderer::onEnable() {
+    enlist(this);
+}
+void MeshRenderer::onDisable() {
+    delist(this);
+}
 
 // --- Light -----------------------------------------------------------------------------------
 
 void Light::describe(ClassBuilder<Light>& b) {
-    b.field("type", &Light::type).field("color", &Light::color).field("intensity", &Light::intensity);
+    b.field("type", &Light::type)
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity);
 }
 
-void Light::onEnable() { enlist(this); }
-void Light::onDisable() { delist(this); }
+void Light::onEnable() {
+    enlist(this);
+}
+void Light::onDisable() {
+    delist(this);
+}
 
 // --- RenderSettings --------------------------------------------------------------------------
 
@@ -132,7 +152,11 @@ void RenderSettings::describe(ClassBuilder<RenderSettings>& b) {
         .field("fogEnd", &RenderSettings::fogEnd);
 }
 
-void RenderSettings::onEnable() { enlist(this); }
-void RenderSettings::onDisable() { delist(this); }
+void RenderSettings::onEnable() {
+    enlist(this);
+}
+void RenderSettings::onDisable() {
+    delist(this);
+}
 
 }  // namespace platform

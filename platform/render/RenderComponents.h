@@ -15,7 +15,8 @@ namespace platform {
 class RenderRegistry;
 
 enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
-template <> struct EnumNames<CameraClear> {
+template <>
+struct EnumNames<CameraClear> {
     static std::vector<std::string> get() { return {"Sky", "SolidColor", "DepthOnly", "Nothing"}; }
 };
 
@@ -29,7 +30,7 @@ struct Ray {
 // top left of the screen, y down, like the pointer's.
 class Camera : public Component {
     KV_COMPONENT(Camera)
-public:
+  public:
     float fieldOfView = 60;  // vertical, degrees; the scope changes it every frame
     float nearClip = 0.3f;
     float farClip = 1000;
@@ -38,9 +39,10 @@ public:
     float depth = 0;
     CameraClear clearFlags = CameraClear::Sky;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
-    glm::vec4 viewport{0, 0, 1, 1};  // x, y, width, height as fractions of the screen, from the bottom left
-    bool useBlur = false;            // blur this camera's image (a screen effect)
-    int cullingMask = -1;            // layers drawn: bit n for layer n
+    glm::vec4 viewport{0, 0, 1,
+                       1};  // x, y, width, height as fractions of the screen, from the bottom left
+    bool useBlur = false;   // blur this camera's image (a screen effect)
+    int cullingMask = -1;   // layers drawn: bit n for layer n
 
     static void describe(ClassBuilder<Camera>& b);
 
@@ -59,7 +61,7 @@ public:
 
     int registryIndex_ = -1;
 
-private:
+  private:
     glm::ivec2 screenSize() const;
 };
 
@@ -67,7 +69,7 @@ private:
 // textured. Colours with alpha below 1 draw blended after the opaque ones.
 class MeshRenderer : public Component {
     KV_COMPONENT(MeshRenderer)
-public:
+  public:
     MeshRef mesh;
     Color color{1, 1, 1, 1};
     TextureRef texture;
@@ -83,7 +85,7 @@ public:
     struct Resolved {
         std::string mesh, texture;
         std::uint64_t meshGeneration = 0;
-        int key = -1;       // batch key, -1: nothing to draw
+        int key = -1;  // batch key, -1: nothing to draw
         bool transparent = false;
         bool unlit = false;
         bool reported = false;  // an unknown name has been logged
@@ -92,7 +94,8 @@ public:
 };
 
 enum class LightType { Directional, Ambient };
-template <> struct EnumNames<LightType> {
+template <>
+struct EnumNames<LightType> {
     static std::vector<std::string> get() { return {"Directional", "Ambient"}; }
 };
 
@@ -100,7 +103,7 @@ template <> struct EnumNames<LightType> {
 // scene's ambient colour. No shadows.
 class Light : public Component {
     KV_COMPONENT(Light)
-public:
+  public:
     LightType type = LightType::Directional;
     Color color{1, 1, 1, 1};
     float intensity = 1;
@@ -112,7 +115,8 @@ public:
 };
 
 enum class SkyMode { Color, Gradient };
-template <> struct EnumNames<SkyMode> {
+template <>
+struct EnumNames<SkyMode> {
     static std::vector<std::string> get() { return {"Color", "Gradient"}; }
 };
 
@@ -120,10 +124,10 @@ template <> struct EnumNames<SkyMode> {
 // map reads at a distance. Without one, a plain sky and a grey ambient light are used.
 class RenderSettings : public Component {
     KV_COMPONENT(RenderSettings)
-public:
+  public:
     SkyMode skyMode = SkyMode::Color;
-    Color skyColor{0.58f, 0.7f, 0.86f, 1};      // the whole sky, or its top for a gradient
-    Color horizonColor{0.8f, 0.85f, 0.9f, 1};   // gradient: at the horizon and below
+    Color skyColor{0.58f, 0.7f, 0.86f, 1};     // the whole sky, or its top for a gradient
+    Color horizonColor{0.8f, 0.85f, 0.9f, 1};  // gradient: at the horizon and below
     Color ambientColor{0.5f, 0.5f, 0.5f, 1};
     float ambientIntensity = 1;
     bool fog = false;

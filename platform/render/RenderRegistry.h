@@ -9,7 +9,7 @@
 namespace platform {
 
 class RenderRegistry {
-public:
+  public:
     std::vector<Camera*> cameras;
     std::vector<MeshRenderer*> renderers;
     std::vector<Light*> lights;
@@ -31,7 +31,7 @@ public:
         forget(settings);
     }
 
-private:
+  private:
     // Each component keeps its index here: adding and removing are O(1), and a component
     // that belonged to an earlier registry is told apart by the entry not matching.
     template <class T>

@@ -20,12 +20,12 @@ struct WindowOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;  // desktop fullscreen
     bool resizable = true;
-    bool vsync = true;        // off for benchmarks; pace() caps the rate either way
-    bool offscreen = false;   // no visible window: SDL's offscreen driver
+    bool vsync = true;       // off for benchmarks; pace() caps the rate either way
+    bool offscreen = false;  // no visible window: SDL's offscreen driver
 };
 
 class Window {
-public:
+  public:
     // Null, with `error` set to one line a player can act on, if there is no GL 3.3 context.
     static std::unique_ptr<Window> create(const WindowOptions& options, std::string& error);
     ~Window();
@@ -60,7 +60,7 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     void* glContext() const { return context_; }
 
-private:
+  private:
     Window() = default;
     void refreshSize();
 

@@ -13,7 +13,7 @@
 namespace platform {
 
 class AssetCatalog {
-public:
+  public:
     virtual ~AssetCatalog() = default;
     virtual bool covers(AssetKind kind) const = 0;  // false: names of this kind go unchecked
     virtual bool has(AssetKind kind, std::string_view name) const = 0;
@@ -22,7 +22,7 @@ public:
 
 // A catalog of plain name lists, filled by the modules at start-up.
 class AssetNames : public AssetCatalog {
-public:
+  public:
     void cover(AssetKind kind) { names_[kind]; }  // covered, even with no names yet
     void add(AssetKind kind, std::string name) { names_[kind].insert(std::move(name)); }
 
@@ -37,7 +37,7 @@ public:
         return {it->second.begin(), it->second.end()};
     }
 
-private:
+  private:
     std::map<AssetKind, std::set<std::string, std::less<>>> names_;
 };
 

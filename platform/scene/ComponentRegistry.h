@@ -13,13 +13,16 @@
 namespace platform {
 
 class ComponentRegistry {
-public:
+  public:
     ComponentRegistry();
     ~ComponentRegistry();
     ComponentRegistry(const ComponentRegistry&) = delete;
     ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
-    template <class T> void add() { add(classInfoOf<T>()); }
+    template <class T>
+    void add() {
+        add(classInfoOf<T>());
+    }
     // Adding the same class twice is harmless; two classes under one name is a programmer
     // error and throws std::logic_error naming both.
     void add(const ClassInfo& info);
@@ -33,7 +36,7 @@ public:
     // for a class that cannot be created. Main thread only.
     const Component* prototype(const ClassInfo& info) const;
 
-private:
+  private:
     std::map<std::string, const ClassInfo*, std::less<>> classes_;
     mutable std::map<const ClassInfo*, std::unique_ptr<Component>> prototypes_;
 };

@@ -46,14 +46,18 @@ Templates::Templates(std::shared_ptr<const SceneFolder> folder, const ComponentR
 
 Templates::~Templates() = default;
 
-bool Templates::has(std::string_view name) const { return lib_->hasTemplate(name); }
+bool Templates::has(std::string_view name) const {
+    return lib_->hasTemplate(name);
+}
 
 std::vector<std::string> Templates::names() const {
     return {lib_->templateNames.begin(), lib_->templateNames.end()};
 }
 
 std::vector<std::string> Templates::check(std::string_view name) {
-    if (!has(name)) return {std::string(scenefile::kTemplateDir) + "/" + std::string(name) + ".json: no such template"};
+    if (!has(name))
+        return {std::string(scenefile::kTemplateDir) + "/" + std::string(name) +
+                ".json: no such template"};
     return lib_->templatePlan(name)->report.lines;
 }
 
@@ -68,8 +72,8 @@ GameObject* spawn(scenefile::Library& lib, World& world, std::string_view name, 
     }
     auto plan = lib.templatePlan(name);
     if (!plan->report.empty() || plan->roots.size() != 1) {
-        world.log().error("cannot instantiate template '" + n + "': " + std::to_string(plan->report.lines.size()) +
-                          " problem(s) in its file");
+        world.log().error("cannot instantiate template '" + n + "': " +
+                          std::to_string(plan->report.lines.size()) + " problem(s) in its file");
         logLines(&world.log(), plan->report.lines);
         return nullptr;
     }
@@ -98,25 +102,27 @@ GameObject* Templates::instantiate(World& world, std::string_view name, const gl
     return spawn(*lib_, world, name, parent, &position, &rotation);
 }
 
-GameObject* instantiate(World& world, std::string_view name, const glm::vec3& position, const glm::quat& rotation,
-                        GameObject* parent) {
+GameObject* instantiate(World& world, std::string_view name, const glm::vec3& position,
+                        const glm::quat& rotation, GameObject* parent) {
     auto* t = world.service<Templates>();
     if (!t) {
-        world.log().error("cannot instantiate template '" + std::string(name) + "': no template library");
+        world.log().error("cannot instantiate template '" + std::string(name) +
+                          "': no template library");
         return nullptr;
     }
     return t->instantiate(world, name, position, rotation, parent);
 }
 
-GameObject* instantiate(World& world, const TemplateRef& ref, const glm::vec3& position, const glm::quat& rotation,
-                        GameObject* parent) {
+GameObject* instantiate(World& world, const TemplateRef& ref, const glm::vec3& position,
+                        const glm::quat& rotation, GameObject* parent) {
     return instantiate(world, ref.name, position, rotation, parent);
 }
 
 GameObject* instantiate(World& world, std::string_view name, GameObject* parent) {
     auto* t = world.service<Templates>();
     if (!t) {
-        world.log().error("cannot instantiate template '" + std::string(name) + "': no template library");
+        world.log().error("cannot instantiate template '" + std::string(name) +
+                          "': no template library");
         return nullptr;
     }
     return t->instantiate(world, name, parent);
@@ -127,7 +133,7 @@ GameObject* instantiate(World& world, std::string_view name, GameObject* parent)
 // Works in slices: read, parse, expand, then check a slice of objects per call; only a
 // scene with no problem reaches 1.0, and activate() builds it in one batch.
 class FileLoadJob : public SceneLoadJob {
-public:
+  public:
     FileLoadJob(FileSceneSource& src, std::string name) : src_(src), name_(std::move(name)) {}
 
     float advance() override {
@@ -153,16 +159,19 @@ public:
                 progress_ = 0.4f;
                 break;
             case Stage::Check: {
-                bool more = src_.templates_.library_().check(plan_, plan_.checked + std::max<size_t>(1, src_.objectsPerSlice));
+                bool more = src_.templates_.library_().check(
+                    plan_, plan_.checked + std::max<size_t>(1, src_.objectsPerSlice));
                 size_t n = std::max<size_t>(1, plan_.nodes.size());
-                progress_ = 0.4f + 0.55f * static_cast<float>(plan_.checked) / static_cast<float>(n);
+                progress_ =
+                    0.4f + 0.55f * static_cast<float>(plan_.checked) / static_cast<float>(n);
                 if (more) break;
                 if (!plan_.report.empty()) return fail(plan_.report.lines);
                 stage_ = Stage::Ready;
                 progress_ = 1.0f;
                 break;
             }
-            case Stage::Ready: break;
+            case Stage::Ready:
+                break;
         }
         return progress_;
     }
@@ -184,16 +193,18 @@ public:
         return true;
     }
 
-private:
+  private:
     enum class Stage { Read, Parse, Expand, Check, Ready };
 
     float fail(const std::vector<std::string>& lines) {
         failed_ = true;
         logLines(src_.log_, lines);
         std::string file = name_ + ".json";
-        if (lines.size() == 1 && !src_.log_) error_ = lines[0];
-        else error_ = file + " is refused: " + std::to_string(lines.size()) + " problem(s)" +
-                      (src_.log_ ? " (listed above)" : ": " + lines.front());
+        if (lines.size() == 1 && !src_.log_)
+            error_ = lines[0];
+        else
+            error_ = file + " is refused: " + std::to_string(lines.size()) + " problem(s)" +
+                     (src_.log_ ? " (listed above)" : ": " + lines.front());
         return progress_;
     }
 
@@ -210,12 +221,16 @@ private:
 
 // --- The source --------------------------------------------------------------------------
 
-FileSceneSource::FileSceneSource(std::shared_ptr<const SceneFolder> folder, const ComponentRegistry& registry,
-                                 const AssetCatalog* assets)
-    : folder_(std::move(folder)), registry_(registry), assets_(assets), templates_(folder_, registry, assets) {
+FileSceneSource::FileSceneSource(std::shared_ptr<const SceneFolder> folder,
+                                 const ComponentRegistry& registry, const AssetCatalog* assets)
+    : folder_(std::move(folder)),
+      registry_(registry),
+      assets_(assets),
+      templates_(folder_, registry, assets) {
     auto text = folder_->read(scenefile::kListFile);
     if (!text) {
-        listProblems_.push_back(std::string(scenefile::kListFile) + ": no such file in " + folder_->describe());
+        listProblems_.push_back(std::string(scenefile::kListFile) + ": no such file in " +
+                                folder_->describe());
         return;
     }
     std::set<std::string> seen;
@@ -225,23 +240,26 @@ FileSceneSource::FileSceneSource(std::shared_ptr<const SceneFolder> folder, cons
         if (end == std::string::npos) end = text->size();
         ++lineNo;
         std::string line = trim(std::string_view(*text).substr(start, end - start));
-        if (auto hash = line.find('#'); hash != std::string::npos) line = trim(line.substr(0, hash));
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line = trim(line.substr(0, hash));
         start = end + 1;
         if (line.empty()) continue;
-        std::string where = std::string(scenefile::kListFile) + ": line " + std::to_string(lineNo) + ": ";
+        std::string where =
+            std::string(scenefile::kListFile) + ": line " + std::to_string(lineNo) + ": ";
         if (!plainName(line)) {
             listProblems_.push_back(where + "'" + line + "' is not a plain scene name");
         } else if (!seen.insert(line).second) {
             listProblems_.push_back(where + "'" + line + "' is listed twice");
         } else {
-            if (!folder_->read(line + ".json")) listProblems_.push_back(where + line + ": no file " + line + ".json");
+            if (!folder_->read(line + ".json"))
+                listProblems_.push_back(where + line + ": no file " + line + ".json");
             list_.push_back(line);
         }
     }
 }
 
-FileSceneSource::FileSceneSource(const std::filesystem::path& dir, const ComponentRegistry& registry,
-                                 const AssetCatalog* assets)
+FileSceneSource::FileSceneSource(const std::filesystem::path& dir,
+                                 const ComponentRegistry& registry, const AssetCatalog* assets)
     : FileSceneSource(std::make_shared<DiskFolder>(dir), registry, assets) {}
 
 FileSceneSource::~FileSceneSource() = default;
@@ -252,9 +270,13 @@ void FileSceneSource::install(World& world) {
     log_ = &world.log();
 }
 
-std::vector<std::string> FileSceneSource::buildList() const { return list_; }
+std::vector<std::string> FileSceneSource::buildList() const {
+    return list_;
+}
 
-std::vector<std::string> FileSceneSource::listProblems() const { return listProblems_; }
+std::vector<std::string> FileSceneSource::listProblems() const {
+    return listProblems_;
+}
 
 std::unique_ptr<SceneLoadJob> FileSceneSource::begin(const std::string& name) {
     return std::make_unique<FileLoadJob>(*this, name);
@@ -263,7 +285,8 @@ std::unique_ptr<SceneLoadJob> FileSceneSource::begin(const std::string& name) {
 std::vector<std::string> FileSceneSource::check(std::string_view scene) {
     std::string name(scene);
     if (!plainName(name)) return {name + ": not a plain scene name"};
-    auto doc = scenefile::parseDoc(name, name + ".json", false, folder_->read(name + ".json"), registry_);
+    auto doc =
+        scenefile::parseDoc(name, name + ".json", false, folder_->read(name + ".json"), registry_);
     if (!doc->parsed()) return doc->report.lines;
     Plan plan;
     templates_.library_().expand(plan, doc);

@@ -36,7 +36,7 @@ std::filesystem::path defaultScenesDir();
 // Templates by name, parsed and checked once, then copied on demand. A component reaches
 // it as world.service<Templates>() or through platform::instantiate below.
 class Templates {
-public:
+  public:
     Templates(std::shared_ptr<const SceneFolder> folder, const ComponentRegistry& registry,
               const AssetCatalog* assets = nullptr);
     ~Templates();
@@ -60,7 +60,7 @@ public:
 
     scenefile::Library& library_() { return *lib_; }
 
-private:
+  private:
     std::unique_ptr<scenefile::Library> lib_;
 };
 
@@ -74,7 +74,7 @@ GameObject* instantiate(World& world, std::string_view templateName, GameObject*
 
 // The scene source of the game: scenes and the build list from a folder.
 class FileSceneSource : public SceneSource {
-public:
+  public:
     FileSceneSource(std::shared_ptr<const SceneFolder> folder, const ComponentRegistry& registry,
                     const AssetCatalog* assets = nullptr);
     FileSceneSource(const std::filesystem::path& dir, const ComponentRegistry& registry,
@@ -99,7 +99,7 @@ public:
     // How many objects one advance() of a background load checks or expands.
     size_t objectsPerSlice = 2000;
 
-private:
+  private:
     friend class FileLoadJob;
     std::shared_ptr<const SceneFolder> folder_;
     const ComponentRegistry& registry_;

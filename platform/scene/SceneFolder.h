@@ -11,7 +11,7 @@
 namespace platform {
 
 class SceneFolder {
-public:
+  public:
     virtual ~SceneFolder() = default;
     virtual std::optional<std::string> read(std::string_view relPath) const = 0;
     // File names (no folder part) directly inside `subdir` ("" for the top), sorted.
@@ -20,26 +20,28 @@ public:
 };
 
 class DiskFolder : public SceneFolder {
-public:
+  public:
     explicit DiskFolder(std::filesystem::path root) : root_(std::move(root)) {}
     std::optional<std::string> read(std::string_view relPath) const override;
     std::vector<std::string> list(std::string_view subdir) const override;
     std::string describe() const override { return root_.string(); }
     const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 
 class MemoryFolder : public SceneFolder {
-public:
-    void put(std::string relPath, std::string text) { files_[std::move(relPath)] = std::move(text); }
+  public:
+    void put(std::string relPath, std::string text) {
+        files_[std::move(relPath)] = std::move(text);
+    }
     void remove(const std::string& relPath) { files_.erase(relPath); }
     std::optional<std::string> read(std::string_view relPath) const override;
     std::vector<std::string> list(std::string_view subdir) const override;
     std::string describe() const override { return "(memory)"; }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> files_;
 };
 

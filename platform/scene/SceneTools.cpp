@@ -28,13 +28,13 @@ int validateScenes(std::shared_ptr<const SceneFolder> folder, const ComponentReg
     for (auto& t : templates) add(source.templates().check(t));
     for (auto& l : lines) std::fprintf(out, "%s\n", l.c_str());
     if (!lines.empty()) return 1;
-    std::fprintf(out, "scenes ok: %zu scene(s), %zu template(s) in %s, no problems\n", scenes, templates.size(),
-                 folder->describe().c_str());
+    std::fprintf(out, "scenes ok: %zu scene(s), %zu template(s) in %s, no problems\n", scenes,
+                 templates.size(), folder->describe().c_str());
     return 0;
 }
 
-int validateScenes(const std::filesystem::path& dir, const ComponentRegistry& registry, const AssetCatalog* assets,
-                   std::FILE* out) {
+int validateScenes(const std::filesystem::path& dir, const ComponentRegistry& registry,
+                   const AssetCatalog* assets, std::FILE* out) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         std::fprintf(out, "%s: not a folder\n", dir.string().c_str());
@@ -95,15 +95,24 @@ std::string eulerOf(const glm::quat& q) {
 
 std::string valueText(const TypeDesc& d, void* f) {
     switch (d.type) {
-        case FieldType::Int: return std::to_string(*static_cast<int*>(f));
-        case FieldType::Float: return num(*static_cast<float*>(f));
-        case FieldType::Double: return num(*static_cast<double*>(f));
-        case FieldType::Bool: return *static_cast<bool*>(f) ? "true" : "false";
-        case FieldType::String: return quote(*static_cast<std::string*>(f));
-        case FieldType::Vec2: return vec(&(*static_cast<glm::vec2*>(f))[0], 2);
-        case FieldType::Vec3: return vec(&(*static_cast<glm::vec3*>(f))[0], 3);
-        case FieldType::Vec4: return vec(&(*static_cast<glm::vec4*>(f))[0], 4);
-        case FieldType::Quat: return eulerOf(*static_cast<glm::quat*>(f));
+        case FieldType::Int:
+            return std::to_string(*static_cast<int*>(f));
+        case FieldType::Float:
+            return num(*static_cast<float*>(f));
+        case FieldType::Double:
+            return num(*static_cast<double*>(f));
+        case FieldType::Bool:
+            return *static_cast<bool*>(f) ? "true" : "false";
+        case FieldType::String:
+            return quote(*static_cast<std::string*>(f));
+        case FieldType::Vec2:
+            return vec(&(*static_cast<glm::vec2*>(f))[0], 2);
+        case FieldType::Vec3:
+            return vec(&(*static_cast<glm::vec3*>(f))[0], 3);
+        case FieldType::Vec4:
+            return vec(&(*static_cast<glm::vec4*>(f))[0], 4);
+        case FieldType::Quat:
+            return eulerOf(*static_cast<glm::quat*>(f));
         case FieldType::Color: {
             auto* c = static_cast<Color*>(f);
             float v[4] = {c->r, c->g, c->b, c->a};
@@ -111,7 +120,8 @@ std::string valueText(const TypeDesc& d, void* f) {
         }
         case FieldType::Enum: {
             int i = d.getEnum ? d.getEnum(f) : -1;
-            if (i >= 0 && i < static_cast<int>(d.enumNames.size())) return d.enumNames[static_cast<size_t>(i)];
+            if (i >= 0 && i < static_cast<int>(d.enumNames.size()))
+                return d.enumNames[static_cast<size_t>(i)];
             return std::to_string(i);
         }
         case FieldType::ObjectRef: {
@@ -150,7 +160,8 @@ void dumpObject(const GameObject& o, int depth, std::FILE* out) {
     std::fprintf(out, "%s\n", line.c_str());
     for (auto& c : o.components()) {
         if (c->destroyRequested_) continue;
-        std::fprintf(out, "%s  [%s]%s\n", pad.c_str(), c->className().c_str(), c->enabled() ? "" : " disabled");
+        std::fprintf(out, "%s  [%s]%s\n", pad.c_str(), c->className().c_str(),
+                     c->enabled() ? "" : " disabled");
         for (auto& f : c->classInfo().fields)
             std::fprintf(out, "%s    %s = %s\n", pad.c_str(), f.name.c_str(),
                          valueText(f.type, f.address(*c)).c_str());

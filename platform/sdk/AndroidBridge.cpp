@@ -27,7 +27,8 @@ std::string AndroidJavaObject::extra(std::string_view key) const {
     return it == extras_.end() ? std::string() : it->second;
 }
 
-AndroidValue AndroidJavaObject::callWith(std::string_view method, const std::vector<AndroidValue>& args) {
+AndroidValue AndroidJavaObject::callWith(std::string_view method,
+                                         const std::vector<AndroidValue>& args) {
     auto arg = [&](size_t i) { return i < args.size() ? asString(args[i]) : std::string(); };
     if (className_ == AndroidJavaClass::kIntentClass) {
         if (method == "setAction") {
@@ -44,17 +45,20 @@ AndroidValue AndroidJavaObject::callWith(std::string_view method, const std::vec
         }
     }
     if (className_ == kActivityClass && method == "startActivity") {
-        auto* intentPtr = args.empty() ? nullptr : std::get_if<std::shared_ptr<AndroidJavaObject>>(&args[0]);
+        auto* intentPtr =
+            args.empty() ? nullptr : std::get_if<std::shared_ptr<AndroidJavaObject>>(&args[0]);
         auto* intent = intentPtr ? intentPtr->get() : nullptr;
         if (!intent || intent->action() != kActionSend) {
-            world_.log().error("android bridge: startActivity without a send intent; nothing started");
+            world_.log().error(
+                "android bridge: startActivity without a send intent; nothing started");
             return {};
         }
         // What the phone's share sheet would offer: the subject, then the text.
         shareLink(world_, intent->extra(kExtraSubject), intent->extra(kExtraText));
         return {};
     }
-    world_.log().error("android bridge: " + className_ + "." + std::string(method) + " is not available here");
+    world_.log().error("android bridge: " + className_ + "." + std::string(method) +
+                       " is not available here");
     return {};
 }
 
@@ -76,6 +80,8 @@ std::shared_ptr<AndroidJavaObject> AndroidJavaClass::getStaticObject(std::string
     return nullptr;
 }
 
-std::string AndroidJavaClass::getStaticString(std::string_view field) const { return asString(getStatic(field)); }
+std::string AndroidJavaClass::getStaticString(std::string_view field) const {
+    return asString(getStatic(field));
+}
 
 }  // namespace platform

@@ -21,18 +21,20 @@ namespace platform {
 class World;
 class AndroidJavaObject;
 
-using AndroidValue = std::variant<std::monostate, bool, int, std::string, std::shared_ptr<AndroidJavaObject>>;
+using AndroidValue =
+    std::variant<std::monostate, bool, int, std::string, std::shared_ptr<AndroidJavaObject>>;
 
 // Text literals become strings, never the bool a pointer would also convert to.
-inline AndroidValue androidValue(const char* s) { return std::string(s); }
+inline AndroidValue androidValue(const char* s) {
+    return std::string(s);
+}
 template <class T>
-    requires(!std::is_convertible_v<T, const char*>)
-AndroidValue androidValue(T&& v) {
+requires(!std::is_convertible_v<T, const char*>) AndroidValue androidValue(T&& v) {
     return AndroidValue(std::forward<T>(v));
 }
 
 class AndroidJavaObject {
-public:
+  public:
     // `world` receives the log lines and hands on what an activity starts.
     AndroidJavaObject(World& world, std::string className);
 
@@ -49,7 +51,7 @@ public:
     const std::string& type() const { return type_; }
     std::string extra(std::string_view key) const;
 
-private:
+  private:
     World& world_;
     std::string className_;
     std::string action_, type_;
@@ -57,18 +59,19 @@ private:
 };
 
 class AndroidJavaClass {
-public:
+  public:
     static constexpr std::string_view kPlayerClass = "com.korvane.platform.GamePlayer";
     static constexpr std::string_view kIntentClass = "android.content.Intent";
 
-    AndroidJavaClass(World& world, std::string className) : world_(world), className_(std::move(className)) {}
+    AndroidJavaClass(World& world, std::string className)
+        : world_(world), className_(std::move(className)) {}
     // A static field: the intent constants as strings, the player's current activity as an
     // object; empty (and logged) for anything else.
     AndroidValue getStatic(std::string_view field) const;
     std::shared_ptr<AndroidJavaObject> getStaticObject(std::string_view field) const;
     std::string getStaticString(std::string_view field) const;
 
-private:
+  private:
     World& world_;
     std::string className_;
 };

@@ -35,7 +35,8 @@ bool ShareSheet::isWebLink(std::string_view url) {
     auto starts = [&](std::string_view p) { return url.substr(0, p.size()) == p; };
     if (!starts("https://") && !starts("http://")) return false;
     for (char ch : url)
-        if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f) return false;  // one plain argument
+        if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f)
+            return false;  // one plain argument
     return true;
 }
 
@@ -48,7 +49,8 @@ void ShareSheet::openUrl(std::string_view url) {
         return;
     }
     const std::string link(url);
-    if (!(launch ? launch(link) : runDesktopOpener(link))) log_.error("open link: the desktop opener could not be started");
+    if (!(launch ? launch(link) : runDesktopOpener(link)))
+        log_.error("open link: the desktop opener could not be started");
 }
 
 void ShareSheet::shareLink(std::string_view text, std::string_view url) {
@@ -56,18 +58,24 @@ void ShareSheet::shareLink(std::string_view text, std::string_view url) {
     const std::string line = std::string(text) + " " + std::string(url);
     log_.info("share: " + line);
     if (mode_ != Mode::Desktop) return;
-    if (copyToClipboard && copyToClipboard(line)) log_.info("share: copied to the clipboard");
-    else log_.error("share: the clipboard is not available");
+    if (copyToClipboard && copyToClipboard(line))
+        log_.info("share: copied to the clipboard");
+    else
+        log_.error("share: the clipboard is not available");
 }
 
 void openUrl(World& world, std::string_view url) {
-    if (auto* s = world.service<ShareSheet>()) s->openUrl(url);
-    else world.log().info("open link: " + std::string(url));
+    if (auto* s = world.service<ShareSheet>())
+        s->openUrl(url);
+    else
+        world.log().info("open link: " + std::string(url));
 }
 
 void shareLink(World& world, std::string_view text, std::string_view url) {
-    if (auto* s = world.service<ShareSheet>()) s->shareLink(text, url);
-    else world.log().info("share: " + std::string(text) + " " + std::string(url));
+    if (auto* s = world.service<ShareSheet>())
+        s->shareLink(text, url);
+    else
+        world.log().info("share: " + std::string(text) + " " + std::string(url));
 }
 
 }  // namespace platform

@@ -21,7 +21,7 @@ class Log;
 class World;
 
 class ShareSheet {
-public:
+  public:
     enum class Mode { LogOnly, Desktop };
     struct Record {
         enum class Kind { Open, Share } kind;
@@ -46,7 +46,7 @@ public:
     // The links the desktop opener may be given.
     static bool isWebLink(std::string_view url);
 
-private:
+  private:
     Log& log_;
     Mode mode_;
     std::vector<Record> history_;

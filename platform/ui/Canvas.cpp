@@ -79,10 +79,13 @@ void RectTransform::describe(ClassBuilder<RectTransform>& c) {
 
 // --- Canvas --------------------------------------------------------------------------------
 
-const Screen& Canvas::screen() const { return screenOf(world()); }
+const Screen& Canvas::screen() const {
+    return screenOf(world());
+}
 
 float Canvas::scaleFactor(const Screen& s) const {
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize || referenceResolution.x <= 0 || referenceResolution.y <= 0)
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize || referenceResolution.x <= 0 ||
+        referenceResolution.y <= 0)
         return 1.0f;
     const float w = std::log2(std::max(1, s.width) / referenceResolution.x);
     const float h = std::log2(std::max(1, s.height) / referenceResolution.y);
@@ -148,7 +151,8 @@ Canvas::Hit Canvas::raycast(glm::vec2 pixel) const {
         bool takes = false;
         for (auto& c : o.components()) {
             if (c->destroyRequested_ || !c->enabled()) continue;
-            if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) takes = true;
+            if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget)
+                takes = true;
             if (dynamic_cast<const Selectable*>(c.get())) takes = true;
         }
         if (!takes) return;
@@ -176,8 +180,11 @@ void Canvas::draw(UiPainter& p) const {
         const float ppu = k * std::abs(f.scale.y);
         const Selectable* sel = nullptr;
         for (auto& c : o.components())
-            if (auto* x = dynamic_cast<const Selectable*>(c.get()); x && x->enabled() && !c->destroyRequested_) sel = x;
-        if (auto* slider = dynamic_cast<const Slider*>(sel)) const_cast<Slider*>(slider)->updateVisuals();
+            if (auto* x = dynamic_cast<const Selectable*>(c.get());
+                x && x->enabled() && !c->destroyRequested_)
+                sel = x;
+        if (auto* slider = dynamic_cast<const Slider*>(sel))
+            const_cast<Slider*>(slider)->updateVisuals();
         for (auto& c : o.components()) {
             if (c->destroyRequested_ || !c->enabled()) continue;
             if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
@@ -248,7 +255,8 @@ void Canvas::pointerUp(const PointerEvent& e) {
     Selectable* s = ref.get();
     if (!s) return;
     s->pressEnded();
-    if (e.phase == PointerEvent::Phase::Cancel || !s->interactable || !s->isActiveAndEnabled()) return;
+    if (e.phase == PointerEvent::Phase::Cancel || !s->interactable || !s->isActiveAndEnabled())
+        return;
     if (raycast(e.position).selectable == s) s->onPointerClick();
 }
 

@@ -29,7 +29,7 @@ struct EnumNames<CanvasScaleMode> {
 
 class Canvas : public Component, public PointerTarget, public InputClient {
     KV_COMPONENT(Canvas)
-public:
+  public:
     glm::vec2 referenceResolution{1920, 1080};
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     float matchWidthOrHeight = 0.5f;
@@ -67,7 +67,7 @@ public:
     // An object's frame, walking up to its canvas (or the bare screen without one).
     static UiFrame frameOf(const GameObject& o, const Canvas** canvas = nullptr);
 
-private:
+  private:
     bool isNested() const;
     std::map<int, Ref<Selectable>> pressed_;  // pointer -> what it pressed (empty: a blocker)
     bool registered_ = false;

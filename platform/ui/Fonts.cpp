@@ -36,7 +36,8 @@ FontSet build() {
             cfg.OversampleH = s <= 24 ? 2 : 1;
             cfg.OversampleV = 1;
             ImFont* r = f.atlas->AddFontFromFileTTF((dir + "/DejaVuSans.ttf").c_str(), s, &cfg);
-            ImFont* b = f.atlas->AddFontFromFileTTF((dir + "/DejaVuSans-Bold.ttf").c_str(), s, &cfg);
+            ImFont* b =
+                f.atlas->AddFontFromFileTTF((dir + "/DejaVuSans-Bold.ttf").c_str(), s, &cfg);
             if (!r) {
                 f.fromTtf = false;
                 break;

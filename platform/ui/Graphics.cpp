@@ -25,14 +25,16 @@ void Image::draw(UiPainter& p, const Rect& r, float, Color tint) const {
             shown.height = r.height * f;
             if (fillOrigin == 1) {  // from the top
                 uv1.y = f;
-            } else {                // from the bottom
+            } else {  // from the bottom
                 shown.y = r.y + r.height - shown.height;
                 uv0.y = 1 - f;
             }
         }
     }
-    if (texture.empty()) p.rect(shown, c);
-    else p.texture(shown, texture.name, c, uv0, uv1);
+    if (texture.empty())
+        p.rect(shown, c);
+    else
+        p.texture(shown, texture.name, c, uv0, uv1);
 }
 
 void Image::describe(ClassBuilder<Image>& c) {

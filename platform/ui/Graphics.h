@@ -13,7 +13,7 @@ namespace platform {
 class UiPainter;
 
 class Graphic : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 
@@ -35,7 +35,7 @@ struct EnumNames<FillMethod> {
 
 class Image : public Graphic {
     KV_COMPONENT(Image)
-public:
+  public:
     TextureRef texture;  // empty: a plain block of colour
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -48,7 +48,7 @@ public:
 
 class Text : public Graphic {
     KV_COMPONENT(Text)
-public:
+  public:
     Text() { raycastTarget = false; }
     std::string text;
     int fontSize = 28;  // canvas units

@@ -26,7 +26,7 @@ struct UiFrame {
 
 class RectTransform : public Component {
     KV_COMPONENT(RectTransform)
-public:
+  public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};

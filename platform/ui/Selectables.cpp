@@ -43,7 +43,8 @@ float Slider::clampValue(float v) const {
 }
 
 float Slider::normalizedValue() const {
-    return maxValue != minValue ? std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f) : 0.0f;
+    return maxValue != minValue ? std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f)
+                                : 0.0f;
 }
 
 void Slider::setValueWithoutNotify(float v) {
@@ -63,14 +64,18 @@ void Slider::setValue(float v) {
 
 void Slider::updateVisuals() {
     const float n = normalizedValue();
-    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const int axis = horizontal ? 0 : 1;
     if (auto* fill = fillRect.get()) {
         fill->anchorMin = {0, 0};
         fill->anchorMax = {1, 1};
-        if (reversed) fill->anchorMin[axis] = 1 - n;
-        else fill->anchorMax[axis] = n;
+        if (reversed)
+            fill->anchorMin[axis] = 1 - n;
+        else
+            fill->anchorMax[axis] = n;
     }
     if (auto* handle = handleRect.get()) {
         const float at = reversed ? 1 - n : n;
@@ -83,10 +88,18 @@ void Slider::updateVisuals() {
 void Slider::valueAt(glm::vec2 p, const Rect& r) {
     float t = 0;
     switch (direction) {
-        case SliderDirection::LeftToRight: t = r.width > 0 ? (p.x - r.x) / r.width : 0; break;
-        case SliderDirection::RightToLeft: t = r.width > 0 ? 1 - (p.x - r.x) / r.width : 0; break;
-        case SliderDirection::BottomToTop: t = r.height > 0 ? (r.y + r.height - p.y) / r.height : 0; break;
-        case SliderDirection::TopToBottom: t = r.height > 0 ? (p.y - r.y) / r.height : 0; break;
+        case SliderDirection::LeftToRight:
+            t = r.width > 0 ? (p.x - r.x) / r.width : 0;
+            break;
+        case SliderDirection::RightToLeft:
+            t = r.width > 0 ? 1 - (p.x - r.x) / r.width : 0;
+            break;
+        case SliderDirection::BottomToTop:
+            t = r.height > 0 ? (r.y + r.height - p.y) / r.height : 0;
+            break;
+        case SliderDirection::TopToBottom:
+            t = r.height > 0 ? (p.y - r.y) / r.height : 0;
+            break;
     }
     setNormalizedValue(std::clamp(t, 0.0f, 1.0f));
 }
@@ -94,7 +107,8 @@ void Slider::valueAt(glm::vec2 p, const Rect& r) {
 void Slider::drawSelf(UiPainter& p, const Rect& r, float) const {
     if (fillRect || handleRect) return;  // the scene's own pictures show it
     const Color tint = stateTint();
-    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
     const float n = normalizedValue();
     // A track along the long side, half the short side thick.
     Rect track = r;
@@ -109,12 +123,24 @@ void Slider::drawSelf(UiPainter& p, const Rect& r, float) const {
     Rect fill = track;
     glm::vec2 knob;
     switch (direction) {
-        case SliderDirection::LeftToRight: fill.width *= n; knob = {fill.x + fill.width, r.center().y}; break;
+        case SliderDirection::LeftToRight:
+            fill.width *= n;
+            knob = {fill.x + fill.width, r.center().y};
+            break;
         case SliderDirection::RightToLeft:
-            fill.x += fill.width * (1 - n); fill.width *= n; knob = {fill.x, r.center().y}; break;
+            fill.x += fill.width * (1 - n);
+            fill.width *= n;
+            knob = {fill.x, r.center().y};
+            break;
         case SliderDirection::BottomToTop:
-            fill.y += fill.height * (1 - n); fill.height *= n; knob = {r.center().x, fill.y}; break;
-        case SliderDirection::TopToBottom: fill.height *= n; knob = {r.center().x, fill.y + fill.height}; break;
+            fill.y += fill.height * (1 - n);
+            fill.height *= n;
+            knob = {r.center().x, fill.y};
+            break;
+        case SliderDirection::TopToBottom:
+            fill.height *= n;
+            knob = {r.center().x, fill.y + fill.height};
+            break;
     }
     p.rect(fill, multiply(fillColor, tint));
     const float radius = (horizontal ? r.height : r.width) * 0.5f;
@@ -161,7 +187,8 @@ void Toggle::drawSelf(UiPainter& p, const Rect& r, float) const {
     p.outline(box, multiply({1, 1, 1, 0.9f}, tint), std::max(1.0f, side * 0.06f));
     if (isOn) {
         const float inset = side * 0.22f;
-        p.rect({box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset}, multiply({1, 1, 1, 1}, tint));
+        p.rect({box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset},
+               multiply({1, 1, 1, 1}, tint));
     }
 }
 

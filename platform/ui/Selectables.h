@@ -16,7 +16,7 @@ namespace platform {
 class UiPainter;
 
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
@@ -36,7 +36,7 @@ public:
     void pressEnded() { presses_ = presses_ > 0 ? presses_ - 1 : 0; }
     void onDisable() override { presses_ = 0; }
 
-protected:
+  protected:
     template <class T>
     static void describeSelectable(ClassBuilder<T>& c) {
         c.field("interactable", static_cast<bool T::*>(&T::interactable))
@@ -46,13 +46,13 @@ protected:
             .field("targetGraphic", static_cast<Ref<Image> T::*>(&T::targetGraphic));
     }
 
-private:
+  private:
     int presses_ = 0;
 };
 
 class Button : public Selectable {
     KV_COMPONENT(Button)
-public:
+  public:
     std::vector<std::string> onClick;  // bindings, run in order
 
     // Runs the bindings, then the listeners; what a click does.
@@ -62,7 +62,7 @@ public:
     void onPointerClick() override { click(); }
     static void describe(ClassBuilder<Button>& c);
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 
@@ -70,7 +70,9 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 template <>
 struct EnumNames<SliderDirection> {
-    static std::vector<std::string> get() { return {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"}; }
+    static std::vector<std::string> get() {
+        return {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
+    }
 };
 
 // A value between min and max, set by pressing or dragging along it. With fillRect or
@@ -78,7 +80,7 @@ struct EnumNames<SliderDirection> {
 // draws a plain track, fill and knob itself.
 class Slider : public Selectable {
     KV_COMPONENT(Slider)
-public:
+  public:
     float minValue = 0, maxValue = 1, value = 0;
     bool wholeNumbers = false;
     SliderDirection direction = SliderDirection::LeftToRight;
@@ -103,7 +105,7 @@ public:
     void start() override { updateVisuals(); }
     static void describe(ClassBuilder<Slider>& c);
 
-private:
+  private:
     void valueAt(glm::vec2 p, const Rect& r);
     float clampValue(float v) const;
     std::vector<std::function<void(float)>> listeners_;
@@ -113,7 +115,7 @@ private:
 // one it draws a plain box.
 class Toggle : public Selectable {
     KV_COMPONENT(Toggle)
-public:
+  public:
     bool isOn = true;
     Ref<Image> graphic;
     std::vector<std::string> onValueChanged;  // bindings, given the new state
@@ -126,7 +128,7 @@ public:
     void drawSelf(UiPainter& p, const Rect& r, float pixelsPerUnit) const override;
     static void describe(ClassBuilder<Toggle>& c);
 
-private:
+  private:
     std::vector<std::function<void(bool)>> listeners_;
 };
 

@@ -12,8 +12,8 @@ namespace platform {
 
 TweenHandle moveAnchored(Tweener& tweener, RectTransform& rect, glm::vec2 to, float seconds,
                          Ease e = kDefaultEase, TimeMode mode = TimeMode::Game);
-TweenHandle fadeAlpha(Tweener& tweener, Graphic& graphic, float to, float seconds, Ease e = kDefaultEase,
-                      TimeMode mode = TimeMode::Game);
+TweenHandle fadeAlpha(Tweener& tweener, Graphic& graphic, float to, float seconds,
+                      Ease e = kDefaultEase, TimeMode mode = TimeMode::Game);
 
 // Through the world's tween service. Without one the value jumps to its end and one error
 // line says the motion (and any completion callback) was skipped.

@@ -17,7 +17,7 @@ namespace {
 
 // The hub is static: every test starts from empty slots and a capturing log.
 class AdsHub : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AdsAdopter::clearAll();
         log.addSink(capture);
@@ -43,28 +43,34 @@ struct EntryCase {
 };
 
 auto recorder(AdsAdopter::AdsDelegate& slot, const char* tag) {
-    return [&slot, tag](std::vector<std::string>& seen) { slot.bindUnowned([&seen, tag] { seen.push_back(tag); }); };
+    return [&slot, tag](std::vector<std::string>& seen) {
+        slot.bindUnowned([&seen, tag] { seen.push_back(tag); });
+    };
 }
 
 const EntryCase kEntries[] = {
-    {"showBanner", AdsAdopter::showBanner, recorder(AdsAdopter::banner, "banner"), "banner delegate is null",
-     "banner delegate Invoked", "banner"},
+    {"showBanner", AdsAdopter::showBanner, recorder(AdsAdopter::banner, "banner"),
+     "banner delegate is null", "banner delegate Invoked", "banner"},
     {"showRectBanner", AdsAdopter::showRectBanner, recorder(AdsAdopter::rectBanner, "rect"),
      "rectBanner delegate is null", "rectBanner delegate Invoked", "rect"},
     {"showAdmobInterstitial", AdsAdopter::showAdmobInterstitial,
-     recorder(AdsAdopter::showAdmobInterstitialDelElseSPriority, "admob"), "Interstitial delegate is null",
-     "Interstitial delegate Invoked", "admob"},
+     recorder(AdsAdopter::showAdmobInterstitialDelElseSPriority, "admob"),
+     "Interstitial delegate is null", "Interstitial delegate Invoked", "admob"},
     {"showVorrelAd", AdsAdopter::showVorrelAd, recorder(AdsAdopter::showVorrelAdDel, "vorrel"),
      "showVorrelAdDel is null", "showVorrelAdDel Invoked", "vorrel"},
-    {"loadFbInterstitial", AdsAdopter::loadFbInterstitial, recorder(AdsAdopter::fbInterstitialReq, "fbload"),
-     "fbInterstitialReq delegate is null", "fbInterstitialReq delegate Invoked", "fbload"},
-    {"showFbInterstitial", AdsAdopter::showFbInterstitial, recorder(AdsAdopter::fbInterstitial, "fbshow"),
-     "fbInterstitial delegate is null", "fbInterstitial delegate Invoked", "fbshow"},
-    {"showShufflingAd", AdsAdopter::showShufflingAd, recorder(AdsAdopter::showShufflingAdDel, "shuffle"),
-     "showShufflingAdDel is null", "showShufflingAdDel Invoked", "shuffle"},
+    {"loadFbInterstitial", AdsAdopter::loadFbInterstitial,
+     recorder(AdsAdopter::fbInterstitialReq, "fbload"), "fbInterstitialReq delegate is null",
+     "fbInterstitialReq delegate Invoked", "fbload"},
+    {"showFbInterstitial", AdsAdopter::showFbInterstitial,
+     recorder(AdsAdopter::fbInterstitial, "fbshow"), "fbInterstitial delegate is null",
+     "fbInterstitial delegate Invoked", "fbshow"},
+    {"showShufflingAd", AdsAdopter::showShufflingAd,
+     recorder(AdsAdopter::showShufflingAdDel, "shuffle"), "showShufflingAdDel is null",
+     "showShufflingAdDel Invoked", "shuffle"},
     {"logEvent", [] { AdsAdopter::logEvent("game_started"); },
      [](std::vector<std::string>& seen) {
-         AdsAdopter::firebaseDelegate.bindUnowned([&seen](const std::string& e) { seen.push_back(e); });
+         AdsAdopter::firebaseDelegate.bindUnowned(
+             [&seen](const std::string& e) { seen.push_back(e); });
      },
      "firebaseDelegate delegate is null", "firebaseDelegate delegate Invoked", "game_started"},
 };
@@ -122,8 +128,8 @@ TEST_F(AdsHub, HandlersMayChangeTheSlotWhileItRuns) {
     AdsAdopter::AdsDelegate::Id second = 0, self = 0;
     self = slot.bindUnowned([&] {
         order += '1';
-        slot.unbind(self);    // itself: it finishes this call
-        slot.unbind(second);  // one not yet run: skipped
+        slot.unbind(self);                        // itself: it finishes this call
+        slot.unbind(second);                      // one not yet run: skipped
         slot.bindUnowned([&] { order += 'n'; });  // a newcomer waits for the next call
     });
     second = slot.bindUnowned([&] { order += '2'; });
@@ -149,7 +155,7 @@ TEST_F(AdsHub, AssignReplacesTheWholeAnalyticsSlot) {
 // A component that binds `this` into the hub and "forgets" to unbind.
 class Binder : public platform::Component {
     KV_COMPONENT(Binder)
-public:
+  public:
     void start() override {
         AdsAdopter::showShufflingAdDel.bind(*this, [this] { ++calls; });
     }

@@ -25,7 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path sourceScenes() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "scenes"; }
+fs::path sourceScenes() {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "scenes";
+}
 
 // One headless run of the game on a fresh in-memory profile.
 struct GameRun {
@@ -51,7 +53,8 @@ struct GameRun {
     }
     platform::World& world() { return engine->world(); }
     // Frames until `done` holds or `seconds` of run time have passed; true if it held.
-    template <class F> bool runUntil(F done, double seconds) {
+    template <class F>
+    bool runUntil(F done, double seconds) {
         for (long i = 0; i < long(seconds * 60); ++i) {
             world().frame(1.0 / 60.0);
             if (done()) return true;
@@ -60,7 +63,8 @@ struct GameRun {
     }
     platform::Button* button(const char* label) {
         for (auto* b : world().findObjectsOfType<platform::Button>())
-            if (auto* t = b->gameObject().getComponentInChildren<platform::Text>(); t && t->text.rfind(label, 0) == 0)
+            if (auto* t = b->gameObject().getComponentInChildren<platform::Text>();
+                t && t->text.rfind(label, 0) == 0)
                 return b;
         return nullptr;
     }
@@ -71,12 +75,14 @@ TEST(Level1, TheBotWinsFromAFreshProfileAndLeavesForTheMenu) {
     ASSERT_TRUE(run.world().loadSceneNow("Level1"));
     Autoplay bot(run.world());
     // Level1 is the last mission of the list here, so the success menu's way on is MENU.
-    ASSERT_TRUE(run.runUntil([&] { return run.world().activeSceneName() == "MissionSelection"; }, 240))
+    ASSERT_TRUE(
+        run.runUntil([&] { return run.world().activeSceneName() == "MissionSelection"; }, 240))
         << "still in " << run.world().activeSceneName();
 
     EXPECT_EQ(run.prefs->getString(mission::ProfileKeys::levelClear(1)), "true");
     EXPECT_TRUE(run.prefs->hasKey(mission::ProfileKeys::FirstTime)) << "the tutorial was done";
-    EXPECT_EQ(run.prefs->getInt(mission::ProfileKeys::TotalCash), 5 * 30 + 300) << "paid once, for five kills";
+    EXPECT_EQ(run.prefs->getInt(mission::ProfileKeys::TotalCash), 5 * 30 + 300)
+        << "paid once, for five kills";
     const int bullets = run.prefs->getInt(mission::ProfileKeys::TotalBullets);
     EXPECT_EQ(20 - bullets, bot.shotsFired()) << "every shot spends one from the mission's 20";
     EXPECT_GE(bot.shotsFired(), 5);
@@ -85,11 +91,13 @@ TEST(Level1, TheBotWinsFromAFreshProfileAndLeavesForTheMenu) {
 
 TEST(Level1, WithAMissionAfterItTheBotPressesNext) {
     // The real scene files, with a second mission after Level1 in the list.
-    const fs::path dir = fs::temp_directory_path() / ("korvane-level1-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("korvane-level1-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (auto& e : fs::directory_iterator(sourceScenes()))
-        if (e.path().filename() != "build.list") fs::create_symlink(e.path(), dir / e.path().filename());
+        if (e.path().filename() != "build.list")
+            fs::create_symlink(e.path(), dir / e.path().filename());
     fs::create_symlink(sourceScenes() / "Level1.json", dir / "Level2.json");
     std::ofstream(dir / "build.list") << "MissionSelection\nLevel1\nLevel2\n";
     {
@@ -120,7 +128,8 @@ TEST(Level1, OneCarelessShotAndNothingAfterItLosesTheMission) {
     input.pressButton("Fire1");
     run.runUntil([] { return false; }, 0.2);
     input.releaseButton("Fire1");
-    EXPECT_TRUE(run.runUntil([&] { return run.button("RETRY") != nullptr; }, 120)) << "the guards never won";
+    EXPECT_TRUE(run.runUntil([&] { return run.button("RETRY") != nullptr; }, 120))
+        << "the guards never won";
     EXPECT_TRUE(mission::GameController::isGameOver);
     EXPECT_NE(run.prefs->getString(mission::ProfileKeys::levelClear(1)), "true");
     EXPECT_EQ(run.prefs->getInt(mission::ProfileKeys::TotalCash), 0) << "no kills, no coins";

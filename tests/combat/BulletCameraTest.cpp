@@ -43,7 +43,8 @@ struct BulletCamera : HitWorld {
     // The rifle's part: the camera bullet at the muzzle, looking at the target, and the
     // camera told what it was aimed at.
     GameObject& fire(GameObject* aimedAt, glm::vec3 from = {0, 1.75f, 0}) {
-        auto* bullet = platform::instantiate(world, "AS_Bullet_BlurAC 1", from, glm::quat(1, 0, 0, 0));
+        auto* bullet =
+            platform::instantiate(world, "AS_Bullet_BlurAC 1", from, glm::quat(1, 0, 0, 0));
         EXPECT_NE(bullet, nullptr);
         auto* cam = world.findWithTag("myActionCam");
         EXPECT_NE(cam, nullptr);
@@ -54,7 +55,9 @@ struct BulletCamera : HitWorld {
         auto* cam = world.findWithTag("myActionCam");
         return cam ? cam->getComponent<myActionCam>() : nullptr;
     }
-    bool over() const { return world.countWithTag("myActionCam") == 0 && !world.find(kCameraBulletClone); }
+    bool over() const {
+        return world.countWithTag("myActionCam") == 0 && !world.find(kCameraBulletClone);
+    }
 
     void expectHandedBack() {
         EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
@@ -64,7 +67,8 @@ struct BulletCamera : HitWorld {
         EXPECT_TRUE(fpsEar && fpsEar->enabled());
         EXPECT_TRUE(canvas && canvas->activeSelf()) << "the HUD is back";
         EXPECT_TRUE(gcObject && gcObject->activeSelf()) << "the referee runs again";
-        EXPECT_FALSE(deathCam->getComponent<Camera>()->enabled()) << "a camera that was off stays off";
+        EXPECT_FALSE(deathCam->getComponent<Camera>()->enabled())
+            << "a camera that was off stays off";
     }
     void wall(glm::vec3 at, const char* tag = "Concrete") {
         auto& w = world.createObject("Wall");
@@ -119,7 +123,8 @@ TEST_F(BulletCamera, FlightSpeedFollowsTheDistance) {
     }
 }
 
-// --- Every other ending hands back too ------------------------------------------------------------
+// --- Every other ending hands back too
+// ------------------------------------------------------------
 
 TEST_F(BulletCamera, MissOnAWallHandsBack) {
     target = makeEnemy("Soldier", {30, 0, -100});  // aimed at, but off the line
@@ -183,7 +188,8 @@ TEST_F(BulletCamera, SpaceSkipsToTheHandBackAndTheShotStillLands) {
     input.releaseKey("space");
     expectHandedBack();
     EXPECT_TRUE(sink->contains("bullet camera skipped"));
-    ASSERT_TRUE(runUntil([&] { return !target.root; }, 2)) << "the skipped bullet flies at normal speed";
+    ASSERT_TRUE(runUntil([&] { return !target.root; }, 2))
+        << "the skipped bullet flies at normal speed";
     EXPECT_EQ(corpses(), 1u);
     frames(2);
     expectHandedBack();
@@ -225,7 +231,8 @@ TEST_F(BulletCamera, PauseHeldDuringTheHandBackStaysPaused) {
     EXPECT_FLOAT_EQ(world.time().fixedDeltaTime, 0.02f);
 }
 
-// --- Camera shake -----------------------------------------------------------------------------------
+// --- Camera shake
+// -----------------------------------------------------------------------------------
 
 TEST_F(HitWorld, ShakeJittersAlongZWhileEnemiesRemainAndStopsWithTheLast) {
     auto& rig = world.createObject("Rig");

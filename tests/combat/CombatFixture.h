@@ -32,7 +32,7 @@ using platform::Ref;
 // A hit component that keeps what reached it.
 class RecordingHiter : public AS_BulletHiter {
     KV_COMPONENT(RecordingHiter)
-public:
+  public:
     std::vector<glm::vec3> points;
     std::vector<int> damage;
     void OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) override {
@@ -44,17 +44,18 @@ public:
 // Stands in for the receivers other parts of the game put on struck objects.
 class MessageCounter : public platform::Component {
     KV_COMPONENT(MessageCounter)
-public:
+  public:
     int barrelHits = 0, restores = 0;
     void BarrelHit() { ++barrelHits; }
     void CameraRestore() { ++restores; }
     static void describe(platform::ClassBuilder<MessageCounter>& c) {
-        c.op("BarrelHit", &MessageCounter::BarrelHit).op("CameraRestore", &MessageCounter::CameraRestore);
+        c.op("BarrelHit", &MessageCounter::BarrelHit)
+            .op("CameraRestore", &MessageCounter::CameraRestore);
     }
 };
 
 class Scenes : public platform::SceneSource {
-public:
+  public:
     std::function<void(platform::World&, const std::string&)> build;
     std::vector<std::string> buildList() const override {
         std::vector<std::string> list{"Store", "MissionSelection"};
@@ -80,7 +81,9 @@ public:
     }
 };
 
-inline std::filesystem::path repoDir() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path(); }
+inline std::filesystem::path repoDir() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
 
 // Scope steps: 12 for rifles 0..3, 13 for rifle 4, narrowing from 40 degrees.
 inline std::vector<float> scopeSteps(int rifle) {
@@ -129,12 +132,14 @@ struct CombatWorld : ::testing::Test {
         registerCombatComponents(registry);
         registry.add<MessageCounter>();
         const char* effect = R"({"objects": [{"name": "%s", "components": {"ImpactEffect": {}}}]})";
-        for (const char* name : {"Dust", "Wood", "Snow", "Metal", "Concrete", "RedRock", "Blood", "Shell", "Mark"}) {
+        for (const char* name :
+             {"Dust", "Wood", "Snow", "Metal", "Concrete", "RedRock", "Blood", "Shell", "Mark"}) {
             char buf[256];
             std::snprintf(buf, sizeof buf, effect, name);
             folder->put(std::string("templates/") + name + ".json", buf);
         }
-        folder->put("templates/Bullet.json", R"({"objects": [{"name": "Bullet", "tag": "PlayerBullet",
+        folder->put("templates/Bullet.json",
+                    R"({"objects": [{"name": "Bullet", "tag": "PlayerBullet",
             "components": {"AS_Bullet": {"ParticleHit": "Dust", "WoodHit": "Wood", "SnowHit": "Snow",
             "MetalHit": "Metal", "ConcreteHit": "Concrete", "RedRockHit": "RedRock", "Damage": 10}}}]})");
         // The camera bullet: its riding camera answers the hand-back; the bullet component starts
@@ -200,7 +205,8 @@ struct CombatWorld : ::testing::Test {
         return r;
     }
 
-    GameObject& box(const char* name, const glm::vec3& at, const glm::vec3& size, const char* tag = "Untagged") {
+    GameObject& box(const char* name, const glm::vec3& at, const glm::vec3& size,
+                    const char* tag = "Untagged") {
         auto& o = world.createObject(name);
         o.setTag(tag);
         o.transform().setPosition(at);

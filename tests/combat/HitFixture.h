@@ -42,7 +42,8 @@ inline std::shared_ptr<platform::MemoryFolder> templateFolder() {
     platform::DiskFolder disk(repoDir() / "scenes");
     for (const auto& name : disk.list("templates"))
         if (auto text = disk.read("templates/" + name)) folder->put("templates/" + name, *text);
-    folder->put("templates/TestBanner.json", R"({"objects": [{"name": "TestBanner", "pos": [0, 5, 0]}]})");
+    folder->put("templates/TestBanner.json",
+                R"({"objects": [{"name": "TestBanner", "pos": [0, 5, 0]}]})");
     folder->put("templates/TestSkeleton.json", R"({"objects": [{"name": "TestSkeleton"}]})");
     folder->put("templates/TestWreck.json", R"({"objects": [{"name": "TestWreck"}]})");
     return folder;
@@ -147,7 +148,8 @@ struct HitWorld : ::testing::Test {
         e.single = &part(root, "Heart", "EnemySingleHit", {0, 1.4f, 0.1f}, 0.05f);
         return e;
     }
-    GameObject& part(GameObject& root, const char* name, const char* tag, glm::vec3 at, float radius) {
+    GameObject& part(GameObject& root, const char* name, const char* tag, glm::vec3 at,
+                     float radius) {
         auto& p = world.createObject(name, &root);
         p.setTag(tag);
         p.transform().setLocalPosition(at);
@@ -182,7 +184,9 @@ struct HitWorld : ::testing::Test {
         return out;
     }
     size_t corpses(const char* name = "SoldierCorpse(Clone)") const { return named(name).size(); }
-    size_t voices() const { return recorder->playsOf("voice_a").size() + recorder->playsOf("voice_b").size(); }
+    size_t voices() const {
+        return recorder->playsOf("voice_a").size() + recorder->playsOf("voice_b").size();
+    }
 };
 
 }  // namespace combat::test

@@ -38,7 +38,9 @@ TEST_P(HitsToKill, ShotsSpacedPastTheHitWindow) {
     auto enemy = makeEnemy(c.rootName);
     makeEnemy("Bystander", {20, 0, 0});  // so this one is not the last
     frames(1);
-    GameObject& struck = std::string(c.part) == "body" ? *enemy.body : std::string(c.part) == "head" ? *enemy.head : *enemy.single;
+    GameObject& struck = std::string(c.part) == "body"   ? *enemy.body
+                         : std::string(c.part) == "head" ? *enemy.head
+                                                         : *enemy.single;
 
     int shots = 0;
     while (enemy.alive() && shots < 5) {
@@ -46,7 +48,8 @@ TEST_P(HitsToKill, ShotsSpacedPastTheHitWindow) {
         shoot(struck);
         ++shots;
         if (!enemy.alive()) {
-            EXPECT_EQ(world.countWithTag("EnemyRoot"), before - 1) << "the count drops in the frame of the kill";
+            EXPECT_EQ(world.countWithTag("EnemyRoot"), before - 1)
+                << "the count drops in the frame of the kill";
         }
         seconds(0.3);
     }
@@ -150,7 +153,8 @@ TEST_P(DeathVoice, DependsOnHealthAndTheSoundSwitch) {
     EXPECT_FALSE(enemy.root);
     EXPECT_EQ(voices(), c.voices);
     if (c.voices) {
-        EXPECT_EQ(recorder->last()->position, player->transform().position()) << "heard at the player";
+        EXPECT_EQ(recorder->last()->position, player->transform().position())
+            << "heard at the player";
     }
 }
 
@@ -159,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VoiceCase{"Enemy", 21, "True", 1}, VoiceCase{"Enemy", 20, "True", 0},
                       VoiceCase{"EnemyHead", 20, "True", 0}, VoiceCase{"Enemy", 100, "true", 0},
                       VoiceCase{"Enemy", 100, "False", 0}, VoiceCase{"HeliRocket", 31, "True", 1},
-                      VoiceCase{"HeliRocket", 30, "True", 0}, VoiceCase{"HeliRocket", 25, "True", 0}));
+                      VoiceCase{"HeliRocket", 30, "True", 0},
+                      VoiceCase{"HeliRocket", 25, "True", 0}));
 
 TEST_F(HitWorld, DogDiesAtItsFirstBodyHitWithoutAVoice) {
     auto dog = makeEnemy("Dog", {0, 0, 0}, "DogCorpse");
@@ -172,7 +177,8 @@ TEST_F(HitWorld, DogDiesAtItsFirstBodyHitWithoutAVoice) {
     EXPECT_EQ(voices(), 0u);
 }
 
-// --- Civilians, helicopters, blasts ---------------------------------------------------------------
+// --- Civilians, helicopters, blasts
+// ---------------------------------------------------------------
 
 TEST_F(HitWorld, CivilianHitLeavesABodyNoVoiceAndTheNormalPhysicsStep) {
     auto civilian = makeEnemy("Villager", {3, 0, 0}, "CivilianCorpse");
@@ -248,9 +254,11 @@ TEST_P(LockHit, BreaksAndCompletesOnlyWithNoEnemyLeft) {
     EXPECT_EQ(world.countWithTag("EnemyRoot"), static_cast<size_t>(GetParam().enemies));
 }
 
-INSTANTIATE_TEST_SUITE_P(Enemies, LockHit, ::testing::Values(LockCase{2, false}, LockCase{0, true}));
+INSTANTIATE_TEST_SUITE_P(Enemies, LockHit,
+                         ::testing::Values(LockCase{2, false}, LockCase{0, true}));
 
-// --- Death animation chosen by what the enemy was doing -------------------------------------------
+// --- Death animation chosen by what the enemy was doing
+// -------------------------------------------
 
 struct FallCase {
     const char* playing;
@@ -272,7 +280,8 @@ TEST_P(FallChoice, SetOnTheCorpseBeforeItWakes) {
     frames(1);
     ASSERT_EQ(corpses(), 1u);
     auto* death = named("SoldierCorpse(Clone)").front()->getComponent<RandomDeathAnims>();
-    EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), death->AnimationofIndex), c.allowed.end())
+    EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), death->AnimationofIndex),
+              c.allowed.end())
         << death->AnimationofIndex;
 }
 

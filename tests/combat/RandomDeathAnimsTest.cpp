@@ -79,7 +79,9 @@ TEST_F(Corpses, FallPlaysOnceAndHoldsAndTheBloodGoesToItsMarker) {
         int index;
         const char* clip;
         const char* marker;
-    } cases[] = {{0, "die", "BloodPos0"}, {1, "dieForward", "BloodPos1"}, {2, "dieSitting", "BloodPos1"},
+    } cases[] = {{0, "die", "BloodPos0"},
+                 {1, "dieForward", "BloodPos1"},
+                 {2, "dieSitting", "BloodPos1"},
                  {3, "dieKnees", "BloodPos2"}};
     for (const auto& c : cases) {
         auto& body = corpse(c.index);
@@ -202,8 +204,8 @@ TEST_F(Corpses, CrewMemberTakenOffAVehicle) {
 }
 
 TEST_F(HitWorld, CorpseBloodAndCameraBulletTemplatesCheckClean) {
-    for (const char* name : {"SoldierCorpse", "CivilianCorpse", "DogCorpse", "BloodPool", "BloodBurst",
-                             "AS_Bullet_BlurAC 1"}) {
+    for (const char* name : {"SoldierCorpse", "CivilianCorpse", "DogCorpse", "BloodPool",
+                             "BloodBurst", "AS_Bullet_BlurAC 1"}) {
         ASSERT_TRUE(templates->has(name)) << name;
         EXPECT_EQ(templates->check(name), std::vector<std::string>{}) << name;
     }

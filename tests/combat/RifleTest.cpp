@@ -88,17 +88,16 @@ TEST_P(RifleReserve, TopsUpToTheMissionMinimum) {
     EXPECT_EQ(static_cast<bool>(star), !raised) << "the banners go after 3 s";
 }
 
-INSTANTIATE_TEST_SUITE_P(ByMissionAndRifle, RifleReserve,
-                         ::testing::Values(ReserveCase{"Level1", 0, 20}, ReserveCase{"Level1", 2, 15},
-                                           ReserveCase{"Level1", 4, 10}, ReserveCase{"Level2", 0, 26},
-                                           ReserveCase{"Level3", 3, 19}, ReserveCase{"Level3", 4, 12},
-                                           ReserveCase{"Level4", 0, 41}, ReserveCase{"Level4", 1, 28},
-                                           ReserveCase{"Level5", 2, 29}, ReserveCase{"Level5", 4, 17},
-                                           ReserveCase{"Level6", 0, 50}, ReserveCase{"Level6", 3, 35},
-                                           ReserveCase{"Level7", 1, 39}, ReserveCase{"Level7", 4, 22},
-                                           ReserveCase{"Level8", 0, 60}, ReserveCase{"Level9", 2, 42},
-                                           ReserveCase{"Level9", 4, 26}, ReserveCase{"Level4", 7, 0},
-                                           ReserveCase{"Level4", -1, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    ByMissionAndRifle, RifleReserve,
+    ::testing::Values(
+        ReserveCase{"Level1", 0, 20}, ReserveCase{"Level1", 2, 15}, ReserveCase{"Level1", 4, 10},
+        ReserveCase{"Level2", 0, 26}, ReserveCase{"Level3", 3, 19}, ReserveCase{"Level3", 4, 12},
+        ReserveCase{"Level4", 0, 41}, ReserveCase{"Level4", 1, 28}, ReserveCase{"Level5", 2, 29},
+        ReserveCase{"Level5", 4, 17}, ReserveCase{"Level6", 0, 50}, ReserveCase{"Level6", 3, 35},
+        ReserveCase{"Level7", 1, 39}, ReserveCase{"Level7", 4, 22}, ReserveCase{"Level8", 0, 60},
+        ReserveCase{"Level9", 2, 42}, ReserveCase{"Level9", 4, 26}, ReserveCase{"Level4", 7, 0},
+        ReserveCase{"Level4", -1, 0}));
 
 TEST_F(RifleShot, ARifleIndexOutsideTheTableGuaranteesNothing) {
     // "GunEquipped" 5 has no row in the table; the holder here has a sixth rifle for it.
@@ -268,23 +267,29 @@ TEST_F(RifleShot, ACameraBulletHandsTheViewBackUnlessItEndsInAHead) {
         ASSERT_TRUE(bullet);
         Ref<GameObject> cam = bullet->findChild("Cam");
         frames(10);
-        EXPECT_TRUE(world.find("AS_Bullet_BlurAC 1(Clone)")) << "it waits for its camera to launch it";
+        EXPECT_TRUE(world.find("AS_Bullet_BlurAC 1(Clone)"))
+            << "it waits for its camera to launch it";
         bullet->getComponent<AS_Bullet>()->setEnabled(true);  // what the bullet camera does
         seconds(0.3);
         EXPECT_FALSE(world.find("AS_Bullet_BlurAC 1(Clone)"));
         ASSERT_TRUE(cam) << "the camera stays, let go of";
         EXPECT_EQ(cam->parent(), nullptr);
-        EXPECT_EQ(cam->getComponent<MessageCounter>()->restores, std::string(tag) == "EnemyHead" ? 0 : 1);
+        EXPECT_EQ(cam->getComponent<MessageCounter>()->restores,
+                  std::string(tag) == "EnemyHead" ? 0 : 1);
     }
 }
 
 // --- What a bullet leaves behind ------------------------------------------------------------
 
 TEST_F(RifleShot, SurfaceEffectsFollowTheStruckTag) {
-    const std::vector<std::pair<const char*, const char*>> cases{
-        {"Snow", "Snow(Clone)"},         {"Wood", "Wood(Clone)"},       {"Concrete", "Concrete(Clone)"},
-        {"RedRock", "RedRock(Clone)"},   {"Metal", "Metal(Clone)"},     {"DirtAndDust", "Dust(Clone)"},
-        {"Enemy", ""},                   {"Untagged", ""}};
+    const std::vector<std::pair<const char*, const char*>> cases{{"Snow", "Snow(Clone)"},
+                                                                 {"Wood", "Wood(Clone)"},
+                                                                 {"Concrete", "Concrete(Clone)"},
+                                                                 {"RedRock", "RedRock(Clone)"},
+                                                                 {"Metal", "Metal(Clone)"},
+                                                                 {"DirtAndDust", "Dust(Clone)"},
+                                                                 {"Enemy", ""},
+                                                                 {"Untagged", ""}};
     for (auto [tag, effect] : cases) {
         SCOPED_TRACE(tag);
         enter("Level1");
@@ -293,7 +298,8 @@ TEST_F(RifleShot, SurfaceEffectsFollowTheStruckTag) {
         tapFire();
         seconds(0.2);
         EXPECT_EQ(countNamed("Bullet(Clone)"), 0);
-        for (const char* name : {"Snow(Clone)", "Wood(Clone)", "Concrete(Clone)", "RedRock(Clone)", "Metal(Clone)", "Dust(Clone)"})
+        for (const char* name : {"Snow(Clone)", "Wood(Clone)", "Concrete(Clone)", "RedRock(Clone)",
+                                 "Metal(Clone)", "Dust(Clone)"})
             EXPECT_EQ(countNamed(name), std::string(name) == effect ? 1 : 0) << name;
         seconds(7.0);
         if (*effect) {

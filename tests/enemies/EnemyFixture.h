@@ -39,7 +39,9 @@ namespace enemies::test {
 using platform::GameObject;
 using platform::Ref;
 
-inline std::filesystem::path sourceDir() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path(); }
+inline std::filesystem::path sourceDir() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
 
 struct EnemyFixture : ::testing::Test {
     static constexpr glm::vec3 kPlayerAt{0, 2, 28};  // on a 2 m block at the north end
@@ -66,21 +68,23 @@ struct EnemyFixture : ::testing::Test {
         world.setService(prefs.get());
         prefs->setString(mission::ProfileKeys::SoundOn.name, "True");
         prefs->setInt(mission::ProfileKeys::ArmourEquipped.name, 10);
-        for (auto& n : platform::ClipLibrary::builtin().names()) clips.add(*platform::ClipLibrary::builtin().find(n));
+        for (auto& n : platform::ClipLibrary::builtin().names())
+            clips.add(*platform::ClipLibrary::builtin().find(n));
         std::vector<std::string> errors;
         clips.loadDirectory((sourceDir() / "assets" / "clips").string(), errors);
         EXPECT_EQ(errors, std::vector<std::string>{});
         world.setService(&clips);
         for (const char* name : {"enemy_fire", "enemy_fire_far", "hit_flesh", "armour_hit"})
-            bank.add(platform::AudioClip{name, 1, platform::kAudioSampleRate, std::vector<float>(441)});
+            bank.add(
+                platform::AudioClip{name, 1, platform::kAudioSampleRate, std::vector<float>(441)});
         auto backend = std::make_unique<platform::RecordingAudioBackend>();
         audioRecord = backend.get();
         audio = std::make_unique<platform::Audio>(world, bank, std::move(backend));
         app::registerAllComponents(registry);
         combat::registerHitComponents(registry);  // adding a class twice is harmless
         registerEnemyComponents(registry);
-        templates = std::make_unique<platform::Templates>(std::make_shared<platform::DiskFolder>(sourceDir() / "scenes"),
-                                                          registry);
+        templates = std::make_unique<platform::Templates>(
+            std::make_shared<platform::DiskFolder>(sourceDir() / "scenes"), registry);
         world.setService(templates.get());
         nav.settings.cellSize = 0.25f;
 
@@ -95,7 +99,8 @@ struct EnemyFixture : ::testing::Test {
     }
 
     // --- Building -------------------------------------------------------------------------
-    GameObject& block(const char* name, const char* tag, const glm::vec3& centre, const glm::vec3& size) {
+    GameObject& block(const char* name, const char* tag, const glm::vec3& centre,
+                      const glm::vec3& size) {
         auto& o = world.createObject(name);
         o.setTag(tag);
         o.transform().setPosition(centre);
@@ -140,14 +145,16 @@ struct EnemyFixture : ::testing::Test {
     float health() const { return mission::hud::barScale(healthBar); }
     size_t shots() const { return sink->count("mn coming here"); }
     size_t errorLines() const { return sink->errors().size(); }
-    static platform::Animation& anim(GameObject& s) { return *s.getComponent<platform::Animation>(); }
+    static platform::Animation& anim(GameObject& s) {
+        return *s.getComponent<platform::Animation>();
+    }
     static FiringScript& gun(GameObject& s) { return *s.getComponent<FiringScript>(); }
     static EnemypetrolAI& ai(GameObject& s) { return *s.getComponent<EnemypetrolAI>(); }
     static float distance(const GameObject& a, const GameObject& b) {
         return glm::distance(a.transform().position(), b.transform().position());
     }
 
-private:
+  private:
     void buildPlayer() {
         world.beginBatch();  // the handler must not wake enabled: that is a hit
         auto& p = world.createObject("Player");

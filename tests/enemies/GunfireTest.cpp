@@ -12,9 +12,11 @@ using GunfireTest = EnemyFixture;
 // The prisoner's side of a hit: records the message the bullet sends.
 class PrisonerProbe : public platform::Component {
     KV_COMPONENT(PrisonerProbe)
-public:
+  public:
     std::vector<float> damage;
-    static void describe(platform::ClassBuilder<PrisonerProbe>& c) { c.op("ApplyDamage", &PrisonerProbe::ApplyDamage); }
+    static void describe(platform::ClassBuilder<PrisonerProbe>& c) {
+        c.op("ApplyDamage", &PrisonerProbe::ApplyDamage);
+    }
     void ApplyDamage(float amount) { damage.push_back(amount); }
 };
 
@@ -22,7 +24,8 @@ public:
 GameObject& bullet(EnemyFixture& f, const glm::vec3& from, const glm::vec3& to) {
     auto* b = platform::instantiate(f.world, "SoldierBullet", from, glm::quat(1, 0, 0, 0));
     if (!b) throw std::runtime_error("no SoldierBullet template");
-    b->getComponent<platform::Rigidbody>()->addForce(glm::normalize(to - from) * FiringScript::pushFor(""));
+    b->getComponent<platform::Rigidbody>()->addForce(glm::normalize(to - from) *
+                                                     FiringScript::pushFor(""));
     return *b;
 }
 
@@ -62,7 +65,10 @@ TEST_F(GunfireTest, WithoutAHealthHandlerHitsAreLostAndSaidSoOnce) {
         seconds(1.5);
     }
     EXPECT_EQ(world.find("SoldierBullet(Clone)"), nullptr) << "the bullets still end on the player";
-    EXPECT_EQ(sink->count("enemy bullet: no HealthHandler on \"HealthHandler\"; its hit on the player is lost"), 1u);
+    EXPECT_EQ(
+        sink->count(
+            "enemy bullet: no HealthHandler on \"HealthHandler\"; its hit on the player is lost"),
+        1u);
 }
 
 TEST_F(GunfireTest, BulletsMarkConcreteTellThePrisonerAndVanish) {

@@ -12,11 +12,13 @@ namespace {
 
 using PatrolTest = EnemyFixture;
 
-std::vector<Ref<GameObject>> ring(EnemyFixture& f, const std::string& name, const glm::vec3& centre, int n, float radius) {
+std::vector<Ref<GameObject>> ring(EnemyFixture& f, const std::string& name, const glm::vec3& centre,
+                                  int n, float radius) {
     std::vector<Ref<GameObject>> points;
     for (int i = 0; i < n; ++i) {
         const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(n);
-        points.push_back(f.marker(name + std::to_string(i), centre + radius * glm::vec3(std::cos(a), 0, std::sin(a))));
+        points.push_back(f.marker(name + std::to_string(i),
+                                  centre + radius * glm::vec3(std::cos(a), 0, std::sin(a))));
     }
     return points;
 }
@@ -47,14 +49,16 @@ TEST_F(PatrolTest, RandomPatrolWaitsTwoToFourSecondsAtEachPointItReaches) {
         }
         EXPECT_FALSE(gun(s).enabled());
     }
-    EXPECT_GE(reached.size(), 3u) << "a random patrol should visit most of four points in two minutes";
+    EXPECT_GE(reached.size(), 3u)
+        << "a random patrol should visit most of four points in two minutes";
     for (int w : waits) EXPECT_TRUE(w >= 2 && w <= 4) << w;
     EXPECT_EQ(shots(), 0u);
     EXPECT_EQ(errorLines(), 0u) << sink->errors().front();
 }
 
 TEST_F(PatrolTest, LinearPatrolWalksThePointsInOrderAndStaysAtTheLast) {
-    auto points = std::vector<Ref<GameObject>>{marker("A", {-15, 0, -15}), marker("B", {15, 0, -15}), marker("C", {15, 0, 10})};
+    auto points = std::vector<Ref<GameObject>>{marker("A", {-15, 0, -15}),
+                                               marker("B", {15, 0, -15}), marker("C", {15, 0, 10})};
     auto& s = soldier({-15, 0, 5}, [&](EnemypetrolAI& a) {
         a.AllDestinations = points;
         a.isLinearPathPatrol = true;
@@ -65,14 +69,16 @@ TEST_F(PatrolTest, LinearPatrolWalksThePointsInOrderAndStaysAtTheLast) {
     for (int frame = 0; frame < 60 * 90; ++frame) {
         frames(1);
         auto& a = ai(s);
-        if (a.currentDest && (order.empty() || order.back() != a.currentDest->name())) order.push_back(a.currentDest->name());
+        if (a.currentDest && (order.empty() || order.back() != a.currentDest->name()))
+            order.push_back(a.currentDest->name());
     }
     EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(ai(s).nextPoint, 3);
     EXPECT_LE(distance(s, *points[2]), 3.05f);
     const glm::vec3 stood = s.transform().position();
     seconds(10);
-    EXPECT_LT(glm::distance(stood, s.transform().position()), 0.01f) << "he stays at the last point for good";
+    EXPECT_LT(glm::distance(stood, s.transform().position()), 0.01f)
+        << "he stays at the last point for good";
     EXPECT_EQ(errorLines(), 0u);
 }
 
@@ -102,9 +108,13 @@ TEST_F(PatrolTest, TheAlarmSendsEverySoldierToHisFiringPositionToFireOnceACycle)
     frames(2);
     for (auto& m : squad) EXPECT_TRUE(anim(*m.soldier).isPlaying("Run"));
 
-    ASSERT_TRUE(until([&] {
-        return std::all_of(squad.begin(), squad.end(), [](const Squad& m) { return gun(*m.soldier).enabled(); });
-    }, 20)) << "every soldier reaches his firing position and opens fire";
+    ASSERT_TRUE(until(
+        [&] {
+            return std::all_of(squad.begin(), squad.end(),
+                               [](const Squad& m) { return gun(*m.soldier).enabled(); });
+        },
+        20))
+        << "every soldier reaches his firing position and opens fire";
     for (auto& m : squad) EXPECT_LE(distance(*m.soldier, *m.firePos), 3.05f);
     EXPECT_TRUE(gun(guard).enabled());
 
@@ -127,7 +137,8 @@ TEST_F(PatrolTest, TheAlarmSendsEverySoldierToHisFiringPositionToFireOnceACycle)
 TEST_F(PatrolTest, EnemyFireHurtsThePlayerAtMostOnceASecond) {
     std::vector<GameObject*> shooters;
     for (int i = 0; i < 4; ++i)
-        shooters.push_back(&soldier({-6.f + 4.f * static_cast<float>(i), 0, 12}, [](EnemypetrolAI& a) { a.isStaticEnemy = true; }));
+        shooters.push_back(&soldier({-6.f + 4.f * static_cast<float>(i), 0, 12},
+                                    [](EnemypetrolAI& a) { a.isStaticEnemy = true; }));
     fireFirstShot();
     seconds(1.5);  // turned and firing
     const float start = health();
@@ -135,7 +146,8 @@ TEST_F(PatrolTest, EnemyFireHurtsThePlayerAtMostOnceASecond) {
     seconds(6);
     const float step = handler->HealthSubtractFactor;
     const int hits = static_cast<int>(std::lround((start - health()) / step));
-    EXPECT_GT(shots() - before, 30u) << "four riflemen fire about seven shots a second between them";
+    EXPECT_GT(shots() - before, 30u)
+        << "four riflemen fire about seven shots a second between them";
     EXPECT_GE(hits, 4);
     EXPECT_LE(hits, 6) << "all enemy fire together costs at most one hit a second";
 }
@@ -154,7 +166,8 @@ TEST_F(PatrolTest, ASitStandSoldierLooksAroundFourSecondsThenStandsToFire) {
         double from, to;
         bool firing;
     };
-    const Span cycle[] = {{0.05, 4.35, false}, {4.45, 5.95, true}, {6.05, 10.35, false}, {10.45, 11.95, true}};
+    const Span cycle[] = {
+        {0.05, 4.35, false}, {4.45, 5.95, true}, {6.05, 10.35, false}, {10.45, 11.95, true}};
     size_t shotsWhileCrouched = 0, shotsStanding = 0;
     for (int frame = 0; frame < 12 * 60; ++frame) {
         const size_t before = shots();

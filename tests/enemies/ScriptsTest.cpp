@@ -19,15 +19,20 @@ std::string playing(platform::Animation& a, const std::vector<std::string>& name
 }
 
 TEST_F(ScriptsTest, TheIdleCycleGoesByItsTimersAndEndsAtTheFirstShot) {
-    auto& idler = soldier({0, 0, 0}, [](EnemypetrolAI& a) {
-        auto& cycle = *a.gameObject().getComponent<BeforeFireIdleAnims>();
-        cycle.idleAnims = {{"idle"}, {"lookAround"}, {"warning"}, {"talk"}};  // the fourth has no timer
-        cycle.timers = {1, 2, 3};
-    }, "SoldierIdler");
+    auto& idler = soldier(
+        {0, 0, 0},
+        [](EnemypetrolAI& a) {
+            auto& cycle = *a.gameObject().getComponent<BeforeFireIdleAnims>();
+            cycle.idleAnims = {
+                {"idle"}, {"lookAround"}, {"warning"}, {"talk"}};  // the fourth has no timer
+            cycle.timers = {1, 2, 3};
+        },
+        "SoldierIdler");
     const std::vector<std::string> names{"idle", "lookAround", "warning", "talk"};
     // Seconds from now and the clip that leads then: 0, 1, 2 each for its own time, then 0 again.
-    const std::pair<double, const char*> expected[] = {{0.9, "idle"}, {2.9, "lookAround"}, {5.9, "warning"},
-                                                       {6.9, "idle"}, {8.9, "lookAround"}, {11.9, "warning"}};
+    const std::pair<double, const char*> expected[] = {{0.9, "idle"},       {2.9, "lookAround"},
+                                                       {5.9, "warning"},    {6.9, "idle"},
+                                                       {8.9, "lookAround"}, {11.9, "warning"}};
     double now = 0;
     for (auto& [at, clip] : expected) {
         seconds(at - now);
@@ -37,7 +42,8 @@ TEST_F(ScriptsTest, TheIdleCycleGoesByItsTimersAndEndsAtTheFirstShot) {
     fireFirstShot();
     frames(2);
     EXPECT_EQ(idler.getComponent<BeforeFireIdleAnims>(), nullptr);
-    EXPECT_TRUE(anim(idler).isPlaying("StandingFireLoop")) << "an idler is a static rifleman once the shooting starts";
+    EXPECT_TRUE(anim(idler).isPlaying("StandingFireLoop"))
+        << "an idler is a static rifleman once the shooting starts";
     EXPECT_EQ(errorLines(), 0u);
 }
 
@@ -51,10 +57,13 @@ LeaderScene placeLeader(EnemyFixture& f, const glm::vec3& from) {
     s.spot = f.marker("Speech", {0, 0, 0});
     s.squad = f.marker("Squad", {8, 0, 0});
     s.fire = f.marker("Cover", {0, 0, 15});
-    s.leader = &f.soldier(from, [&](EnemypetrolAI& a) {
-        a.AllDestinations = {s.spot};
-        a.firePos = s.fire;
-    }, "SoldierLeader");
+    s.leader = &f.soldier(
+        from,
+        [&](EnemypetrolAI& a) {
+            a.AllDestinations = {s.spot};
+            a.firePos = s.fire;
+        },
+        "SoldierLeader");
     s.leader->getComponent<LeaderAddressSwitcher>()->destination = s.spot;
     s.leader->getComponent<LeaderAddressing>()->lookDirection = s.squad;
     return s;
@@ -66,7 +75,8 @@ TEST_F(ScriptsTest, ALeaderWalksToHisSpotAndAddressesHisMenUntilTheFirstShot) {
     frames(2);
     EXPECT_TRUE(ai(leader).enabled());
     EXPECT_FALSE(leader.getComponent<LeaderAddressing>()->enabled());
-    ASSERT_TRUE(until([&] { return leader.getComponent<LeaderAddressing>()->enabled(); }, 30)) << "he reaches the spot";
+    ASSERT_TRUE(until([&] { return leader.getComponent<LeaderAddressing>()->enabled(); }, 30))
+        << "he reaches the spot";
     EXPECT_LT(distance(leader, *s.spot), LeaderAddressSwitcher::kSpeakingDistance);
     EXPECT_FALSE(ai(leader).enabled());
     seconds(2);
@@ -74,17 +84,20 @@ TEST_F(ScriptsTest, ALeaderWalksToHisSpotAndAddressesHisMenUntilTheFirstShot) {
     EXPECT_FLOAT_EQ(anim(leader).state("talk")->speed(), 0.5f);
     glm::vec3 toSquad = s.squad->transform().position() - leader.transform().position();
     toSquad.y = 0;
-    EXPECT_GT(glm::dot(glm::normalize(toSquad), leader.transform().forward()), 0.98f) << "he faces his men";
+    EXPECT_GT(glm::dot(glm::normalize(toSquad), leader.transform().forward()), 0.98f)
+        << "he faces his men";
     EXPECT_NEAR(leader.transform().eulerAngles().x, 0, 0.01f);
     seconds(4);
-    EXPECT_TRUE(anim(leader).isPlaying("warning")) << "his second speech clip after the first's 4 s";
+    EXPECT_TRUE(anim(leader).isPlaying("warning"))
+        << "his second speech clip after the first's 4 s";
 
     fireFirstShot();
     frames(2);
     EXPECT_EQ(leader.getComponent<LeaderAddressing>(), nullptr);
     EXPECT_EQ(leader.getComponent<LeaderAddressSwitcher>(), nullptr);
     EXPECT_TRUE(ai(leader).enabled());
-    EXPECT_TRUE(until([&] { return gun(leader).enabled(); }, 15)) << "he fights as a patrol soldier";
+    EXPECT_TRUE(until([&] { return gun(leader).enabled(); }, 15))
+        << "he fights as a patrol soldier";
     EXPECT_EQ(errorLines(), 0u);
 }
 
@@ -97,18 +110,23 @@ TEST_F(ScriptsTest, AFirstShotWhileTheLeaderWalksRemovesTheSpeechAndKeepsThePatr
     EXPECT_EQ(s.leader->getComponent<LeaderAddressing>(), nullptr);
     EXPECT_TRUE(ai(*s.leader).enabled());
     seconds(10);
-    EXPECT_EQ(s.leader->getComponent<LeaderAddressing>(), nullptr) << "nothing returns to addressing";
+    EXPECT_EQ(s.leader->getComponent<LeaderAddressing>(), nullptr)
+        << "nothing returns to addressing";
     EXPECT_TRUE(ai(*s.leader).enabled());
 }
 
 // The route mover's part in the hand-over: it only needs a speed and ChangeSpeed.
 class WaypointMover : public platform::Component {
     KV_COMPONENT(WaypointMover)
-public:
+  public:
     float speed = 5;
-    static void describe(platform::ClassBuilder<WaypointMover>& c) { c.op("ChangeSpeed", &WaypointMover::ChangeSpeed); }
+    static void describe(platform::ClassBuilder<WaypointMover>& c) {
+        c.op("ChangeSpeed", &WaypointMover::ChangeSpeed);
+    }
     void ChangeSpeed(float s) { speed = s; }
-    void update() override { transform().translate({0, 0, speed * static_cast<float>(world().time().deltaTime)}); }
+    void update() override {
+        transform().translate({0, 0, speed * static_cast<float>(world().time().deltaTime)});
+    }
 };
 
 TEST_F(ScriptsTest, ARouteWalkerIsHandedToHisPatrolAIAtThePoint) {
@@ -124,11 +142,13 @@ TEST_F(ScriptsTest, ARouteWalkerIsHandedToHisPatrolAIAtThePoint) {
     frames(10);
     EXPECT_EQ(sink->count("distance inside"), 0u);
     EXPECT_GE(sink->lines().size(), 10u) << "the distance is logged every frame";
-    EXPECT_TRUE(sink->lines().back().text.rfind("distance given", 0) == 0) << sink->lines().back().text;
+    EXPECT_TRUE(sink->lines().back().text.rfind("distance given", 0) == 0)
+        << sink->lines().back().text;
     EXPECT_FALSE(ai(walker).enabled());
     ASSERT_TRUE(until([&] { return point.getComponent<ActivateAI>() == nullptr; }, 5));
     EXPECT_EQ(sink->count("distance inside"), 1u);
-    EXPECT_LT(glm::distance(walker.transform().position(), point.transform().position()), ActivateAI::kHandOverDistance);
+    EXPECT_LT(glm::distance(walker.transform().position(), point.transform().position()),
+              ActivateAI::kHandOverDistance);
     EXPECT_TRUE(ai(walker).enabled());
     EXPECT_EQ(walker.getComponent<WaypointMover>(), nullptr);
     (void)mover;

@@ -8,7 +8,8 @@ namespace {
 using SoldierTemplates = EnemyFixture;
 
 TEST_F(SoldierTemplates, CheckClean) {
-    for (const char* name : {"SoldierRifleman", "SoldierLeader", "SoldierIdler", "SoldierBullet", "SoldierMuzzleFlash"}) {
+    for (const char* name : {"SoldierRifleman", "SoldierLeader", "SoldierIdler", "SoldierBullet",
+                             "SoldierMuzzleFlash"}) {
         ASSERT_TRUE(templates->has(name)) << name;
         EXPECT_EQ(templates->check(name), std::vector<std::string>{}) << name;
     }

@@ -48,8 +48,10 @@ TEST_P(MenuSwitchValues, OpenWithTheStoredSoundAndMusic) {
     EXPECT_EQ(clicksHeard() - before, std::string(c.after) == "True" ? 1u : 0u);
 }
 INSTANTIATE_TEST_SUITE_P(Stored, MenuSwitchValues,
-                         ::testing::Values(SwitchCase{nullptr, true, "True"}, SwitchCase{"True", true, "True"},
-                                           SwitchCase{"False", false, "False"}, SwitchCase{"true", true, "true"},
+                         ::testing::Values(SwitchCase{nullptr, true, "True"},
+                                           SwitchCase{"True", true, "True"},
+                                           SwitchCase{"False", false, "False"},
+                                           SwitchCase{"true", true, "true"},
                                            SwitchCase{"off", true, "off"}));
 
 TEST_F(MainMenu, TogglingSoundOffIsHeardAndOnIsSilentAndSavesAtOnce) {

@@ -15,7 +15,9 @@ struct Selection : FrontendFixture {
         frames(2);
     }
     SelectionLevel& screen() { return component<SelectionLevel>("SelectionLevel"); }
-    bool locked(int n) { return object("Missions/Mission" + std::to_string(n) + "/Lock")->activeSelf(); }
+    bool locked(int n) {
+        return object("Missions/Mission" + std::to_string(n) + "/Lock")->activeSelf();
+    }
     // The immediate-mode buttons drawn in the last pass, by their style.
     const platform::UiSystem::ButtonRecord* gui(const char* style) {
         for (auto& b : ui->lastButtons())
@@ -77,8 +79,9 @@ TEST_P(SelectionLocks, FromStoredValues) {
     EXPECT_EQ(gui("play") != nullptr, GetParam().missionThreeOpen);
 }
 INSTANTIATE_TEST_SUITE_P(Stored, SelectionLocks,
-                         ::testing::Values(LockCase{"true", true}, LockCase{"True", false}, LockCase{"false", false},
-                                           LockCase{"", false}, LockCase{"yes", false}));
+                         ::testing::Values(LockCase{"true", true}, LockCase{"True", false},
+                                           LockCase{"false", false}, LockCase{"", false},
+                                           LockCase{"yes", false}));
 
 TEST_F(Selection, ClearedOneAndThreeButNotTwo) {
     clear({1, 3});
@@ -109,8 +112,9 @@ TEST_F(Selection, TextsAreTheMissionsOwnAndTypedOut) {
     }
     EXPECT_EQ(SelectionLevel::missionTitle(2), "Mission 2 :");
     EXPECT_EQ(SelectionLevel::missionTitle(3), "Mission 3:");
-    EXPECT_EQ(SelectionLevel::missionBriefing(9),
-              "Enemy forces capture your man; rescue him before they cross \nthe border and vanish.");
+    EXPECT_EQ(
+        SelectionLevel::missionBriefing(9),
+        "Enemy forces capture your man; rescue him before they cross \nthe border and vanish.");
     auto& typed = component<TypedText>("Canvas/BriefingPanel/Briefing");
     EXPECT_EQ(typed.fullText(), SelectionLevel::missionBriefing(9));
     EXPECT_TRUE(typed.typing());
@@ -138,12 +142,14 @@ TEST_F(Selection, LoadingCountsToOneHundredThenSwitches) {
     seconds(1.4);
     EXPECT_TRUE(interstitials.empty());
     seconds(0.2);
-    EXPECT_EQ(interstitials.size(), 1u) << "the ad comes 1.5 s after the press, the load half a second later";
+    EXPECT_EQ(interstitials.size(), 1u)
+        << "the ad comes 1.5 s after the press, the load half a second later";
     EXPECT_FALSE(screen().load());
     std::vector<std::string> shownPercents;
     for (int i = 0; i < 120 && scene() == "MissionSelection"; ++i) {
         frames(1);
-        if (scene() == "MissionSelection" && screen().load()) shownPercents.push_back(text("Canvas/LoadingPanel/Percent"));
+        if (scene() == "MissionSelection" && screen().load())
+            shownPercents.push_back(text("Canvas/LoadingPanel/Percent"));
     }
     EXPECT_EQ(scene(), "Store");
     ASSERT_FALSE(shownPercents.empty());

@@ -1,6 +1,7 @@
 // Pictures of every front-end screen, drawn by the real renderer in a window (or SDL's
 // offscreen driver). Runs only when KV_SCREENS_DIR names a folder to write them to, e.g.
-//   KV_SCREENS_DIR=docs/screens xvfb-run -a -s "-screen 0 1280x720x24" test_game --gtest_filter='Screens*'
+//   KV_SCREENS_DIR=docs/screens xvfb-run -a -s "-screen 0 1280x720x24" test_game
+//   --gtest_filter='Screens*'
 // KV_SCREENS_SIZE (default 1280x720) picks the window size, so other shapes can be checked.
 #include <cstdlib>
 
@@ -14,7 +15,8 @@ platform::Window* screenshotWindow() {
     static std::unique_ptr<platform::Window> window = []() -> std::unique_ptr<platform::Window> {
         if (!std::getenv("KV_SCREENS_DIR")) return nullptr;
         platform::WindowOptions wo;
-        if (const char* size = std::getenv("KV_SCREENS_SIZE")) std::sscanf(size, "%dx%d", &wo.width, &wo.height);
+        if (const char* size = std::getenv("KV_SCREENS_SIZE"))
+            std::sscanf(size, "%dx%d", &wo.width, &wo.height);
         wo.offscreen = std::getenv("DISPLAY") == nullptr;
         wo.resizable = false;
         wo.vsync = false;
@@ -31,7 +33,8 @@ struct Screens : FrontendFixture {
         if (auto* w = screenshotWindow()) w->bindScreen(&screen);
     }
     void SetUp() override {
-        if (!std::getenv("KV_SCREENS_DIR")) GTEST_SKIP() << "set KV_SCREENS_DIR to write the screenshots";
+        if (!std::getenv("KV_SCREENS_DIR"))
+            GTEST_SKIP() << "set KV_SCREENS_DIR to write the screenshots";
         if (!screenshotWindow()) GTEST_SKIP() << "no GL window here";
     }
     void shot(const std::string& name) {
@@ -39,7 +42,8 @@ struct Screens : FrontendFixture {
         frames(1);
         std::string suffix;
         if (const char* size = std::getenv("KV_SCREENS_SIZE")) suffix = std::string("-") + size;
-        const std::string path = std::string(std::getenv("KV_SCREENS_DIR")) + "/" + name + suffix + ".png";
+        const std::string path =
+            std::string(std::getenv("KV_SCREENS_DIR")) + "/" + name + suffix + ".png";
         ASSERT_TRUE(renderer->screenshot(path)) << path;
         // A drawn screen is never one flat colour.
         const auto& img = renderer->capturedFrame();

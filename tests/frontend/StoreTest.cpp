@@ -29,7 +29,8 @@ TEST_F(Store, FirstVisitShowsTheStartingRifleOwnedAndEquippedAndWritesDefaults) 
     EXPECT_EQ(prefInt(keys::TotalBullets), 25);
     EXPECT_EQ(prefInt(keys::TotalHealthKits), 10);
     EXPECT_TRUE(shown("Canvas/Details/EquippedTag"));
-    for (auto* hidden : {"Canvas/Details/BuyButton", "Canvas/Details/PricePlate", "Canvas/Lock", "Canvas/PreviousButton"})
+    for (auto* hidden : {"Canvas/Details/BuyButton", "Canvas/Details/PricePlate", "Canvas/Lock",
+                         "Canvas/PreviousButton"})
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_TRUE(shown("Canvas/NextButton"));
     EXPECT_EQ(text("Canvas/TopBar/Coins/Value"), "0");
@@ -39,7 +40,8 @@ TEST_F(Store, FirstVisitShowsTheStartingRifleOwnedAndEquippedAndWritesDefaults) 
     // Rifle 0's ratings: 2, 2, 2, 2, 3 stars.
     for (int row = 0; row < 5; ++row)
         for (int star = 0; star < 5; ++star)
-            EXPECT_EQ(shown("Canvas/Groups/RifleGroup/Specs/Row" + std::to_string(row) + "/Star" + std::to_string(star) + "/On"),
+            EXPECT_EQ(shown("Canvas/Groups/RifleGroup/Specs/Row" + std::to_string(row) + "/Star" +
+                            std::to_string(star) + "/On"),
                       star < (row == 4 ? 3 : 2))
                 << row << "/" << star;
     EXPECT_EQ(errorText(), "");
@@ -47,7 +49,8 @@ TEST_F(Store, FirstVisitShowsTheStartingRifleOwnedAndEquippedAndWritesDefaults) 
 
 TEST_F(Store, PagingShowsEachRifleAndHidesTheArrowAtEitherEnd) {
     open();
-    const char* names[] = {"Scout .308", "Ranger M24", "Marksman SR-25", "Longbow AWP", "Thunder .50"};
+    const char* names[] = {"Scout .308", "Ranger M24", "Marksman SR-25", "Longbow AWP",
+                           "Thunder .50"};
     const char* prices[] = {"0", "1500", "2800", "4200", "6500"};
     for (int i = 1; i < 5; ++i) {
         next();
@@ -58,7 +61,8 @@ TEST_F(Store, PagingShowsEachRifleAndHidesTheArrowAtEitherEnd) {
         EXPECT_TRUE(shown("Canvas/PreviousButton"));
     }
     EXPECT_FALSE(shown("Canvas/NextButton")) << "the last rifle has no next arrow";
-    EXPECT_EQ(component<platform::MeshRenderer>("Canvas/Groups/RifleGroup/GunPlane").texture.name, "fe_rifle_4");
+    EXPECT_EQ(component<platform::MeshRenderer>("Canvas/Groups/RifleGroup/GunPlane").texture.name,
+              "fe_rifle_4");
 }
 
 TEST_F(Store, ASecondPressDuringTheSlideIsIgnored) {
@@ -112,7 +116,8 @@ TEST_F(Store, PaymentAndGrantLandInTheSameFrame) {
     // Every frame the profile commits sees both writes or neither.
     for (int i = 0; i < 4; ++i) {
         frames(1);
-        const bool paid = prefInt(keys::TotalCash) == 3500, granted = prefString("Gun1Bought") == "True";
+        const bool paid = prefInt(keys::TotalCash) == 3500,
+                   granted = prefString("Gun1Bought") == "True";
         EXPECT_EQ(paid, granted) << "frame " << i;
         EXPECT_FALSE(prefs->dirty()) << "committed at the end of the frame";
     }
@@ -138,7 +143,8 @@ TEST_F(Store, ArmourReplacesNoArmourAndConsumablesAddTheirAmount) {
     EXPECT_EQ(prefInt(keys::TotalHealthKits), 13);
     EXPECT_EQ(text("Canvas/TopBar/Kits/Value"), "13");
     EXPECT_TRUE(shown("Canvas/Details/PurchasedTag"));
-    EXPECT_FALSE(shown("Canvas/Details/BuyButton")) << "a second pack waits until the pack is shown again";
+    EXPECT_FALSE(shown("Canvas/Details/BuyButton"))
+        << "a second pack waits until the pack is shown again";
     tab("HealthKitsTab");
     EXPECT_TRUE(shown("Canvas/Details/BuyButton"));
     buy();
@@ -201,7 +207,8 @@ struct StoreScripts : FrontendFixture {
     void play(const char* file, int cash, double seconds) {
         prefs->setInt(mission::ProfileKeys::TotalCash, cash);
         std::string error;
-        auto script = platform::ScriptedInput::load((repoRoot() / "tests/frontend/scripts" / file).string(), &error);
+        auto script = platform::ScriptedInput::load(
+            (repoRoot() / "tests/frontend/scripts" / file).string(), &error);
         ASSERT_TRUE(script) << error;
         load("Store");
         input.play(*script);

@@ -11,22 +11,26 @@ using platform::GameObject;
 // Stands in for the route mover of the enemies, under its class name.
 class WaypointMover : public platform::Component {
     KV_COMPONENT(WaypointMover)
-public:
+  public:
     float speed = 5;
     std::vector<float> speedChanges;
     void ChangeSpeed(float s) {
         speed = s;
         speedChanges.push_back(s);
     }
-    static void describe(platform::ClassBuilder<WaypointMover>& c) { c.op("ChangeSpeed", &WaypointMover::ChangeSpeed); }
+    static void describe(platform::ClassBuilder<WaypointMover>& c) {
+        c.op("ChangeSpeed", &WaypointMover::ChangeSpeed);
+    }
 };
 
 class FirstFireCounter : public platform::Component {
     KV_COMPONENT(FirstFireCounter)
-public:
+  public:
     int received = 0;
     void FirstFireDone() { ++received; }
-    static void describe(platform::ClassBuilder<FirstFireCounter>& c) { c.op("FirstFireDone", &FirstFireCounter::FirstFireDone); }
+    static void describe(platform::ClassBuilder<FirstFireCounter>& c) {
+        c.op("FirstFireDone", &FirstFireCounter::FirstFireDone);
+    }
 };
 
 struct Controls : CombatWorld {
@@ -56,7 +60,9 @@ TEST_F(Controls, FirstFireIsRaisedByTheFirstShotOfEachMission) {
 
 TEST_F(Controls, FireHeldSendsFirstFireDoneEveryFrameWhetherOrNotTheRifleFires) {
     FirstFireCounter* counter = nullptr;
-    enter("Level1", [&](platform::World& w) { counter = &w.createObject("ImpFunctions").addComponent<FirstFireCounter>(); });
+    enter("Level1", [&](platform::World& w) {
+        counter = &w.createObject("ImpFunctions").addComponent<FirstFireCounter>();
+    });
     input.pressButton("Fire1");
     frames(10);
     input.releaseButton("Fire1");
@@ -133,7 +139,8 @@ TEST_F(Controls, MouseLookTurnsThePlayerAndPitchesTheCamera) {
     const glm::vec3 f = rig.camera->transform().forward();
     EXPECT_GT(f.x, 0.01f) << "mouse right turns right";
     EXPECT_GT(f.y, 0.01f) << "mouse up looks up";
-    EXPECT_NEAR(rig.player->transform().forward().y, 0.0f, 1e-5f) << "the player only turns about the vertical";
+    EXPECT_NEAR(rig.player->transform().forward().y, 0.0f, 1e-5f)
+        << "the player only turns about the vertical";
 }
 
 }  // namespace

@@ -18,10 +18,12 @@ using platform::Ref;
 
 class WaypointMover : public platform::Component {
     KV_COMPONENT(WaypointMover)
-public:
+  public:
     std::vector<float> speedChanges;
     void ChangeSpeed(float s) { speedChanges.push_back(s); }
-    static void describe(platform::ClassBuilder<WaypointMover>& c) { c.op("ChangeSpeed", &WaypointMover::ChangeSpeed); }
+    static void describe(platform::ClassBuilder<WaypointMover>& c) {
+        c.op("ChangeSpeed", &WaypointMover::ChangeSpeed);
+    }
 };
 
 struct Scope : CombatWorld {
@@ -33,7 +35,8 @@ struct Scope : CombatWorld {
         GameController::isMissionComplete = false;
         GameController::isGameOver = false;
     }
-    void enterWithHud(const char* scene = "Level1", std::function<void(platform::World&)> extra = {}) {
+    void enterWithHud(const char* scene = "Level1",
+                      std::function<void(platform::World&)> extra = {}) {
         enter(scene, [&, extra](platform::World& w) {
             auto& o = w.createObject("ImpFunctions");
             imp = &o.addComponent<ImpFunctions>();
@@ -79,14 +82,14 @@ TEST_P(ScopeSlider, StepsTheScopeAndWritesTheLabel) {
     EXPECT_EQ(label(), c.label);
 }
 
-INSTANTIATE_TEST_SUITE_P(ByRifle, ScopeSlider,
-                         ::testing::Values(SliderCase{2, 0, 6, 6, "1.5x"}, SliderCase{4, 0, 6, 6, "2x"},
-                                           SliderCase{0, 0, 1, 1, "0.2x"},  // 0.25 rounds to the even digit
-                                           SliderCase{1, 0, 3, 3, "0.8x"},  // 0.75 to the even digit
-                                           SliderCase{4, 11, 12, 12, "4x"},
-                                           SliderCase{3, 11, 12, 11, "3x"},  // rifles 0..3 stop at step 11
-                                           SliderCase{0, 0, 12, 0, "3x"},
-                                           SliderCase{4, 5, 4, 4, "1.3x"}));
+INSTANTIATE_TEST_SUITE_P(
+    ByRifle, ScopeSlider,
+    ::testing::Values(SliderCase{2, 0, 6, 6, "1.5x"}, SliderCase{4, 0, 6, 6, "2x"},
+                      SliderCase{0, 0, 1, 1, "0.2x"},  // 0.25 rounds to the even digit
+                      SliderCase{1, 0, 3, 3, "0.8x"},  // 0.75 to the even digit
+                      SliderCase{4, 11, 12, 12, "4x"},
+                      SliderCase{3, 11, 12, 11, "3x"},  // rifles 0..3 stop at step 11
+                      SliderCase{0, 0, 12, 0, "3x"}, SliderCase{4, 5, 4, 4, "1.3x"}));
 
 TEST_F(Scope, TheSliderRaisesTheScopeOnceAndLowersItAtZero) {
     enterWithHud();
@@ -163,8 +166,8 @@ TEST_F(Scope, HealthLabelRoundedAtStartThenTruncatedEachFrame) {
 }
 
 TEST_F(Scope, ArmourLabelCountsTheHitsTheArmourTakes) {
-    const std::vector<std::pair<int, const char*>> cases{{0, "3"}, {1, "4"}, {2, "5"}, {3, "5"},
-                                                         {4, "6"}, {kNoArmour, "as set"}};
+    const std::vector<std::pair<int, const char*>> cases{{0, "3"}, {1, "4"}, {2, "5"},
+                                                         {3, "5"}, {4, "6"}, {kNoArmour, "as set"}};
     for (auto [armour, text] : cases) {
         SCOPED_TRACE(armour);
         prefs->setInt(ProfileKeys::ArmourEquipped, armour);
@@ -175,9 +178,11 @@ TEST_F(Scope, ArmourLabelCountsTheHitsTheArmourTakes) {
 
 TEST(ScopeRound, HalvesGoToTheEvenDigit) {
     const std::vector<std::tuple<float, int, const char*>> cases{
-        {0.25f, 1, "0.2"}, {0.75f, 1, "0.8"}, {1.25f, 1, "1.2"}, {1.5f, 1, "1.5"}, {2.0f, 1, "2"},
-        {4.0f / 3.0f, 1, "1.3"}, {-0.25f, 1, "-0.2"}, {0.66f, 1, "0.7"}, {2.5f, 0, "2"}, {3.5f, 0, "4"}};
-    for (auto [v, digits, text] : cases) EXPECT_EQ(ImpFunctions::shortest(ImpFunctions::Round(v, digits)), text) << v;
+        {0.25f, 1, "0.2"}, {0.75f, 1, "0.8"},       {1.25f, 1, "1.2"},   {1.5f, 1, "1.5"},
+        {2.0f, 1, "2"},    {4.0f / 3.0f, 1, "1.3"}, {-0.25f, 1, "-0.2"}, {0.66f, 1, "0.7"},
+        {2.5f, 0, "2"},    {3.5f, 0, "4"}};
+    for (auto [v, digits, text] : cases)
+        EXPECT_EQ(ImpFunctions::shortest(ImpFunctions::Round(v, digits)), text) << v;
 }
 
 // --- Vehicles after the first shot --------------------------------------------------------------
@@ -227,7 +232,8 @@ TEST_F(Scope, FStepsThroughThePresetsThenBackToRandom) {
         cam = &w.createObject("ActionCameraPresets").addComponent<combat::AS_ActionCamera>();
     });
     ASSERT_EQ(cam->presetCount(), 3);
-    const std::vector<std::pair<int, const char*>> steps{{0, "Preset 0"}, {1, "Preset 1"}, {2, "Preset 2"}, {-1, "Random Presets"}};
+    const std::vector<std::pair<int, const char*>> steps{
+        {0, "Preset 0"}, {1, "Preset 1"}, {2, "Preset 2"}, {-1, "Random Presets"}};
     for (auto [index, name] : steps) {
         input.pressKey("f");
         frames(1);

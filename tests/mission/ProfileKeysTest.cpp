@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const Prefs& p) { return isLevelCleared(p, 3); }, true},
         EncodingCase{"LevelCapitalTrueIsNotCleared", str("level3Clear", "True"),
                      [](const Prefs& p) { return isLevelCleared(p, 3); }, false},
-        EncodingCase{"LevelAbsentIsNotCleared", nothing, [](const Prefs& p) { return isLevelCleared(p, 3); },
-                     false},
+        EncodingCase{"LevelAbsentIsNotCleared", nothing,
+                     [](const Prefs& p) { return isLevelCleared(p, 3); }, false},
         EncodingCase{"LevelOtherMissionDoesNotCount", str("level3Clear", "true"),
                      [](const Prefs& p) { return isLevelCleared(p, 4); }, false},
         EncodingCase{"SwitchOne", num("privacyAccepted", 1),
@@ -118,13 +118,15 @@ TEST(ProfileKeys, WritersUseTheEncodingOfTheirKey) {
 
 TEST(ProfileKeys, AbsentKeysReadAsTheirFirstLaunchValues) {
     auto p = Prefs::inMemory();
-    EXPECT_EQ(read(*p, K::ArmourEquipped), 0) << "before the store has run, armour 0 counts as worn";
+    EXPECT_EQ(read(*p, K::ArmourEquipped), 0)
+        << "before the store has run, armour 0 counts as worn";
     EXPECT_EQ(read(*p, K::sound), 1) << "targets play their hit sound until told otherwise";
     EXPECT_EQ(read(*p, K::TotalBullets), 0);
     EXPECT_EQ(read(*p, K::SoundOn), "");
     EXPECT_EQ(read(*p, K::frameworkCash), 0.f);
 
-    p->setInt(K::cash, 30);  // the game's integer coins; the framework reads the same key as a float
+    p->setInt(K::cash,
+              30);  // the game's integer coins; the framework reads the same key as a float
     EXPECT_EQ(read(*p, K::cash), 30);
     EXPECT_EQ(read(*p, K::frameworkCash), 0.f);
     p->setInt(K::ArmourEquipped, kNoArmour);
@@ -144,22 +146,19 @@ TEST_P(MinimumRounds, ByMissionAndRifle) {
     EXPECT_EQ(minimumRounds(c.scene, c.rifle), c.expected) << c.scene << " rifle " << c.rifle;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MinimumRounds,
-                         ::testing::Values(RoundsCase{"Level1", 0, 20}, RoundsCase{"Level1", 1, 15},
-                                           RoundsCase{"Level1", 3, 15}, RoundsCase{"Level1", 4, 10},
-                                           RoundsCase{"Level2", 2, 19}, RoundsCase{"Level3", 4, 12},
-                                           RoundsCase{"Level4", 1, 28}, RoundsCase{"Level5", 1, 29},
-                                           RoundsCase{"Level5", 4, 17}, RoundsCase{"Level6", 0, 50},
-                                           RoundsCase{"Level7", 2, 39}, RoundsCase{"Level8", 4, 26},
-                                           RoundsCase{"Level9", 0, 60}, RoundsCase{"Level9", 3, 42},
-                                           // A rifle index outside 0..4 leaves the rifle's own default.
-                                           RoundsCase{"Level4", -1, std::nullopt},
-                                           RoundsCase{"Level4", 5, std::nullopt},
-                                           RoundsCase{"Level4", 10, std::nullopt},
-                                           // Only mission scenes have a minimum.
-                                           RoundsCase{"Store", 0, std::nullopt},
-                                           RoundsCase{"Level10", 0, std::nullopt},
-                                           RoundsCase{"Level0", 0, std::nullopt},
-                                           RoundsCase{"level1", 0, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, MinimumRounds,
+    ::testing::Values(
+        RoundsCase{"Level1", 0, 20}, RoundsCase{"Level1", 1, 15}, RoundsCase{"Level1", 3, 15},
+        RoundsCase{"Level1", 4, 10}, RoundsCase{"Level2", 2, 19}, RoundsCase{"Level3", 4, 12},
+        RoundsCase{"Level4", 1, 28}, RoundsCase{"Level5", 1, 29}, RoundsCase{"Level5", 4, 17},
+        RoundsCase{"Level6", 0, 50}, RoundsCase{"Level7", 2, 39}, RoundsCase{"Level8", 4, 26},
+        RoundsCase{"Level9", 0, 60}, RoundsCase{"Level9", 3, 42},
+        // A rifle index outside 0..4 leaves the rifle's own default.
+        RoundsCase{"Level4", -1, std::nullopt}, RoundsCase{"Level4", 5, std::nullopt},
+        RoundsCase{"Level4", 10, std::nullopt},
+        // Only mission scenes have a minimum.
+        RoundsCase{"Store", 0, std::nullopt}, RoundsCase{"Level10", 0, std::nullopt},
+        RoundsCase{"Level0", 0, std::nullopt}, RoundsCase{"level1", 0, std::nullopt}));
 
 }  // namespace

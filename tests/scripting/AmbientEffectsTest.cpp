@@ -53,16 +53,18 @@ TEST_P(SoundGate, OnlyTrueLetsSoundAndMusicPlay) {
     world.endBatch();
     mission::FPSInputController::firstFire = true;
     seconds(1.2);
-    for (auto* o : {&ambience, &music, &blast, &puff, &siren}) EXPECT_EQ(sourceOn(*o), plays) << o->name();
+    for (auto* o : {&ambience, &music, &blast, &puff, &siren})
+        EXPECT_EQ(sourceOn(*o), plays) << o->name();
     EXPECT_EQ(audioRecord->totalPlays() > 0, plays);
     EXPECT_EQ(errorLines(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredValues, SoundGate,
-                         ::testing::Values(Stored{"True", true}, Stored{std::nullopt, false}, Stored{"False", false},
-                                           Stored{"true", false}, Stored{"TRUE", false}, Stored{" True", false},
-                                           Stored{"True ", false}, Stored{"1", false}, Stored{"", false},
-                                           Stored{"Truee", false}));
+                         ::testing::Values(Stored{"True", true}, Stored{std::nullopt, false},
+                                           Stored{"False", false}, Stored{"true", false},
+                                           Stored{"TRUE", false}, Stored{" True", false},
+                                           Stored{"True ", false}, Stored{"1", false},
+                                           Stored{"", false}, Stored{"Truee", false}));
 
 // The gate is read when the sound would play, not when the scene was built.
 TEST_F(ScriptingFixture, GateIsReadAtTheMomentOfPlaying) {
@@ -174,8 +176,12 @@ struct Effects : ScriptingFixture {
     Effects() {
         registerScriptingComponents(registry);
         auto folder = std::make_shared<platform::MemoryFolder>();
-        folder->put("templates/Puff.json", R"({"objects": [{"name": "Puff", "components": {"DestroyMe": {"destroyTimer": 0.5}}}]})");
-        folder->put("templates/Bolt.json", R"({"objects": [{"name": "Bolt", "components": {"DestroyMe": {"destroyTimer": 0.5}}}]})");
+        folder->put(
+            "templates/Puff.json",
+            R"({"objects": [{"name": "Puff", "components": {"DestroyMe": {"destroyTimer": 0.5}}}]})");
+        folder->put(
+            "templates/Bolt.json",
+            R"({"objects": [{"name": "Bolt", "components": {"DestroyMe": {"destroyTimer": 0.5}}}]})");
         templates = std::make_unique<platform::Templates>(folder, registry);
         world.setService(templates.get());
     }
@@ -252,7 +258,9 @@ TEST_F(ScriptingFixture, PropsTurnAsTheyShould) {
     frames(1);
     EXPECT_EQ(tyre.transform().localRotation(), tyreAtShot) << "the tyres stop at the first shot";
     // 50 degrees a frame, whatever the frame time.
-    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(wheelBefore) * wheel.transform().localRotation())), 50, 0.5);
+    EXPECT_NEAR(
+        glm::degrees(glm::angle(glm::inverse(wheelBefore) * wheel.transform().localRotation())), 50,
+        0.5);
     (void)round;
 }
 

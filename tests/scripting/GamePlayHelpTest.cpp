@@ -41,10 +41,12 @@ struct Tutorial : ScriptingFixture {
         return help->lessonShown();
     }
     bool frozen() const {
-        return world.time().timeScale == 0 && !controls->enabled() && audio->paused() && !actionCam->activeSelf();
+        return world.time().timeScale == 0 && !controls->enabled() && audio->paused() &&
+               !actionCam->activeSelf();
     }
     bool running() const {
-        return world.time().timeScale == 1 && controls->enabled() && !audio->paused() && actionCam->activeSelf();
+        return world.time().timeScale == 1 && controls->enabled() && !audio->paused() &&
+               actionCam->activeSelf();
     }
 };
 
@@ -52,7 +54,8 @@ TEST_F(Tutorial, LessonsRunInOrderAndPassOnlyInTheirAreas) {
     build();
     const float W = 1920, H = 1080;
     const glm::vec2 centreOfLook{0.92f * W + 0.0325f * W, 0.42f * H + 0.035f * W};
-    const glm::vec2 zoomStrip{0.035f * W, 0.5f * H}, middle{0.5f * W, 0.5f * H}, fireButton{0.91f * W, 0.15f * H};
+    const glm::vec2 zoomStrip{0.035f * W, 0.5f * H}, middle{0.5f * W, 0.5f * H},
+        fireButton{0.91f * W, 0.15f * H};
     const glm::vec2 topLeftCorner{5, H - 5};  // in no lesson's area
 
     seconds(1.9);
@@ -74,7 +77,8 @@ TEST_F(Tutorial, LessonsRunInOrderAndPassOnlyInTheirAreas) {
         float timerAfter;
         int next;
     };
-    for (auto [at, timerAfter, next] : {Step{centreOfLook, 5, 2}, Step{zoomStrip, 9, 3}, Step{middle, 13, 4}}) {
+    for (auto [at, timerAfter, next] :
+         {Step{centreOfLook, 5, 2}, Step{zoomStrip, 9, 3}, Step{middle, 13, 4}}) {
         SCOPED_TRACE(next - 1);
         touch(at);
         EXPECT_TRUE(running());
@@ -145,11 +149,12 @@ TEST_P(FireArea, AcceptsTouchesInsideOnly) {
     EXPECT_EQ(world.time().timeScale, inside ? 1.0f : 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, FireArea,
-                         ::testing::Values(std::pair{glm::vec2{1632, 54}, true}, std::pair{glm::vec2{1872, 294}, true},
-                                           std::pair{glm::vec2{1750, 170}, true}, std::pair{glm::vec2{1631, 170}, false},
-                                           std::pair{glm::vec2{1873, 170}, false}, std::pair{glm::vec2{1750, 53}, false},
-                                           std::pair{glm::vec2{1750, 295}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Edges, FireArea,
+    ::testing::Values(std::pair{glm::vec2{1632, 54}, true}, std::pair{glm::vec2{1872, 294}, true},
+                      std::pair{glm::vec2{1750, 170}, true}, std::pair{glm::vec2{1631, 170}, false},
+                      std::pair{glm::vec2{1873, 170}, false}, std::pair{glm::vec2{1750, 53}, false},
+                      std::pair{glm::vec2{1750, 295}, false}));
 
 }  // namespace
 }  // namespace scripting::test

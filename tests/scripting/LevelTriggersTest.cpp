@@ -46,7 +46,8 @@ TEST_F(Triggers, ReserveWavesFireAtTheirCountsInTheSameFrame) {
     s2.enemiesFirstActivation = {Ref<GameObject>(&wave2)};
     auto& first = object(SoldierActivation::kFirstSpawner);
     auto& s1 = first.addComponent<SoldierActivation>();
-    s1.enemiesFirstActivation = {Ref<GameObject>(&wave1), Ref<GameObject>()};  // a missing entry is skipped
+    s1.enemiesFirstActivation = {Ref<GameObject>(&wave1),
+                                 Ref<GameObject>()};  // a missing entry is skipped
     s1.nextInstantiator = &second;
     Ref<GameObject> firstRef(&first), secondRef(&second);
 
@@ -111,7 +112,8 @@ TEST_P(NewEnemySlots, BringsInTheReplacementOnceTheSlotIsEmpty) {
     auto& act = object("Activator").addComponent<NewEnemyActivator>();
     act.activationAfterDeath = true;
     act.SetActiveTrue = setActiveTrue;
-    act.enemyToBeReplaced = {Ref<GameObject>(&a0), c.unsetReplaced ? Ref<GameObject>() : Ref<GameObject>(&a1)};
+    act.enemyToBeReplaced = {Ref<GameObject>(&a0),
+                             c.unsetReplaced ? Ref<GameObject>() : Ref<GameObject>(&a1)};
     act.replaceWithEnemy = {Ref<GameObject>(&r0), Ref<GameObject>(&r1)};
     Ref<GameObject> r1Ref(&r1);
     if (c.replacementGone) world.destroy(r1);
@@ -141,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          Replacement{"replacement_gone", true, false, true, false}),
                        ::testing::Bool()),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_SetActive" : "_Patrol");
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "_SetActive" : "_Patrol");
     });
 
 TEST_F(Triggers, NewEnemyActivatorIdleWithoutActivationAfterDeathAndSafeWithShortArrays) {
@@ -310,7 +313,9 @@ TEST_F(Triggers, TimersProximityAndOneShots) {
 struct ReusableScenes : Triggers {
     struct Source : platform::SceneSource {
         std::function<void(platform::World&, const std::string&)> build;
-        std::vector<std::string> buildList() const override { return {"Level1", "Level2", ReusableAsset::kAutumnScene}; }
+        std::vector<std::string> buildList() const override {
+            return {"Level1", "Level2", ReusableAsset::kAutumnScene};
+        }
         std::unique_ptr<platform::SceneLoadJob> begin(const std::string& name) override {
             struct Job : platform::SceneLoadJob {
                 Source* s;

@@ -45,7 +45,8 @@ struct ScriptingFixture : ::testing::Test {
         world.setService(&screen);
         world.setService(prefs.get());
         input.attach(world);
-        for (auto [name, seconds] : {std::pair{"siren", 2.5}, {"typing", 0.5}, {"music_menu", 30.0}, {"voice", 3.0}}) {
+        for (auto [name, seconds] :
+             {std::pair{"siren", 2.5}, {"typing", 0.5}, {"music_menu", 30.0}, {"voice", 3.0}}) {
             platform::AudioClip clip;
             clip.name = name;
             clip.samples.assign(static_cast<size_t>(seconds * platform::kAudioSampleRate), 0.1f);

@@ -6,7 +6,9 @@
 
 namespace platform::demo {
 
-void DemoSpinner::describe(ClassBuilder<DemoSpinner>& c) { c.field("speed", &DemoSpinner::speed).field("axis", &DemoSpinner::axis); }
+void DemoSpinner::describe(ClassBuilder<DemoSpinner>& c) {
+    c.field("speed", &DemoSpinner::speed).field("axis", &DemoSpinner::axis);
+}
 
 void DemoSpinner::update() {
     glm::vec3 e(0);
@@ -15,7 +17,9 @@ void DemoSpinner::update() {
 }
 
 void DemoGreeter::describe(ClassBuilder<DemoGreeter>& c) {
-    c.field("greeting", &DemoGreeter::greeting).field("watch", &DemoGreeter::watch).field("friends", &DemoGreeter::friends);
+    c.field("greeting", &DemoGreeter::greeting)
+        .field("watch", &DemoGreeter::watch)
+        .field("friends", &DemoGreeter::friends);
     c.field("spawn", &DemoGreeter::spawn);
 }
 
@@ -28,7 +32,8 @@ void DemoGreeter::start() {
     }
     line += "; " + std::to_string(friends.size()) + " friend(s)";
     world().log().info(line);
-    if (!spawn.empty()) instantiate(world(), spawn, transform().transformPoint({0, 0, -3}), transform().rotation());
+    if (!spawn.empty())
+        instantiate(world(), spawn, transform().transformPoint({0, 0, -3}), transform().rotation());
 }
 
 void registerSceneDemo(ComponentRegistry& r) {

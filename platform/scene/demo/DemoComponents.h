@@ -11,7 +11,7 @@ enum class Axis { X, Y, Z };
 
 class DemoSpinner : public Component {
     KV_COMPONENT(DemoSpinner)
-public:
+  public:
     float speed = 45;  // degrees per second
     Axis axis = Axis::Y;
 
@@ -21,9 +21,9 @@ public:
 
 class DemoGreeter : public Component {
     KV_COMPONENT(DemoGreeter)
-public:
+  public:
     std::string greeting = "Hello";
-    Ref<DemoSpinner> watch;           // a spinner elsewhere in the scene
+    Ref<DemoSpinner> watch;  // a spinner elsewhere in the scene
     std::vector<Ref<GameObject>> friends;
     TemplateRef spawn;  // copied in front of the greeter on start, if set
 

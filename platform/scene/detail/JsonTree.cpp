@@ -13,7 +13,7 @@ namespace {
 using json = nlohmann::json;
 
 class TreeBuilder : public nlohmann::json_sax<json> {
-public:
+  public:
     explicit TreeBuilder(JsonTree& t) : t_(t) {}
 
     bool null() override { return add(JsonTree::Kind::Null); }
@@ -54,7 +54,8 @@ public:
     bool start_array(std::size_t) override { return open(JsonTree::Kind::Array); }
     bool end_object() override { return close(); }
     bool end_array() override { return close(); }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         errorAt = position;
         error = ex.what();
         return false;
@@ -63,7 +64,7 @@ public:
     size_t errorAt = 0;
     std::string error;
 
-private:
+  private:
     struct Open {
         uint32_t node;
         std::vector<std::pair<uint32_t, std::string>> children;
@@ -124,7 +125,8 @@ std::optional<JsonError> parseJson(const std::string& text, JsonTree& out) {
     // Line and column from the byte offset, counted here so they match any editor.
     size_t at = std::min<size_t>(b.errorAt == 0 ? 0 : b.errorAt - 1, text.size());
     JsonError e;
-    e.line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    e.line = 1 + static_cast<size_t>(
+                     std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
     size_t lastNl = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
     e.column = lastNl == std::string::npos ? at + 1 : at - lastNl;
     e.what = b.error.empty() ? "empty document" : b.error;

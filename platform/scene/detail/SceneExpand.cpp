@@ -26,7 +26,9 @@ glm::quat fromEuler(const glm::vec3& deg) {
 
 // Every AssetRef<K> is one name, its first member, so a pointer to it is a pointer to that.
 static_assert(std::is_standard_layout_v<MeshRef>);
-std::string& assetName(void* assetRef) { return *reinterpret_cast<std::string*>(assetRef); }
+std::string& assetName(void* assetRef) {
+    return *reinterpret_cast<std::string*>(assetRef);
+}
 
 // --- Expansion ---------------------------------------------------------------------------
 
@@ -42,14 +44,17 @@ struct Expander {
     };
     using Created = std::vector<std::pair<std::string, int>>;
 
-    void problem(const Doc& d, const std::string& path, const std::string& field, const std::string& what) {
+    void problem(const Doc& d, const std::string& path, const std::string& field,
+                 const std::string& what) {
         plan.report.add({d.file, path, field, what});
     }
 
     int newNode(const Doc& d, int parent) {
         if (plan.nodes.size() >= kMaxObjects) {
             if (!plan.tooBig)
-                problem(d, "", "", "too many objects: a scene expands to at most " + std::to_string(kMaxObjects));
+                problem(
+                    d, "", "",
+                    "too many objects: a scene expands to at most " + std::to_string(kMaxObjects));
             plan.tooBig = true;
             return -1;
         }
@@ -60,7 +65,8 @@ struct Expander {
         return k;
     }
 
-    void addComps(int k, const ObjEntry& entry, int scope, const Doc& doc, const std::string* where) {
+    void addComps(int k, const ObjEntry& entry, int scope, const Doc& doc,
+                  const std::string* where) {
         for (auto& c : entry.comps) {
             NodeComp nc;
             nc.info = c.info;
@@ -97,7 +103,8 @@ struct Expander {
         size_t dot = rest.find('.');
         std::string target = rel.empty() ? placePath : placePath + "/" + rel;
         if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
-            problem(doc, placePath, "set", "override '" + key + "' is not \"[path/]Component.field\"");
+            problem(doc, placePath, "set",
+                    "override '" + key + "' is not \"[path/]Component.field\"");
             return;
         }
         std::string compKey = rest.substr(0, dot), fname = rest.substr(dot + 1);
@@ -110,8 +117,9 @@ struct Expander {
             return;
         }
         if (it->second.size() > 1) {
-            problem(doc, target, label, "'" + rel + "' names " + std::to_string(it->second.size()) +
-                                            " objects in template '" + templ + "'; an override needs a unique path");
+            problem(doc, target, label,
+                    "'" + rel + "' names " + std::to_string(it->second.size()) +
+                        " objects in template '" + templ + "'; an override needs a unique path");
             return;
         }
         Node& n = plan.nodes[static_cast<size_t>(it->second[0])];
@@ -122,13 +130,16 @@ struct Expander {
                 break;
             }
         if (!comp) {
-            problem(doc, target, cls, lib.registry.find(cls) ? "the object has no " + compKey + " to override"
-                                                             : "unknown component");
+            problem(doc, target, cls,
+                    lib.registry.find(cls) ? "the object has no " + compKey + " to override"
+                                           : "unknown component");
             return;
         }
         if (fname == "enabled") {
-            if (value.is_boolean()) comp->enabled = value.boolean();
-            else problem(doc, target, label, "expected true or false, got " + brief(value));
+            if (value.is_boolean())
+                comp->enabled = value.boolean();
+            else
+                problem(doc, target, label, "expected true or false, got " + brief(value));
             return;
         }
         const FieldInfo* f = comp->info->field(fname);
@@ -158,8 +169,10 @@ struct Expander {
                 auto t = lib.templateDoc(o.templ);
                 if (t->root >= 0) {
                     auto& rootEntry = t->objects[static_cast<size_t>(t->root)];
-                    std::string rootName = rootEntry.name.empty() ? rootEntry.templ : rootEntry.name;
-                    path[i] = &plan.strings.emplace_back(o.parent.empty() ? rootName : o.parent + "/" + rootName);
+                    std::string rootName =
+                        rootEntry.name.empty() ? rootEntry.templ : rootEntry.name;
+                    path[i] = &plan.strings.emplace_back(
+                        o.parent.empty() ? rootName : o.parent + "/" + rootName);
                 }
             }
         }
@@ -210,8 +223,9 @@ struct Expander {
                 return -1;
             }
             if (it->second.size() > 1) {
-                problem(doc, p, "parent", "'" + entry.parent + "' names " + std::to_string(it->second.size()) +
-                                              " objects; a parent needs a unique path");
+                problem(doc, p, "parent",
+                        "'" + entry.parent + "' names " + std::to_string(it->second.size()) +
+                            " objects; a parent needs a unique path");
                 return -1;
             }
             parent = nodeOf[static_cast<size_t>(it->second[0])];
@@ -268,7 +282,8 @@ struct Convert {
     std::string sub;  // "[2]" inside arrays
 
     bool fail(const std::string& what) {
-        if (report) report->add({a.doc->file, *a.where, owner.name + "." + a.field->name + sub, what});
+        if (report)
+            report->add({a.doc->file, *a.where, owner.name + "." + a.field->name + sub, what});
         return false;
     }
 
@@ -276,7 +291,9 @@ struct Convert {
         const Scope& sc = plan.scopes[static_cast<size_t>(a.scope)];
         auto it = sc.byPath.find(p);
         if (it == sc.byPath.end())
-            return fail("no object '" + p + "' in this " + (sc.doc->isTemplate ? "template" : "scene")), -1;
+            return fail("no object '" + p + "' in this " +
+                        (sc.doc->isTemplate ? "template" : "scene")),
+                   -1;
         if (it->second.size() > 1)
             return fail("'" + p + "' names " + std::to_string(it->second.size()) +
                         " objects; a reference needs a unique path"),
@@ -349,7 +366,8 @@ struct Convert {
             case FieldType::Float:
             case FieldType::Double:
                 if (!v.is_number()) return fail("expected a number, got " + brief(v));
-                if (dst && d.type == FieldType::Float) *static_cast<float*>(dst) = static_cast<float>(v.number());
+                if (dst && d.type == FieldType::Float)
+                    *static_cast<float*>(dst) = static_cast<float>(v.number());
                 if (dst && d.type == FieldType::Double) *static_cast<double*>(dst) = v.number();
                 return true;
             case FieldType::Bool:
@@ -380,13 +398,15 @@ struct Convert {
             }
             case FieldType::Quat: {
                 glm::vec3 x;
-                if (!floats<3>(v, &x[0])) return fail("expected [x, y, z] angles in degrees, got " + brief(v));
+                if (!floats<3>(v, &x[0]))
+                    return fail("expected [x, y, z] angles in degrees, got " + brief(v));
                 if (dst) *static_cast<glm::quat*>(dst) = fromEuler(x);
                 return true;
             }
             case FieldType::Color: {
                 Color c;
-                if (!colour(v, c)) return fail("expected [r, g, b], [r, g, b, a] or \"#rrggbb\", got " + brief(v));
+                if (!colour(v, c))
+                    return fail("expected [r, g, b], [r, g, b, a] or \"#rrggbb\", got " + brief(v));
                 if (dst) *static_cast<Color*>(dst) = c;
                 return true;
             }
@@ -400,7 +420,8 @@ struct Convert {
                 } else if (isInt(v)) {
                     double x = v.number();
                     if (x < 0 || x >= n)
-                        return fail(brief(v) + " is out of range: 0.." + std::to_string(n - 1) + " (" + enumList(d) + ")");
+                        return fail(brief(v) + " is out of range: 0.." + std::to_string(n - 1) +
+                                    " (" + enumList(d) + ")");
                     index = static_cast<int>(x);
                 } else {
                     return fail("expected one of " + enumList(d) + ", got " + brief(v));
@@ -411,8 +432,10 @@ struct Convert {
             case FieldType::ObjectRef:
             case FieldType::ComponentRef: {
                 if (v.is_null() || (v.is_string() && v.str().empty())) {
-                    if (dst && d.type == FieldType::ObjectRef) *static_cast<Ref<GameObject>*>(dst) = nullptr;
-                    if (dst && d.type == FieldType::ComponentRef && d.assignComponent) d.assignComponent(dst, nullptr);
+                    if (dst && d.type == FieldType::ObjectRef)
+                        *static_cast<Ref<GameObject>*>(dst) = nullptr;
+                    if (dst && d.type == FieldType::ComponentRef && d.assignComponent)
+                        d.assignComponent(dst, nullptr);
                     return true;
                 }
                 if (!v.is_string()) return fail("expected an object path, got " + brief(v));
@@ -440,11 +463,13 @@ struct Convert {
                     if (dst) assetName(dst).clear();
                     return true;
                 }
-                if (!v.is_string()) return fail(std::string("expected a ") + kind + " name, got " + brief(v));
+                if (!v.is_string())
+                    return fail(std::string("expected a ") + kind + " name, got " + brief(v));
                 const std::string& name = v.str();
                 bool known = d.assetKind == AssetKind::Template
                                  ? lib.hasTemplate(name)
-                                 : (!lib.assets || !lib.assets->covers(d.assetKind) || lib.assets->has(d.assetKind, name));
+                                 : (!lib.assets || !lib.assets->covers(d.assetKind) ||
+                                    lib.assets->has(d.assetKind, name));
                 if (!known) return fail(std::string("unknown ") + kind + " '" + name + "'");
                 if (dst) assetName(dst) = name;
                 return true;
@@ -471,7 +496,8 @@ struct Convert {
 
 // --- Library -----------------------------------------------------------------------------
 
-Library::Library(std::shared_ptr<const SceneFolder> f, const ComponentRegistry& r, const AssetCatalog* a)
+Library::Library(std::shared_ptr<const SceneFolder> f, const ComponentRegistry& r,
+                 const AssetCatalog* a)
     : folder(std::move(f)), registry(r), assets(a) {
     for (auto& file : folder->list(kTemplateDir))
         if (endsWith(file, ".json")) templateNames.insert(file.substr(0, file.size() - 5));
@@ -512,15 +538,17 @@ std::shared_ptr<const Plan> Library::templatePlan(std::string_view name) {
     if (it != plans.end()) return it->second;
     auto plan = std::make_shared<Plan>();
     auto doc = templateDoc(name);
-    if (!doc->found) plan->report.add({doc->file, "", "", "no such template"});
-    else expand(*plan, doc);
+    if (!doc->found)
+        plan->report.add({doc->file, "", "", "no such template"});
+    else
+        expand(*plan, doc);
     check(*plan, plan->nodes.size());
     plans.emplace(std::string(name), plan);
     return plan;
 }
 
-std::vector<GameObject*> Library::build(World& world, const Plan& plan, GameObject* parent, std::string* error,
-                                       std::string_view rootSuffix) {
+std::vector<GameObject*> Library::build(World& world, const Plan& plan, GameObject* parent,
+                                        std::string* error, std::string_view rootSuffix) {
     std::vector<GameObject*> objs(plan.nodes.size(), nullptr);
     std::vector<Component*> comps;
     size_t count = 0;
@@ -556,8 +584,8 @@ std::vector<GameObject*> Library::build(World& world, const Plan& plan, GameObje
                 for (auto& a : c.assigns) {
                     Convert cv{*this, plan, a, *c.info, nullptr, &objs, {}};
                     if (!cv.run(a.field->type, a.value, a.field->address(*target)))
-                        throw std::runtime_error("value of " + c.info->name + "." + a.field->name + " on " +
-                                                 *a.where + " could not be set");
+                        throw std::runtime_error("value of " + c.info->name + "." + a.field->name +
+                                                 " on " + *a.where + " could not be set");
                 }
             }
     } catch (const std::exception& e) {

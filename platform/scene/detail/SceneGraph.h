@@ -22,7 +22,7 @@
 namespace platform {
 class World;
 class GameObject;
-}
+}  // namespace platform
 
 namespace platform::scenefile {
 
@@ -82,7 +82,8 @@ struct Doc {
 };
 
 std::shared_ptr<Doc> parseDoc(std::string name, std::string file, bool isTemplate,
-                              const std::optional<std::string>& text, const ComponentRegistry& registry);
+                              const std::optional<std::string>& text,
+                              const ComponentRegistry& registry);
 
 // Object paths of one file's namespace: the scene's, or a template copy's own.
 struct Scope {
@@ -93,8 +94,8 @@ struct Scope {
 struct Assign {
     const FieldInfo* field = nullptr;
     JVal value;
-    int scope = 0;                  // where object paths in the value are looked up
-    const Doc* doc = nullptr;       // the file the value is written in
+    int scope = 0;                       // where object paths in the value are looked up
+    const Doc* doc = nullptr;            // the file the value is written in
     const std::string* where = nullptr;  // object path for messages, in that file
 };
 

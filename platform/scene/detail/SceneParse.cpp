@@ -20,8 +20,8 @@ std::string oneLine(std::string s) {
     return s;
 }
 
-const char* const kObjectKeys[] = {"name", "parent", "tag",        "layer",      "active", "pos",
-                                   "rot",  "scale",  "components", "template",   "set"};
+const char* const kObjectKeys[] = {"name", "parent", "tag",        "layer",    "active", "pos",
+                                   "rot",  "scale",  "components", "template", "set"};
 
 std::string objectKeyList() {
     std::string s;
@@ -54,7 +54,8 @@ struct Parser {
 
     void parseComponents(ObjEntry& o, JVal comps) {
         if (!comps.is_object()) {
-            problem(o.path, "components", "expected an object of components by class, got " + brief(comps));
+            problem(o.path, "components",
+                    "expected an object of components by class, got " + brief(comps));
             return;
         }
         for (size_t ci = 0; ci < comps.size(); ++ci) {
@@ -83,8 +84,11 @@ struct Parser {
                 const std::string& fname = body.key(fi);
                 JVal value = body[fi];
                 if (fname == "enabled") {
-                    if (value.is_boolean()) c.enabled = value.boolean();
-                    else problem(o.path, cls + ".enabled", "expected true or false, got " + brief(value));
+                    if (value.is_boolean())
+                        c.enabled = value.boolean();
+                    else
+                        problem(o.path, cls + ".enabled",
+                                "expected true or false, got " + brief(value));
                     continue;
                 }
                 const FieldInfo* f = info->field(fname);
@@ -137,15 +141,20 @@ struct Parser {
             JVal v = j[ki];
             if (key == "name" || key == "parent" || key == "template") continue;
             if (key == "tag") {
-                if (v.is_string()) o.tag = v.str();
-                else problem(o.path, key, "expected a string, got " + brief(v));
+                if (v.is_string())
+                    o.tag = v.str();
+                else
+                    problem(o.path, key, "expected a string, got " + brief(v));
             } else if (key == "layer") {
                 if (v.is_number_integer() && v.integer() >= 0 && v.integer() <= 31)
                     o.layer = static_cast<int>(v.integer());
-                else problem(o.path, key, "expected a layer number 0..31, got " + brief(v));
+                else
+                    problem(o.path, key, "expected a layer number 0..31, got " + brief(v));
             } else if (key == "active") {
-                if (v.is_boolean()) o.active = v.boolean();
-                else problem(o.path, key, "expected true or false, got " + brief(v));
+                if (v.is_boolean())
+                    o.active = v.boolean();
+                else
+                    problem(o.path, key, "expected true or false, got " + brief(v));
             } else if (key == "pos" || key == "rot" || key == "scale") {
                 glm::vec3 x;
                 if (!readVec3(v, x)) {
@@ -156,9 +165,12 @@ struct Parser {
             } else if (key == "components") {
                 parseComponents(o, v);
             } else if (key == "set") {
-                if (o.templ.empty()) problem(o.path, key, "only a template placement has overrides");
-                else if (!v.is_object()) problem(o.path, key, "expected an object of overrides, got " + brief(v));
-                else o.set = v;
+                if (o.templ.empty())
+                    problem(o.path, key, "only a template placement has overrides");
+                else if (!v.is_object())
+                    problem(o.path, key, "expected an object of overrides, got " + brief(v));
+                else
+                    o.set = v;
             } else {
                 problem(o.path, key, "unknown key (keys: " + objectKeyList() + ")");
             }
@@ -188,7 +200,8 @@ void Report::merge(const Report& other) {
 }
 
 std::shared_ptr<Doc> parseDoc(std::string name, std::string file, bool isTemplate,
-                              const std::optional<std::string>& text, const ComponentRegistry& registry) {
+                              const std::optional<std::string>& text,
+                              const ComponentRegistry& registry) {
     auto doc = std::make_shared<Doc>();
     doc->name = std::move(name);
     doc->file = std::move(file);
@@ -199,23 +212,28 @@ std::shared_ptr<Doc> parseDoc(std::string name, std::string file, bool isTemplat
         return doc;
     }
     if (auto err = parseJson(*text, doc->tree)) {
-        doc->report.add({doc->file, "line " + std::to_string(err->line) + ", column " + std::to_string(err->column), "",
-                         "malformed JSON: " + err->what});
+        doc->report.add(
+            {doc->file,
+             "line " + std::to_string(err->line) + ", column " + std::to_string(err->column), "",
+             "malformed JSON: " + err->what});
         return doc;
     }
     doc->ok = true;
     JVal j = doc->tree.root();
     Parser parser{*doc, registry};
     if (!j.is_object()) {
-        doc->report.add({doc->file, "", "", "expected an object with \"objects\", got " + brief(j)});
+        doc->report.add(
+            {doc->file, "", "", "expected an object with \"objects\", got " + brief(j)});
         return doc;
     }
     for (size_t i = 0; i < j.size(); ++i)
-        if (j.key(i) != "objects") doc->report.add({doc->file, "", j.key(i), "unknown key (keys: objects)"});
+        if (j.key(i) != "objects")
+            doc->report.add({doc->file, "", j.key(i), "unknown key (keys: objects)"});
     JVal list = j.find("objects");
     if (!list.valid()) return doc;  // an empty scene
     if (!list.is_array()) {
-        doc->report.add({doc->file, "", "objects", "expected an array of objects, got " + brief(list)});
+        doc->report.add(
+            {doc->file, "", "objects", "expected an array of objects, got " + brief(list)});
         return doc;
     }
     doc->objects.reserve(list.size());
@@ -228,8 +246,9 @@ std::shared_ptr<Doc> parseDoc(std::string name, std::string file, bool isTemplat
                 if (roots++ == 0) doc->root = static_cast<int>(i);
             }
         if (roots != 1) {
-            doc->report.add({doc->file, "", "", "a template has exactly one root object; this one has " +
-                                                    std::to_string(roots)});
+            doc->report.add(
+                {doc->file, "", "",
+                 "a template has exactly one root object; this one has " + std::to_string(roots)});
             doc->root = -1;
         }
     }

@@ -9,7 +9,7 @@ namespace {
 
 class Clock : public Component {
     KV_COMPONENT(Clock)
-public:
+  public:
     int ticks = 0;
     std::vector<double> gameStamps, realStamps;
     void Tick() { ++ticks; }

@@ -34,7 +34,7 @@ struct InputFixture : ::testing::Test {
 // Turns its object by the look axes each frame, as an aiming motor does.
 class LookProbe : public Component {
     KV_COMPONENT(LookProbe)
-public:
+  public:
     float yaw = 0, pitch = 0;
     void update() override {
         auto* in = world().service<Input>();
@@ -46,7 +46,7 @@ public:
 
 class Receiver : public Component {
     KV_COMPONENT(Receiver)
-public:
+  public:
     int pings = 0;
     float last = -1;
     std::string text;
@@ -110,8 +110,8 @@ TEST_F(InputFixture, MouseLooksAndTheWheelZoomsWithLookScale) {
     input.moveMouse({110, 96});
     input.scroll(1);
     step();
-    EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), 1.0f);   // 10 px * 0.1
-    EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), 0.4f);   // up is positive
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), 1.0f);  // 10 px * 0.1
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), 0.4f);  // up is positive
     EXPECT_FLOAT_EQ(input.getAxis("Mouse ScrollWheel"), 0.1f);
     input.setLookScale(0.25f);
     input.moveMouse({120, 96});
@@ -206,7 +206,8 @@ TEST_F(InputFixture, JoystickGivesUnitAxesPastItsDeadZone) {
     step();
     const Rect r = joy.screenRect(screen);
     const float radius = r.width / 2;
-    input.touch(3, TouchPhase::Began, r.center() + glm::vec2(radius * 0.05f, 0));  // inside the dead zone
+    input.touch(3, TouchPhase::Began,
+                r.center() + glm::vec2(radius * 0.05f, 0));  // inside the dead zone
     step();
     EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 0.0f);
     input.touch(3, TouchPhase::Moved, r.center() + glm::vec2(0, -radius * 3));  // far up: clamped
@@ -318,14 +319,17 @@ TEST_P(BindingParse, ReadsPathClassOperationAndArgument) {
     EXPECT_EQ(b->operation, c.op);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, BindingParse,
-                         ::testing::Values(BindingCase{"GameController:GameController.PauseToggle", true, "GameController", "GameController", "PauseToggle"},
-                                           BindingCase{"Canvas/Menu/Ctl:Store.LoadALevel(Level3)", true, "Canvas/Menu/Ctl", "Store", "LoadALevel"},
-                                           BindingCase{":clickSound", true, "", "", "clickSound"},
-                                           BindingCase{"clickSound()", true, "", "", "clickSound"},
-                                           BindingCase{"Obj:Cls.Op(", false, "", "", ""},
-                                           BindingCase{"Obj:", false, "", "", ""},
-                                           BindingCase{"Obj:Bad Name.Op", false, "", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BindingParse,
+    ::testing::Values(BindingCase{"GameController:GameController.PauseToggle", true,
+                                  "GameController", "GameController", "PauseToggle"},
+                      BindingCase{"Canvas/Menu/Ctl:Store.LoadALevel(Level3)", true,
+                                  "Canvas/Menu/Ctl", "Store", "LoadALevel"},
+                      BindingCase{":clickSound", true, "", "", "clickSound"},
+                      BindingCase{"clickSound()", true, "", "", "clickSound"},
+                      BindingCase{"Obj:Cls.Op(", false, "", "", ""},
+                      BindingCase{"Obj:", false, "", "", ""},
+                      BindingCase{"Obj:Bad Name.Op", false, "", "", ""}));
 
 TEST_F(InputFixture, BindingArgumentsKeepTheirTypesAndReachInactiveObjects) {
     auto& root = world.createObject("Menu");
@@ -333,16 +337,19 @@ TEST_F(InputFixture, BindingArgumentsKeepTheirTypesAndReachInactiveObjects) {
     auto& r = leaf.addComponent<Receiver>();
     root.setActive(false);
     invokeBindings(world, root,
-                   {"Menu/Ctl:Receiver.Say(\"two words\")", "Menu/Ctl:Take(2.5)", "Menu/Ctl:Receiver.Ping",
-                    "Menu/Ctl:Take"},
+                   {"Menu/Ctl:Receiver.Say(\"two words\")", "Menu/Ctl:Take(2.5)",
+                    "Menu/Ctl:Receiver.Ping", "Menu/Ctl:Take"},
                    Value(7.0f), "test");
     EXPECT_EQ(r.text, "two words");
     EXPECT_EQ(r.pings, 1);
     EXPECT_FLOAT_EQ(r.last, 7.0f);  // no argument given: the element's own value
 
     sink->clear();
-    invokeBindings(world, root, {"Nowhere:Receiver.Ping", "Menu/Ctl:Receiver.Missing", "Menu/Ctl:Cls.("}, {}, "test");
+    invokeBindings(world, root,
+                   {"Nowhere:Receiver.Ping", "Menu/Ctl:Receiver.Missing", "Menu/Ctl:Cls.("}, {},
+                   "test");
     ASSERT_EQ(sink->errors().size(), 3u);
     EXPECT_NE(sink->errors()[0].find("no object 'Nowhere'"), std::string::npos);
-    EXPECT_NE(sink->errors()[1].find("has no Receiver with operation 'Missing'"), std::string::npos);
+    EXPECT_NE(sink->errors()[1].find("has no Receiver with operation 'Missing'"),
+              std::string::npos);
 }

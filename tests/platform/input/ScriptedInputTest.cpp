@@ -21,7 +21,8 @@ TEST_P(ScriptErrors, NameTheLineAndWhatIsWrong) {
     std::string err;
     auto s = ScriptedInput::parse(GetParam().text, "demo.txt", &err);
     EXPECT_FALSE(s.has_value());
-    EXPECT_NE(err.find("demo.txt:" + std::to_string(GetParam().line) + ":"), std::string::npos) << err;
+    EXPECT_NE(err.find("demo.txt:" + std::to_string(GetParam().line) + ":"), std::string::npos)
+        << err;
     EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
 }
 
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptErrors,
                                            BadLine{"1 touch 0 hover 1 1", 1, "down|move|up"},
                                            BadLine{"1 axis Mouse X fast", 1, "axis <name> <value>"},
                                            BadLine{"1", 1, "expected '<time> <event>"},
-                                           BadLine{"1 teleport 3 4", 1, "unknown event 'teleport'"}));
+                                           BadLine{"1 teleport 3 4", 1,
+                                                   "unknown event 'teleport'"}));
 
 TEST(ScriptedInputFile, ReadsEveryKindWithMultiWordNamesAndComments) {
     const char* text =

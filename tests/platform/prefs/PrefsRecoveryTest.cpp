@@ -21,9 +21,11 @@ namespace {
 void makeForeignDatabase(const fs::path& file) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE users(name TEXT, password TEXT); INSERT INTO users VALUES('a','b')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(
+            db, "CREATE TABLE users(name TEXT, password TEXT); INSERT INTO users VALUES('a','b')",
+            nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
 }
 
@@ -32,7 +34,8 @@ void makeDamagedProfile(const fs::path& file) {
     {
         Log log;
         auto p = Prefs::open(file, log);
-        for (int i = 0; i < 400; ++i) p->setString("key" + std::to_string(i), std::string(100, 'x'));
+        for (int i = 0; i < 400; ++i)
+            p->setString("key" + std::to_string(i), std::string(100, 'x'));
     }  // the last connection checkpoints the journal into the file
     std::string bytes = readFile(file);
     ASSERT_GT(bytes.size(), 4u * 4096);
@@ -45,7 +48,8 @@ struct BadFileCase {
     std::function<void(const fs::path&)> make;
 };
 
-class PrefsBadFile : public prefs_test::ScratchDir, public ::testing::WithParamInterface<BadFileCase> {};
+class PrefsBadFile : public prefs_test::ScratchDir,
+                     public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(PrefsBadFile, IsMovedAsideWithOneErrorAndAFreshProfileStarts) {
     GetParam().make(file);
@@ -72,10 +76,11 @@ TEST_P(PrefsBadFile, IsMovedAsideWithOneErrorAndAFreshProfileStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PrefsBadFile,
-    ::testing::Values(BadFileCase{"Garbage", [](const fs::path& f) { writeFile(f, std::string(5000, '\x5a')); }},
-                      BadFileCase{"TextFile", [](const fs::path& f) { writeFile(f, "TotalCash=100\n"); }},
-                      BadFileCase{"ForeignSchema", makeForeignDatabase},
-                      BadFileCase{"FailsIntegrityCheck", makeDamagedProfile}),
+    ::testing::Values(
+        BadFileCase{"Garbage", [](const fs::path& f) { writeFile(f, std::string(5000, '\x5a')); }},
+        BadFileCase{"TextFile", [](const fs::path& f) { writeFile(f, "TotalCash=100\n"); }},
+        BadFileCase{"ForeignSchema", makeForeignDatabase},
+        BadFileCase{"FailsIntegrityCheck", makeDamagedProfile}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsBadFile, AnEarlierCasualtyIsNeverOverwrittenAndJournalFilesMoveAlong) {
@@ -115,7 +120,8 @@ TEST_F(PrefsBadFile, AKilledWriterLosesAtMostTheFrameInFlight) {
         auto p = Prefs::open(file, quiet);
         for (int frame = 1;; ++frame) {
             p->setInt("frame", frame);
-            p->setString("k" + std::to_string(frame), std::string(static_cast<size_t>(frame % 300), 'v'));
+            p->setString("k" + std::to_string(frame),
+                         std::string(static_cast<size_t>(frame % 300), 'v'));
             p->commitIfDirty();
             if (write(fds[1], &frame, sizeof frame) != sizeof frame) _exit(1);
         }
@@ -139,7 +145,8 @@ TEST_F(PrefsBadFile, AKilledWriterLosesAtMostTheFrameInFlight) {
     EXPECT_GE(stored, last);
     EXPECT_LE(stored, last + 1);
     for (int f = 1; f <= stored; ++f)
-        ASSERT_EQ(p->getString("k" + std::to_string(f), "missing"), std::string(static_cast<size_t>(f % 300), 'v'))
+        ASSERT_EQ(p->getString("k" + std::to_string(f), "missing"),
+                  std::string(static_cast<size_t>(f % 300), 'v'))
             << "frame " << f;
     EXPECT_FALSE(p->hasKey("k" + std::to_string(stored + 1)));
 }

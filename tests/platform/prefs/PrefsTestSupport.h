@@ -19,7 +19,7 @@ namespace prefs_test {
 namespace fs = std::filesystem;
 
 class ScratchDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
         dir = fs::temp_directory_path() /
@@ -45,7 +45,8 @@ inline std::map<std::string, std::string> committedRows(const fs::path& file) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT) FROM prefs", -1, &st, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT) FROM prefs", -1, &st,
+                               nullptr) == SQLITE_OK)
             while (sqlite3_step(st) == SQLITE_ROW) {
                 auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
                 rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = v ? v : "";

@@ -24,11 +24,13 @@ TEST_P(ClosedPrimitive, WindsOutwardsWithMatchingNormalsAndBounds) {
     ASSERT_GT(m->triangleCount(), 0u);
     const glm::vec3 center = (c.min + c.max) * 0.5f;
     for (size_t t = 0; t < m->triangleCount(); ++t) {
-        glm::vec3 a = m->triangleVertex(t, 0), b = m->triangleVertex(t, 1), d = m->triangleVertex(t, 2);
+        glm::vec3 a = m->triangleVertex(t, 0), b = m->triangleVertex(t, 1),
+                  d = m->triangleVertex(t, 2);
         glm::vec3 n = glm::cross(b - a, d - a);
         ASSERT_GT(glm::length(n), 1e-9f) << c.name << " triangle " << t << " is degenerate";
         glm::vec3 centroid = (a + b + d) / 3.0f;
-        EXPECT_GT(glm::dot(n, centroid - center), 0) << c.name << " triangle " << t << " faces inwards";
+        EXPECT_GT(glm::dot(n, centroid - center), 0)
+            << c.name << " triangle " << t << " faces inwards";
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = m->vertices[m->indices[t * 3 + static_cast<size_t>(k)]];
             EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
@@ -46,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Stock, ClosedPrimitive,
                                            Closed{"sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},
                                            Closed{"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
                                            Closed{"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                                           Closed{"cone", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}),
+                                           Closed{
+                                               "cone", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Mesh, FlatPrimitivesFaceTheirSide) {
@@ -59,7 +62,8 @@ TEST(Mesh, FlatPrimitivesFaceTheirSide) {
         const Mesh* m = lib.find(c.name);
         ASSERT_NE(m, nullptr);
         for (size_t t = 0; t < m->triangleCount(); ++t) {
-            glm::vec3 a = m->triangleVertex(t, 0), b = m->triangleVertex(t, 1), d = m->triangleVertex(t, 2);
+            glm::vec3 a = m->triangleVertex(t, 0), b = m->triangleVertex(t, 1),
+                      d = m->triangleVertex(t, 2);
             EXPECT_GT(glm::dot(glm::cross(b - a, d - a), c.facing), 0) << c.name;
         }
         EXPECT_NEAR(m->boundsMax.x - m->boundsMin.x, 1.0f, 1e-5f) << c.name;
@@ -69,9 +73,10 @@ TEST(Mesh, FlatPrimitivesFaceTheirSide) {
 TEST(Mesh, ArtSetIsWellFormed) {
     MeshLibrary lib;
     const auto names = lib.names();
-    for (const char* wanted : {"terrain", "building", "wall", "crate", "tree_trunk", "tree_pine", "watchtower",
-                               "barrel", "rifle", "vehicle", "helicopter", "helicopter_rotor", "tank",
-                               "tank_turret", "dog", "soldier_torso", "soldier_upper_leg"})
+    for (const char* wanted :
+         {"terrain", "building", "wall", "crate", "tree_trunk", "tree_pine", "watchtower", "barrel",
+          "rifle", "vehicle", "helicopter", "helicopter_rotor", "tank", "tank_turret", "dog",
+          "soldier_torso", "soldier_upper_leg"})
         EXPECT_NE(lib.find(wanted), nullptr) << wanted;
     for (const auto& n : names) {
         const Mesh& m = *lib.find(n);
@@ -79,7 +84,9 @@ TEST(Mesh, ArtSetIsWellFormed) {
         ASSERT_EQ(m.indices.size() % 3, 0u) << n;
         for (auto i : m.indices) ASSERT_LT(i, m.vertices.size()) << n;
         for (auto& v : m.vertices) {
-            ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.position.z)) << n;
+            ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
+                        std::isfinite(v.position.z))
+                << n;
             ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << n;
         }
         EXPECT_GT(m.boundsRadius, 0.01f) << n;

@@ -11,7 +11,7 @@ namespace {
 
 // A world with the null-backend renderer and a camera at the origin looking down -Z.
 class NullRenderer : public ::testing::Test {
-protected:
+  protected:
     NullRenderer() {
         log.addSink(sink);
         world.setService(&screen);
@@ -22,7 +22,8 @@ protected:
         cam->farClip = 200;
     }
 
-    MeshRenderer& thing(const char* mesh, glm::vec3 at, Color c = {1, 1, 1, 1}, GameObject* parent = nullptr) {
+    MeshRenderer& thing(const char* mesh, glm::vec3 at, Color c = {1, 1, 1, 1},
+                        GameObject* parent = nullptr) {
         auto& o = world.createObject(mesh, parent);
         o.transform().setLocalPosition(at);
         auto& r = o.addComponent<MeshRenderer>();
@@ -140,7 +141,7 @@ TEST_F(NullRenderer, CullsWhatTheCameraCannotSee) {
 }
 
 TEST_F(NullRenderer, OnlyActiveEnabledVisibleKnownThingsInTheMaskAreDrawn) {
-    thing("cube", {0, 0, -10});                        // drawn
+    thing("cube", {0, 0, -10});  // drawn
     thing("cube", {0, 1, -10}).visible = false;
     thing("cube", {0, 2, -10}).setEnabled(false);
     thing("cube", {0, 3, -10}).gameObject().setActive(false);

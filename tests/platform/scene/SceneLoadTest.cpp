@@ -47,7 +47,8 @@ TEST_F(SceneFixture, EveryFieldKindIsReadAsWritten) {
     EXPECT_EQ(p->label, "hi");
     EXPECT_EQ(p->v2, glm::vec2(1, 2));
     EXPECT_EQ(p->v4, glm::vec4(1, 2, 3, 4));
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(p->q * glm::vec3(0, 0, -1), glm::vec3(-1, 0, 0), 1e-5f)));
+    EXPECT_TRUE(
+        glm::all(glm::epsilonEqual(p->q * glm::vec3(0, 0, -1), glm::vec3(-1, 0, 0), 1e-5f)));
     EXPECT_EQ(p->colour.r, 1.f);
     EXPECT_NEAR(p->colour.a, 128 / 255.f, 1e-6);
     EXPECT_EQ(p->mode, Mode::Fast);
@@ -123,7 +124,8 @@ TEST_F(SceneFixture, InstantiateCopiesATemplateAtAPlace) {
     start().loadSceneNow("S");
     auto* holder = world->find("Holder");
 
-    GameObject* a = instantiate(*world, "Crate", glm::vec3(1, 2, 3), glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)), holder);
+    GameObject* a = instantiate(*world, "Crate", glm::vec3(1, 2, 3),
+                                glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)), holder);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->name(), "Crate(Clone)");
     EXPECT_EQ(a->parent(), holder);
@@ -152,20 +154,22 @@ TEST_F(SceneFixture, InstantiateCopiesATemplateAtAPlace) {
 }
 
 TEST_F(SceneFixture, BrokenTemplateIsNeverHalfBuilt) {
-    put("templates/Bad.json", R"({"objects": [{"name": "Bad", "components": {"Probe": {"count": "x"}}}]})");
+    put("templates/Bad.json",
+        R"({"objects": [{"name": "Bad", "components": {"Probe": {"count": "x"}}}]})");
     put("S.json", R"({"objects": []})");
     start().loadSceneNow("S");
     size_t before = world->objectCount();
     EXPECT_EQ(instantiate(*world, "Bad"), nullptr);
     EXPECT_EQ(world->objectCount(), before);
-    EXPECT_TRUE(sink->contains("templates/Bad.json: Bad: Probe.count: expected an integer, got \"x\""));
+    EXPECT_TRUE(
+        sink->contains("templates/Bad.json: Bad: Probe.count: expected an integer, got \"x\""));
 }
 
 TEST_F(SceneFixture, BackgroundLoadProgressIsMonotonicAndSwitchesAtFrameEnd) {
     std::string objects;
     for (int i = 0; i < 50; ++i)
-        objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "components": {"Probe": {"count": )" +
-                   std::to_string(i) + "}}}";
+        objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) +
+                   R"(", "components": {"Probe": {"count": )" + std::to_string(i) + "}}}";
     put("Big.json", "{\"objects\": [" + objects + "]}");
     put("S.json", R"({"objects": [{"name": "Old"}]})");
     start("S\nBig\n").loadSceneNow("S");
@@ -210,7 +214,8 @@ TEST_F(SceneFixture, SurvivingObjectsStayAcrossLoads) {
 
 TEST_F(SceneFixture, UnknownOrBadSceneLeavesTheCurrentOne) {
     put("S.json", R"({"objects": [{"name": "Here"}]})");
-    put("Broken.json", R"({"objects": [{"name": "Half"}, {"name": "X", "components": {"Probe": {"target": "Nope"}}}]})");
+    put("Broken.json",
+        R"({"objects": [{"name": "Half"}, {"name": "X", "components": {"Probe": {"target": "Nope"}}}]})");
     start("S\nBroken\n").loadSceneNow("S");
 
     EXPECT_FALSE(world->loadScene("Nowhere"));
@@ -282,7 +287,8 @@ TEST_F(SceneFixture, DemoSceneRunsAndGreets) {
     EXPECT_EQ(comp<DemoSpinner>("Props/CrateA/Lid")->speed, 30);
     EXPECT_EQ(comp<DemoSpinner>("Props/CrateB/Lid")->speed, 90);
     step(10);
-    EXPECT_EQ(sink->count("Hello from Greeter; Props/CrateB/Lid spins at 90 deg/s; 2 friend(s)"), 1u);
+    EXPECT_EQ(sink->count("Hello from Greeter; Props/CrateB/Lid spins at 90 deg/s; 2 friend(s)"),
+              1u);
     EXPECT_TRUE(sink->errors().empty());
 }
 

@@ -13,7 +13,9 @@ struct BadCase {
     std::vector<std::string> lines;                          // the report, in order
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::string kLid = R"({"objects": [
   {"name": "Box", "components": {"DemoSpinner": {}}},
@@ -21,69 +23,123 @@ const std::string kLid = R"({"objects": [
 ]})";
 
 std::string one(const std::string& fields) {
-    return R"({"objects": [{"name": "A", "components": {"Probe": {)" + fields + R"(}}}, {"name": "B"}]})";
+    return R"({"objects": [{"name": "A", "components": {"Probe": {)" + fields +
+           R"(}}}, {"name": "B"}]})";
 }
 
 const std::vector<BadCase> kCases = {
-    {"UnknownComponent", R"({"objects": [{"name": "A", "components": {"Prob": {}}}]})", {},
+    {"UnknownComponent",
+     R"({"objects": [{"name": "A", "components": {"Prob": {}}}]})",
+     {},
      {"S.json: A: Prob: unknown component"}},
-    {"UnknownField", R"({"objects": [{"name": "A", "components": {"DemoSpinner": {"sped": 1}}}]})", {},
+    {"UnknownField",
+     R"({"objects": [{"name": "A", "components": {"DemoSpinner": {"sped": 1}}}]})",
+     {},
      {"S.json: A: DemoSpinner.sped: unknown field (fields: speed, axis)"}},
-    {"WrongTypes", one(R"("count": "three", "speed": true, "on": 1, "label": 5, "v3": [1, 2], "colour": "#12345")"), {},
-     {"S.json: A: Probe.count: expected an integer, got \"three\"", "S.json: A: Probe.speed: expected a number, got true",
-      "S.json: A: Probe.on: expected true or false, got 1", "S.json: A: Probe.label: expected a string, got 5",
+    {"WrongTypes",
+     one(R"("count": "three", "speed": true, "on": 1, "label": 5, "v3": [1, 2], "colour": "#12345")"),
+     {},
+     {"S.json: A: Probe.count: expected an integer, got \"three\"",
+      "S.json: A: Probe.speed: expected a number, got true",
+      "S.json: A: Probe.on: expected true or false, got 1",
+      "S.json: A: Probe.label: expected a string, got 5",
       "S.json: A: Probe.v3: expected [x, y, z], got an array of 2",
       "S.json: A: Probe.colour: expected [r, g, b], [r, g, b, a] or \"#rrggbb\", got \"#12345\""}},
-    {"NumbersOutOfRange", one(R"("count": 3000000000, "counts": [1, 2.5])"), {},
+    {"NumbersOutOfRange",
+     one(R"("count": 3000000000, "counts": [1, 2.5])"),
+     {},
      {"S.json: A: Probe.count: 3000000000 is out of range for an integer",
       "S.json: A: Probe.counts[1]: expected an integer, got 2.5"}},
-    {"EnumOutOfRange", one(R"("mode": "Turbo")") , {},
+    {"EnumOutOfRange",
+     one(R"("mode": "Turbo")"),
+     {},
      {"S.json: A: Probe.mode: \"Turbo\" is not one of Off, Slow, Fast"}},
-    {"EnumIndexOutOfRange", one(R"("mode": 3)"), {},
+    {"EnumIndexOutOfRange",
+     one(R"("mode": 3)"),
+     {},
      {"S.json: A: Probe.mode: 3 is out of range: 0..2 (Off, Slow, Fast)"}},
-    {"DanglingObjectPath", one(R"("target": "B/C", "points": ["B", "Z"])"), {},
-     {"S.json: A: Probe.target: no object 'B/C' in this scene", "S.json: A: Probe.points[1]: no object 'Z' in this scene"}},
-    {"ReferenceToObjectWithoutTheClass", one(R"("peer": "B")"), {}, {"S.json: A: Probe.peer: object 'B' has no Probe"}},
-    {"UnknownTemplatePlaced", R"({"objects": [{"name": "X", "template": "Nope"}]})", {},
+    {"DanglingObjectPath",
+     one(R"("target": "B/C", "points": ["B", "Z"])"),
+     {},
+     {"S.json: A: Probe.target: no object 'B/C' in this scene",
+      "S.json: A: Probe.points[1]: no object 'Z' in this scene"}},
+    {"ReferenceToObjectWithoutTheClass",
+     one(R"("peer": "B")"),
+     {},
+     {"S.json: A: Probe.peer: object 'B' has no Probe"}},
+    {"UnknownTemplatePlaced",
+     R"({"objects": [{"name": "X", "template": "Nope"}]})",
+     {},
      {"S.json: X: template: unknown template 'Nope'"}},
-    {"UnknownTemplateInField", one(R"("spawn": "Nope")"), {}, {"S.json: A: Probe.spawn: unknown template 'Nope'"}},
-    {"UnknownAsset", one(R"("mesh": "Sphere", "sound": "unchecked")"), {}, {"S.json: A: Probe.mesh: unknown mesh 'Sphere'"}},
+    {"UnknownTemplateInField",
+     one(R"("spawn": "Nope")"),
+     {},
+     {"S.json: A: Probe.spawn: unknown template 'Nope'"}},
+    {"UnknownAsset",
+     one(R"("mesh": "Sphere", "sound": "unchecked")"),
+     {},
+     {"S.json: A: Probe.mesh: unknown mesh 'Sphere'"}},
     {"DuplicatePathReferenced",
-     R"({"objects": [{"name": "A", "components": {"Probe": {"target": "B"}}}, {"name": "B"}, {"name": "B"}]})", {},
+     R"({"objects": [{"name": "A", "components": {"Probe": {"target": "B"}}}, {"name": "B"}, {"name": "B"}]})",
+     {},
      {"S.json: A: Probe.target: 'B' names 2 objects; a reference needs a unique path"}},
-    {"DuplicatePathAsParent", R"({"objects": [{"name": "B"}, {"name": "B"}, {"parent": "B", "name": "C"}]})", {},
+    {"DuplicatePathAsParent",
+     R"({"objects": [{"name": "B"}, {"name": "B"}, {"parent": "B", "name": "C"}]})",
+     {},
      {"S.json: B/C: parent: 'B' names 2 objects; a parent needs a unique path"}},
-    {"DanglingParent", R"({"objects": [{"parent": "Nowhere", "name": "C"}]})", {},
+    {"DanglingParent",
+     R"({"objects": [{"parent": "Nowhere", "name": "C"}]})",
+     {},
      {"S.json: Nowhere/C: parent: no object 'Nowhere' in this file"}},
-    {"CyclicTemplates", R"({"objects": [{"name": "X", "template": "Ping"}]})",
-     {{"templates/Ping.json", R"({"objects": [{"name": "Ping"}, {"parent": "Ping", "name": "In", "template": "Pong"}]})"},
-      {"templates/Pong.json", R"({"objects": [{"name": "Pong"}, {"parent": "Pong", "name": "In", "template": "Ping"}]})"}},
+    {"CyclicTemplates",
+     R"({"objects": [{"name": "X", "template": "Ping"}]})",
+     {{"templates/Ping.json",
+       R"({"objects": [{"name": "Ping"}, {"parent": "Ping", "name": "In", "template": "Pong"}]})"},
+      {"templates/Pong.json",
+       R"({"objects": [{"name": "Pong"}, {"parent": "Pong", "name": "In", "template": "Ping"}]})"}},
      {"templates/Pong.json: Pong/In: template: cyclic template nesting: Ping -> Pong -> Ping"}},
-    {"MalformedJson", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", {},
-     {"S.json: line 2, column 16: malformed JSON: syntax error while parsing object key - unexpected '}'; "
+    {"MalformedJson",
+     "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+     {},
+     {"S.json: line 2, column 16: malformed JSON: syntax error while parsing object key - "
+      "unexpected '}'; "
       "expected string literal"}},
-    {"UnknownObjectKey", R"({"objects": [{"name": "A", "postion": [1, 2, 3]}], "object": []})", {},
+    {"UnknownObjectKey",
+     R"({"objects": [{"name": "A", "postion": [1, 2, 3]}], "object": []})",
+     {},
      {"S.json: object: unknown key (keys: objects)",
-      "S.json: A: postion: unknown key (keys: name, parent, tag, layer, active, pos, rot, scale, components, "
+      "S.json: A: postion: unknown key (keys: name, parent, tag, layer, active, pos, rot, scale, "
+      "components, "
       "template, set)"}},
-    {"BadObjectValues", R"({"objects": [{"name": "A/B"}, {"name": "C", "layer": 40, "rot": "up"}, {"tag": "x"}]})", {},
-     {"S.json: A/B: name: a name may not contain '/'", "S.json: C: layer: expected a layer number 0..31, got 40",
-      "S.json: C: rot: expected [x, y, z], got \"up\"", "S.json: (object 3): name: an object needs a name"}},
+    {"BadObjectValues",
+     R"({"objects": [{"name": "A/B"}, {"name": "C", "layer": 40, "rot": "up"}, {"tag": "x"}]})",
+     {},
+     {"S.json: A/B: name: a name may not contain '/'",
+      "S.json: C: layer: expected a layer number 0..31, got 40",
+      "S.json: C: rot: expected [x, y, z], got \"up\"",
+      "S.json: (object 3): name: an object needs a name"}},
     {"BadOverrides",
      R"({"objects": [{"name": "X", "template": "Box", "set": {"Lid/DemoSpinner.sped": 1, "Lud/DemoSpinner.speed": 1,
         "Lid/Probe.count": 1, "DemoSpinner.speed": "fast", "speed": 2}}]})",
      {{"templates/Box.json", kLid}},
-     {"S.json: X/Lid: DemoSpinner.sped: unknown field", "S.json: X/Lud: DemoSpinner.speed: no object 'Lud' in template 'Box'",
+     {"S.json: X/Lid: DemoSpinner.sped: unknown field",
+      "S.json: X/Lud: DemoSpinner.speed: no object 'Lud' in template 'Box'",
       "S.json: X/Lid: Probe: the object has no Probe to override",
       "S.json: X: set: override 'speed' is not \"[path/]Component.field\"",
       "S.json: X: DemoSpinner.speed: expected a number, got \"fast\""}},
-    {"ProblemInPlacedTemplate", R"({"objects": [{"name": "X", "template": "Box"}, {"name": "Y", "template": "Box"}]})",
-     {{"templates/Box.json", R"({"objects": [{"name": "Box", "components": {"DemoSpinner": {"axis": "W"}}}]})"}},
+    {"ProblemInPlacedTemplate",
+     R"({"objects": [{"name": "X", "template": "Box"}, {"name": "Y", "template": "Box"}]})",
+     {{"templates/Box.json",
+       R"({"objects": [{"name": "Box", "components": {"DemoSpinner": {"axis": "W"}}}]})"}},
      {"templates/Box.json: Box: DemoSpinner.axis: \"W\" is not one of X, Y, Z"}},
-    {"TemplateWithTwoRoots", R"({"objects": [{"name": "X", "template": "Two"}]})",
+    {"TemplateWithTwoRoots",
+     R"({"objects": [{"name": "X", "template": "Two"}]})",
      {{"templates/Two.json", R"({"objects": [{"name": "One"}, {"name": "Other"}]})"}},
      {"templates/Two.json: a template has exactly one root object; this one has 2"}},
-    {"NotAnObject", "[1, 2]", {}, {"S.json: expected an object with \"objects\", got an array of 2"}},
+    {"NotAnObject",
+     "[1, 2]",
+     {},
+     {"S.json: expected an object with \"objects\", got an array of 2"}},
 };
 
 class BadScene : public SceneFixture, public ::testing::WithParamInterface<BadCase> {};
@@ -111,9 +167,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadScene, ::testing::ValuesIn(kCases),
 
 TEST_F(SceneFixture, ArbitraryBytesNeverCrashTheLoader) {
     // A few shapes that once were easy to get wrong; the fuzzer covers the rest.
-    const char* inputs[] = {"", "{", "null", "{\"objects\": null}", "{\"objects\": [null, 1, \"x\", []]}",
-                            "{\"objects\": [{\"name\": \"\\u0000\\n\"}]}", "{\"objects\": [{\"name\": \"A\", \"components\": []}]}",
-                            "{\"objects\": [{\"name\": \"A\", \"components\": {\"Probe\": {\"points\": [[[]]]}}}]}"};
+    const char* inputs[] = {
+        "",
+        "{",
+        "null",
+        "{\"objects\": null}",
+        "{\"objects\": [null, 1, \"x\", []]}",
+        "{\"objects\": [{\"name\": \"\\u0000\\n\"}]}",
+        "{\"objects\": [{\"name\": \"A\", \"components\": []}]}",
+        "{\"objects\": [{\"name\": \"A\", \"components\": {\"Probe\": {\"points\": [[[]]]}}}]}"};
     for (const char* in : inputs) {
         put("S.json", in);
         start();

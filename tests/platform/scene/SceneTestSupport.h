@@ -27,7 +27,7 @@ using namespace platform;
 
 class Probe : public Component {
     KV_COMPONENT(Probe)
-public:
+  public:
     int count = 1;
     float speed = 2.5f;
     double big = 0;
@@ -57,10 +57,18 @@ public:
 
     static void describe(ClassBuilder<Probe>& c) {
         c.field("count", &Probe::count).field("speed", &Probe::speed).field("big", &Probe::big);
-        c.field("on", &Probe::on).field("label", &Probe::label).field("v2", &Probe::v2).field("v3", &Probe::v3);
-        c.field("v4", &Probe::v4).field("q", &Probe::q).field("colour", &Probe::colour).field("mode", &Probe::mode);
+        c.field("on", &Probe::on)
+            .field("label", &Probe::label)
+            .field("v2", &Probe::v2)
+            .field("v3", &Probe::v3);
+        c.field("v4", &Probe::v4)
+            .field("q", &Probe::q)
+            .field("colour", &Probe::colour)
+            .field("mode", &Probe::mode);
         c.field("target", &Probe::target).field("peer", &Probe::peer).field("mesh", &Probe::mesh);
-        c.field("sound", &Probe::sound).field("spawn", &Probe::spawn).field("counts", &Probe::counts);
+        c.field("sound", &Probe::sound)
+            .field("spawn", &Probe::spawn)
+            .field("counts", &Probe::counts);
         c.field("points", &Probe::points);
     }
 };
@@ -68,7 +76,7 @@ public:
 // A subclass answers a reference to its base class.
 class SubProbe : public Probe {
     KV_COMPONENT(SubProbe)
-public:
+  public:
     static void describe(ClassBuilder<SubProbe>& c) { c.base<Probe>(); }
 };
 
@@ -108,7 +116,8 @@ struct SceneFixture : ::testing::Test {
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world->frame(1.0 / 60);
     }
-    template <class T> T* comp(const std::string& path) {
+    template <class T>
+    T* comp(const std::string& path) {
         auto* o = world->find(path);
         return o ? o->getComponent<T>() : nullptr;
     }

@@ -23,7 +23,9 @@ std::string captured(F&& f, int* rc) {
     return out;
 }
 
-std::filesystem::path here() { return std::filesystem::path(__FILE__).parent_path(); }
+std::filesystem::path here() {
+    return std::filesystem::path(__FILE__).parent_path();
+}
 
 TEST(Validate, DemoFilesAreSound) {
     // Only the demo's own files: the game's files need the game's components, and CI checks
@@ -39,9 +41,11 @@ TEST(Validate, DemoFilesAreSound) {
 
     auto folder = std::make_shared<MemoryFolder>();
     folder->put("build.list", "Demo\n");
-    for (auto* f : {"Demo.json", "templates/DemoCrate.json"}) folder->put(f, *DiskFolder(repoScenes()).read(f));
+    for (auto* f : {"Demo.json", "templates/DemoCrate.json"})
+        folder->put(f, *DiskFolder(repoScenes()).read(f));
     int rc = -1;
-    std::string out = captured([&](std::FILE* f) { return validateScenes(folder, registry, nullptr, f); }, &rc);
+    std::string out =
+        captured([&](std::FILE* f) { return validateScenes(folder, registry, nullptr, f); }, &rc);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_EQ(out, "scenes ok: 1 scene(s), 1 template(s) in (memory), no problems\n");
 }
@@ -50,27 +54,36 @@ TEST(Validate, PlantedFaultsGiveOneLineEach) {
     ComponentRegistry registry;
     demo::registerSceneDemo(registry);
     int rc = -1;
-    std::string out =
-        captured([&](std::FILE* f) { return validateScenes(here() / "data" / "faults", registry, nullptr, f); }, &rc);
+    std::string out = captured(
+        [&](std::FILE* f) {
+            return validateScenes(here() / "data" / "faults", registry, nullptr, f);
+        },
+        &rc);
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(out,
-              "Broken.json: line 3, column 22: malformed JSON: syntax error while parsing object - unexpected string "
+              "Broken.json: line 3, column 22: malformed JSON: syntax error while parsing object - "
+              "unexpected string "
               "literal; expected '}'\n"
               "Demo.json: Sun: DemoGreter: unknown component\n"
-              "Demo.json: Greeter: DemoGreeter.greting: unknown field (fields: greeting, watch, friends, spawn)\n"
+              "Demo.json: Greeter: DemoGreeter.greting: unknown field (fields: greeting, watch, "
+              "friends, spawn)\n"
               "Demo.json: Props/CrateD: template: unknown template 'DemoBox'\n"
-              "templates/DemoLoop.json: DemoLoop/Inner: template: cyclic template nesting: DemoLoop -> DemoLoop\n"
+              "templates/DemoLoop.json: DemoLoop/Inner: template: cyclic template nesting: "
+              "DemoLoop -> DemoLoop\n"
               "Demo.json: Greeter: DemoGreeter.watch: no object 'Props/CrateC/Lid' in this scene\n"
               "Demo.json: Greeter: DemoGreeter.friends[1]: expected an object path, got 3\n"
               "Demo.json: Greeter: DemoGreeter.spawn: unknown template 'DemoCrat'\n"
               "Demo.json: Props/CrateB/Lid: DemoSpinner.axis: \"W\" is not one of X, Y, Z\n"
-              "Demo.json: Pointer: DemoGreeter.friends[0]: 'Twin' names 2 objects; a reference needs a unique path\n");
+              "Demo.json: Pointer: DemoGreeter.friends[0]: 'Twin' names 2 objects; a reference "
+              "needs a unique path\n");
 }
 
 TEST(Validate, MissingFolderIsOneLine) {
     ComponentRegistry registry;
     int rc = -1;
-    std::string out = captured([&](std::FILE* f) { return validateScenes("/nonexistent/scenes", registry, nullptr, f); }, &rc);
+    std::string out = captured(
+        [&](std::FILE* f) { return validateScenes("/nonexistent/scenes", registry, nullptr, f); },
+        &rc);
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(out, "/nonexistent/scenes: not a folder\n");
 }
@@ -82,7 +95,8 @@ TEST(Dump, ShowsTheHierarchyWithFieldValues) {
     World world(log);
     FileSceneSource source(repoScenes(), registry);
     int rc = -1;
-    std::string out = captured([&](std::FILE* f) { return dumpScene(world, source, "Demo", f); }, &rc);
+    std::string out =
+        captured([&](std::FILE* f) { return dumpScene(world, source, "Demo", f); }, &rc);
     ASSERT_EQ(rc, 0);
     EXPECT_NE(out.find("scene Demo (7 objects)\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Greeter  tag=Player\n"

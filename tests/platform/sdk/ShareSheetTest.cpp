@@ -26,13 +26,13 @@ TEST_P(WebLinks, OnlyPlainHttpLinksLeaveTheProcess) {
     EXPECT_EQ(launched.size(), GetParam().opens ? 1u : 0u);
     EXPECT_EQ(s.history().size(), 1u) << "every hand-off is kept, opened or not";
 }
-INSTANTIATE_TEST_SUITE_P(Links, WebLinks,
-                         ::testing::Values(LinkCase{"https://play.google.com/store/apps/details?id=a.b", true},
-                                           LinkCase{"http://example.com/x", true},
-                                           LinkCase{"market://details?id=a.b", false},
-                                           LinkCase{"file:///etc/passwd", false},
-                                           LinkCase{"https://a.b/ --help", false},
-                                           LinkCase{"-https://a.b", false}, LinkCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Links, WebLinks,
+    ::testing::Values(LinkCase{"https://play.google.com/store/apps/details?id=a.b", true},
+                      LinkCase{"http://example.com/x", true},
+                      LinkCase{"market://details?id=a.b", false},
+                      LinkCase{"file:///etc/passwd", false}, LinkCase{"https://a.b/ --help", false},
+                      LinkCase{"-https://a.b", false}, LinkCase{"", false}));
 
 TEST(ShareSheet, LogOnlyModeOpensNothingAndDesktopSharesToTheClipboard) {
     Log log;
@@ -82,7 +82,8 @@ TEST(AndroidBridge, ASendIntentStartedByTheActivityReachesTheShareSheet) {
 
     // What the stand-in does not know is an error line and an empty answer, never a stop.
     EXPECT_FALSE(player.getStaticObject("nothing"));
-    activity->call("startActivity", std::make_shared<AndroidJavaObject>(world, "android.content.Intent"));
+    activity->call("startActivity",
+                   std::make_shared<AndroidJavaObject>(world, "android.content.Intent"));
     intent->call("launchMissiles");
     EXPECT_EQ(sink->errors().size(), 3u);
     EXPECT_EQ(share.history().size(), 1u);

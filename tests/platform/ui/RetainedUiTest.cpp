@@ -36,14 +36,47 @@ TEST_P(Layout, PlacesTheRectangleOnScreen) {
     EXPECT_NEAR(r.height, c.expected.height, 1e-3) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Layout,
-    ::testing::Values(
-        LayoutCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {1, 1, 1}, {590, 335, 100, 50}},
-        LayoutCase{"top-right corner, pivot there, inset", {1, 1}, {1, 1}, {1, 1}, {-20, -10}, {200, 40}, {1, 1, 1}, {1060, 10, 200, 40}},
-        LayoutCase{"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {1, 1, 1}, {20, 10, 1240, 700}},
-        LayoutCase{"health bar at 40% from its left pivot", {0, 1}, {0, 1}, {0, 1}, {50, -30}, {300, 20}, {0.4f, 1, 1}, {50, 30, 120, 20}},
-        LayoutCase{"scaled about a centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {2, 0.5f, 1}, {540, 335, 200, 50}}));
+INSTANTIATE_TEST_SUITE_P(Cases, Layout,
+                         ::testing::Values(LayoutCase{"centred",
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0, 0},
+                                                      {100, 50},
+                                                      {1, 1, 1},
+                                                      {590, 335, 100, 50}},
+                                           LayoutCase{"top-right corner, pivot there, inset",
+                                                      {1, 1},
+                                                      {1, 1},
+                                                      {1, 1},
+                                                      {-20, -10},
+                                                      {200, 40},
+                                                      {1, 1, 1},
+                                                      {1060, 10, 200, 40}},
+                                           LayoutCase{"stretched with margins",
+                                                      {0, 0},
+                                                      {1, 1},
+                                                      {0.5f, 0.5f},
+                                                      {0, 0},
+                                                      {-40, -20},
+                                                      {1, 1, 1},
+                                                      {20, 10, 1240, 700}},
+                                           LayoutCase{"health bar at 40% from its left pivot",
+                                                      {0, 1},
+                                                      {0, 1},
+                                                      {0, 1},
+                                                      {50, -30},
+                                                      {300, 20},
+                                                      {0.4f, 1, 1},
+                                                      {50, 30, 120, 20}},
+                                           LayoutCase{"scaled about a centre pivot",
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0, 0},
+                                                      {100, 100},
+                                                      {2, 0.5f, 1},
+                                                      {540, 335, 200, 50}}));
 
 TEST_F(UiFixture, ChildrenFollowTheirParentsScaleAndTheCanvasMatchesTheScreen) {
     auto& root = canvas();
@@ -74,7 +107,8 @@ TEST_F(UiFixture, AScriptedClickOnABoundButtonRunsItsOperation) {
     auto& target = world.createObject("GameController").addComponent<Receiver>();
     auto& root = canvas();
     // Pause button: 200x80 at (100, 540) from the top-left.
-    button(root, "Pause", {100, 100, 200, 80}, {"GameController:Receiver.Click", "GameController:Receiver.Say(paused)"});
+    button(root, "Pause", {100, 100, 200, 80},
+           {"GameController:Receiver.Click", "GameController:Receiver.Say(paused)"});
     step();
 
     std::string err;
@@ -120,7 +154,8 @@ TEST_F(UiFixture, TheTopMostElementTakesThePress) {
     auto& low = canvas("Low", 0);
     auto& high = canvas("High", 5);
     button(low, "Under", {100, 100, 200, 200}, {"R:Say(under)"});
-    auto& over = button(low, "Over", {150, 150, 200, 200}, {"R:Say(over)"});  // later sibling: on top
+    auto& over =
+        button(low, "Over", {150, 150, 200, 200}, {"R:Say(over)"});  // later sibling: on top
     step();
     input.click({200, 520});  // inside both
     step(2);
@@ -236,7 +271,8 @@ TEST_F(UiFixture, ASliderFollowsTheDragAndPassesItsValue) {
     EXPECT_EQ(r.value, 3);
     EXPECT_NEAR(fill.getComponent<RectTransform>()->anchorMax.y, 0.25f, 1e-5);
 
-    // Set from code: the binding runs (the scene decides by binding it); without notify it does not.
+    // Set from code: the binding runs (the scene decides by binding it); without notify it does
+    // not.
     s.setValue(0);
     EXPECT_EQ(r.value, 0);
     s.setValueWithoutNotify(7.6f);

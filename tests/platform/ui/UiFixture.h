@@ -13,7 +13,7 @@ using namespace platform;
 
 class Receiver : public Component {
     KV_COMPONENT(Receiver)
-public:
+  public:
     int clicks = 0;
     float value = -1;
     bool flag = false;
@@ -23,7 +23,10 @@ public:
     void SetFlag(bool b) { flag = b; }
     void Say(std::string s) { said = std::move(s); }
     static void describe(ClassBuilder<Receiver>& c) {
-        c.op("Click", &Receiver::Click).op("SetValue", &Receiver::SetValue).op("SetFlag", &Receiver::SetFlag).op("Say", &Receiver::Say);
+        c.op("Click", &Receiver::Click)
+            .op("SetValue", &Receiver::SetValue)
+            .op("SetFlag", &Receiver::SetFlag)
+            .op("Say", &Receiver::Say);
     }
 };
 
@@ -69,7 +72,8 @@ struct UiFixture : ::testing::Test {
         rt.sizeDelta = {r.z, r.w};
         return o;
     }
-    Button& button(GameObject& parent, const char* name, glm::vec4 r, std::vector<std::string> onClick) {
+    Button& button(GameObject& parent, const char* name, glm::vec4 r,
+                   std::vector<std::string> onClick) {
         auto& o = element(parent, name, r);
         o.addComponent<Image>();
         auto& b = o.addComponent<Button>();
@@ -77,7 +81,9 @@ struct UiFixture : ::testing::Test {
         return b;
     }
     // The middle of an element as a pixel from the top-left.
-    glm::vec2 centerOf(const GameObject& o) { return o.getComponent<RectTransform>()->screenRect().center(); }
+    glm::vec2 centerOf(const GameObject& o) {
+        return o.getComponent<RectTransform>()->screenRect().center();
+    }
 };
 
 }  // namespace uitest

@@ -19,7 +19,8 @@ TEST_F(UiFixture, PanelsSlideAndFadeToTheirTargetsThenCallBack) {
     step(7);  // 0.23 of the way in time: -123.7 with the default ease
     EXPECT_LT(rt.anchoredPosition.x, 0);
     EXPECT_GT(rt.anchoredPosition.x, -300);
-    EXPECT_GT(std::abs(rt.anchoredPosition.x - std::round(rt.anchoredPosition.x)), 1e-3) << rt.anchoredPosition.x;  // not snapped
+    EXPECT_GT(std::abs(rt.anchoredPosition.x - std::round(rt.anchoredPosition.x)), 1e-3)
+        << rt.anchoredPosition.x;  // not snapped
     step(30);
     EXPECT_EQ(rt.anchoredPosition, glm::vec2(-300, 0));
     EXPECT_EQ(bg.color.a, 0.0f);
