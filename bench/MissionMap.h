@@ -21,11 +21,11 @@
 #include "app/Registry.h"
 #include "combat/HitComponents.h"
 #include "enemies/EnemyComponents.h"
+#include "game/ProfileKeys.h"
+#include "game/SceneHelpers.h"
 #include "mission/FPSInputController.h"
 #include "mission/GameController.h"
 #include "mission/HealthHandler.h"
-#include "mission/Hud.h"
-#include "mission/ProfileKeys.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/audio/Audio.h"
@@ -57,8 +57,8 @@ class MissionMap {
         screen_ = platform::Screen{1280, 720, 1.0f, false, true};
         world_.setService(&screen_);
         world_.setService(prefs_.get());
-        prefs_->setString(mission::ProfileKeys::SoundOn.name, "True");
-        prefs_->setInt(mission::ProfileKeys::ArmourEquipped.name, 10);
+        prefs_->setString(game::ProfileKeys::SoundOn.name, "True");
+        prefs_->setInt(game::ProfileKeys::ArmourEquipped.name, 10);
 
         for (auto& n : platform::ClipLibrary::builtin().names())
             clips_.add(*platform::ClipLibrary::builtin().find(n));
@@ -122,7 +122,7 @@ class MissionMap {
     }
     float health() {
         auto* h = healthHandler();
-        return h ? mission::hud::barScale(h->healthBarWidth) : -1;
+        return h ? game::barScale(h->healthBarWidth) : -1;
     }
 
     void frame() { world_.frame(1.0 / 60); }

@@ -4,7 +4,7 @@
 
 #include "combat/AS_Bullet.h"
 #include "combat/HitDispatch.h"
-#include "mission/Hud.h"
+#include "game/SceneHelpers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFiles.h"
@@ -25,7 +25,7 @@ void AS_BulletHiter::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
 }
 
 void AS_BulletHiter::AddAudio(const glm::vec3& point) {
-    if (Sounds.empty() || !mission::hud::soundOn(world())) return;
+    if (Sounds.empty() || !game::soundOn(world())) return;
     const auto& clip =
         Sounds[static_cast<size_t>(world().random().range(0, static_cast<int>(Sounds.size())))];
     if (clip.empty()) return;

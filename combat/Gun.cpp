@@ -6,9 +6,9 @@
 
 #include "combat/CombatMath.h"
 #include "combat/FPSController.h"
+#include "game/ProfileKeys.h"
+#include "game/SceneHelpers.h"
 #include "mission/GameController.h"
-#include "mission/Hud.h"
-#include "mission/ProfileKeys.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -122,15 +122,15 @@ void Gun::start() {
 void Gun::topUpReserve() {
     auto* prefs = world().service<platform::Prefs>();
     if (!prefs) return;
-    const int equipped = mission::read(*prefs, mission::ProfileKeys::GunEquipped);
-    if (auto least = mission::minimumRounds(world().activeSceneName(), equipped))
+    const int equipped = game::read(*prefs, game::ProfileKeys::GunEquipped);
+    if (auto least = game::minimumRounds(world().activeSceneName(), equipped))
         minimumBulletsNeeded = *least;
-    const int reserve = mission::read(*prefs, mission::ProfileKeys::TotalBullets);
+    const int reserve = game::read(*prefs, game::ProfileKeys::TotalBullets);
     if (reserve >= minimumBulletsNeeded) {
         Clip = reserve;
         return;
     }
-    prefs->setInt(mission::ProfileKeys::TotalBullets, minimumBulletsNeeded);
+    prefs->setInt(game::ProfileKeys::TotalBullets, minimumBulletsNeeded);
     Clip = minimumBulletsNeeded;
     for (auto* banner : {star.get(), rewardedText.get()})
         if (banner) {
@@ -140,7 +140,7 @@ void Gun::topUpReserve() {
 }
 
 void Gun::play(const platform::SoundRef& clip) {
-    if (clip.empty() || !audiosource || !mission::hud::soundOn(world())) return;
+    if (clip.empty() || !audiosource || !game::soundOn(world())) return;
     audiosource->playOneShot(clip);
 }
 
@@ -187,8 +187,8 @@ void Gun::Shoot() {
         gunState = Cooling;
         AmmoIn -= 1;
         if (auto* prefs = world().service<platform::Prefs>()) {
-            const int reserve = mission::read(*prefs, mission::ProfileKeys::TotalBullets);
-            if (reserve >= 1) prefs->setInt(mission::ProfileKeys::TotalBullets, reserve - 1);
+            const int reserve = game::read(*prefs, game::ProfileKeys::TotalBullets);
+            if (reserve >= 1) prefs->setInt(game::ProfileKeys::TotalBullets, reserve - 1);
         }
     } else {
         ejectShell();

@@ -1,6 +1,6 @@
 #include "combat/GunHanddle.h"
 
-#include "mission/ProfileKeys.h"
+#include "game/ProfileKeys.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderComponents.h"
@@ -28,7 +28,7 @@ void GunHanddle::start() {
         if (FPScamera) g->fovTemp = FPScamera->fieldOfView;
     }
     const auto* prefs = world().service<platform::Prefs>();
-    SwitchGun(prefs ? mission::read(*prefs, mission::ProfileKeys::GunEquipped) : 0);
+    SwitchGun(prefs ? game::read(*prefs, game::ProfileKeys::GunEquipped) : 0);
 }
 
 void GunHanddle::SwitchGun(int index) {

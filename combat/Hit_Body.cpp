@@ -4,9 +4,9 @@
 #include "combat/BulletCamera.h"
 #include "combat/RandomDeathAnims.h"
 #include "combat/Status.h"
+#include "game/ProfileKeys.h"
+#include "game/SceneHelpers.h"
 #include "mission/GameController.h"
-#include "mission/Hud.h"
-#include "mission/ProfileKeys.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
@@ -71,8 +71,8 @@ Hit_Body* Hit_Body::rootOf(GameObject& part) {
 void Hit_Body::start() {
     myScale = root().transform().localScale();
     const auto* prefs = world().service<platform::Prefs>();
-    hitCounter = hitsToKill(prefs ? mission::read(*prefs, mission::ProfileKeys::GunEquipped) : 0,
-                            hitCounter);
+    hitCounter =
+        hitsToKill(prefs ? game::read(*prefs, game::ProfileKeys::GunEquipped) : 0, hitCounter);
 }
 
 bool Hit_Body::gone() const {
@@ -171,7 +171,7 @@ void Hit_Body::HeliHit() {
 // ----------------------------------------------------------------------------------------
 
 void Hit_Body::deathVoice(int healthAbove) {
-    if (VPs.empty() || !mission::hud::soundOn(world())) return;
+    if (VPs.empty() || !game::soundOn(world())) return;
     if (mission::GameController::PlayerHealth <= healthAbove) return;
     auto* audio = world().service<platform::Audio>();
     auto* player = world().find("Player");

@@ -1,7 +1,7 @@
 #include "combat/RandomDeathAnims.h"
 
+#include "game/SceneHelpers.h"
 #include "mission/GameController.h"
-#include "mission/Hud.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -57,7 +57,7 @@ void RandomDeathAnims::start() {
         }
     }
 
-    const bool sound = mission::hud::soundOn(world());
+    const bool sound = game::soundOn(world());
     auto* voice = getComponent<platform::AudioSource>();
     if (sound && voice) voice->setEnabled(true);
     invoke("AddScoreNow", kScoreDelay);

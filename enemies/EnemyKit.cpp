@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mission/ProfileKeys.h"
+#include "game/ProfileKeys.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Memory.h"
 #include "platform/core/World.h"
@@ -33,11 +33,6 @@ void setYawOnly(platform::Transform& t, const glm::quat& rotation) {
         return;
     }
     t.setRotation(glm::angleAxis(std::atan2(-f.x, -f.z), glm::vec3(0, 1, 0)));
-}
-
-bool soundOn(const platform::World& world) {
-    auto* prefs = world.service<platform::Prefs>();
-    return prefs && mission::soundOn(*prefs);
 }
 
 platform::Animation* animationOn(platform::GameObject& object) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/ProfileKeys.h"
+#include "game/SceneHelpers.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -35,8 +37,7 @@ bool lookRotation(const glm::vec3& direction, glm::quat& out);
 // Sets the rotation, then keeps only its turn about the vertical axis (pitch and roll 0).
 void setYawOnly(platform::Transform& t, const glm::quat& rotation);
 
-// Sound effects play only while "SoundOn" reads exactly "True".
-bool soundOn(const platform::World& world);
+using game::soundOn;  // sound effects play only while "SoundOn" reads exactly "True"
 
 // The clip player on the object itself, or null.
 platform::Animation* animationOn(platform::GameObject& object);

@@ -5,6 +5,7 @@
 // then does nothing.
 #include <string_view>
 
+#include "game/SceneHelpers.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 
@@ -28,13 +29,10 @@ void clickSoundAt(const platform::Component& self, const platform::SoundRef& cli
 // The back key (Escape, or the phone's back button mapped to it) went up this frame.
 bool backKeyReleased(const platform::World& world);
 
-// The profile store of the world, or null in a world without one.
-platform::Prefs* prefsOf(const platform::World& world);
-
-void setActive(const ObjectRef& object, bool active);
-bool activeSelf(const ObjectRef& object);
-void setAnimatorEnabled(const ObjectRef& object, bool on);
-// Sets the animator's speed and enters `state` from its start.
-void playAnimator(const ObjectRef& object, std::string_view state, float speed = 1.0f);
+using game::activeSelf;
+using game::playAnimator;
+using game::prefsOf;
+using game::setActive;
+using game::setAnimatorEnabled;
 
 }  // namespace frontend

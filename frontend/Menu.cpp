@@ -4,7 +4,7 @@
 #include "frontend/MenuSwitches.h"
 #include "frontend/SelectionLevel.h"
 #include "frontend/StoreLinks.h"
-#include "mission/ProfileKeys.h"
+#include "game/ProfileKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
@@ -47,8 +47,8 @@ void menu::describe(platform::ClassBuilder<menu>& c) {
 
 void menu::awake() {
     if (auto* audio = world().service<platform::Audio>()) audio->setPaused(false);
-    if (auto* prefs = prefsOf(world()); prefs && !prefs->hasKey(mission::ProfileKeys::TotalCash))
-        prefs->setInt(mission::ProfileKeys::TotalCash, 0);
+    if (auto* prefs = prefsOf(world()); prefs && !prefs->hasKey(game::ProfileKeys::TotalCash))
+        prefs->setInt(game::ProfileKeys::TotalCash, 0);
 }
 
 void menu::start() {

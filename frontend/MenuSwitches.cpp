@@ -1,14 +1,14 @@
 #include "frontend/MenuSwitches.h"
 
-#include "mission/ProfileKeys.h"
+#include "game/ProfileKeys.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 
 namespace frontend {
 
-using mission::CapitalFlag::kFalse;
-using mission::CapitalFlag::kTrue;
-namespace keys = mission::ProfileKeys;
+using game::CapitalFlag::kFalse;
+using game::CapitalFlag::kTrue;
+namespace keys = game::ProfileKeys;
 
 namespace {
 
@@ -43,7 +43,7 @@ void openSwitches(platform::World& world, bool& sound, bool& music, const Switch
 void storeSwitch(platform::World& world, bool musicSwitch, bool on) {
     auto* prefs = prefsOf(world);
     if (!prefs) return;
-    prefs->setString(musicSwitch ? keys::MusicOn : keys::SoundOn, mission::CapitalFlag::text(on));
+    prefs->setString(musicSwitch ? keys::MusicOn : keys::SoundOn, game::CapitalFlag::text(on));
     prefs->save();
 }
 

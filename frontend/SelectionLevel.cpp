@@ -6,7 +6,7 @@
 
 #include "ads/AdsAdopter.h"
 #include "frontend/FrontendCommon.h"
-#include "mission/ProfileKeys.h"
+#include "game/ProfileKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -67,7 +67,7 @@ constexpr float kLoadedProgress = 0.9f;
 
 std::string levelValue(const platform::World& world, int n) {
     auto* prefs = prefsOf(world);
-    return prefs ? prefs->getString(mission::ProfileKeys::levelClear(n)) : std::string();
+    return prefs ? prefs->getString(game::ProfileKeys::levelClear(n)) : std::string();
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ bool SelectionLevel::isOpen(const platform::World& world, int n) {
     if (n == 1) return true;
     if (n < 2 || n > 9) return false;
     auto* prefs = prefsOf(world);
-    return prefs && mission::isLevelCleared(*prefs, n - 1);
+    return prefs && game::isLevelCleared(*prefs, n - 1);
 }
 
 void SelectionLevel::describe(platform::ClassBuilder<SelectionLevel>& c) {
@@ -129,8 +129,8 @@ platform::Ref<platform::GameObject> SelectionLevel::image(int n) const {
 void SelectionLevel::awake() {
     // A profile that has not cleared the first mission starts every flag from "false".
     auto* prefs = prefsOf(world());
-    if (!prefs || mission::isLevelCleared(*prefs, 1)) return;
-    for (int n = 1; n <= mission::kMissionCount; ++n) mission::setLevelCleared(*prefs, n, false);
+    if (!prefs || game::isLevelCleared(*prefs, 1)) return;
+    for (int n = 1; n <= game::kMissionCount; ++n) game::setLevelCleared(*prefs, n, false);
 }
 
 void SelectionLevel::start() {
@@ -149,13 +149,12 @@ void SelectionLevel::start() {
         if (auto* obj = o->get())
             if (auto* t = obj->getComponent<platform::Text>(); t && !font.empty()) t->font = font;
 
-    if (auto* prefs = prefsOf(world()); prefs && mission::musicOn(*prefs))
-        setActive(BGMusicGO, true);
+    if (auto* prefs = prefsOf(world()); prefs && game::musicOn(*prefs)) setActive(BGMusicGO, true);
     if (auto* audio = world().service<platform::Audio>()) audio->setPaused(false);
 
     if (isFirstTimeMenuLoaded) {
         for (int k = 1; k <= 8; ++k)
-            if (levelValue(world(), k) == mission::LowerFlag::kTrue) imageCount = k + 1;
+            if (levelValue(world(), k) == game::LowerFlag::kTrue) imageCount = k + 1;
         isFirstTimeMenuLoaded = false;
     }
     for (int k = 1; k <= 3; ++k)

@@ -1,7 +1,7 @@
 #include "frontend/StoreController.h"
 
 #include "frontend/FrontendCommon.h"
-#include "mission/ProfileKeys.h"
+#include "game/ProfileKeys.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
@@ -12,7 +12,7 @@
 
 namespace frontend {
 
-namespace keys = mission::ProfileKeys;
+namespace keys = game::ProfileKeys;
 using Category = StoreController::Category;
 
 namespace {
@@ -50,7 +50,7 @@ std::string equippedFlagKey(Category c, int i) {
     return c == Category::Weapons ? keys::gunEquippedFlag(i) : keys::armourEquippedFlag(i);
 }
 
-const mission::IntKey& equippedKey(Category c) {
+const game::IntKey& equippedKey(Category c) {
     return c == Category::Weapons ? keys::GunEquipped : keys::ArmourEquipped;
 }
 
@@ -267,14 +267,14 @@ void StoreController::clearStars() {
 
 void StoreController::showBalance() {
     if (auto* prefs = prefsOf(world()))
-        setText(totalCashText, std::to_string(mission::read(*prefs, keys::TotalCash)));
+        setText(totalCashText, std::to_string(game::read(*prefs, keys::TotalCash)));
 }
 
 void StoreController::showStock() {
     auto* prefs = prefsOf(world());
     if (!prefs) return;
-    setText(accountBullets, std::to_string(mission::read(*prefs, keys::TotalBullets)));
-    setText(accountHealthKits, std::to_string(mission::read(*prefs, keys::TotalHealthKits)));
+    setText(accountBullets, std::to_string(game::read(*prefs, keys::TotalBullets)));
+    setText(accountHealthKits, std::to_string(game::read(*prefs, keys::TotalHealthKits)));
 }
 
 void StoreController::clickSound() {
@@ -285,14 +285,14 @@ void StoreController::clickSound() {
 
 void StoreController::awake() {
     if (auto* prefs = prefsOf(world()))
-        mission::setFlag(*prefs, keys::gunBought(0), true);  // always owned
+        game::setFlag(*prefs, keys::gunBought(0), true);  // always owned
 }
 
 void StoreController::start() {
     auto* prefs = prefsOf(world());
     const std::string music = prefs ? prefs->getString(keys::MusicOn) : std::string();
     world().log().info("pref: " + music);
-    if (mission::CapitalFlag::isSet(music)) setActive(BGmusic, true);
+    if (game::CapitalFlag::isSet(music)) setActive(BGmusic, true);
 
     ChangeGun();
     GunPurchasedOrNot();
@@ -309,7 +309,7 @@ void StoreController::start() {
     if (prefs) {
         if (!prefs->hasKey(keys::GunEquipped)) prefs->setInt(keys::GunEquipped, 0);
         if (!prefs->hasKey(keys::ArmourEquipped))
-            prefs->setInt(keys::ArmourEquipped, mission::kNoArmour);
+            prefs->setInt(keys::ArmourEquipped, game::kNoArmour);
         if (!prefs->hasKey(keys::TotalBullets)) prefs->setInt(keys::TotalBullets, 25);
         if (!prefs->hasKey(keys::TotalHealthKits)) prefs->setInt(keys::TotalHealthKits, 10);
     }
@@ -418,7 +418,7 @@ void StoreController::ChangeArmour() {
 void StoreController::ChangeHealthKit() {
     // Showing a pack again forgets that it was just bought, so it can be bought again.
     if (auto* prefs = prefsOf(world()))
-        mission::setFlag(*prefs, keys::healthKitBought(healthKitCounter), false);
+        game::setFlag(*prefs, keys::healthKitBought(healthKitCounter), false);
     setAnimatorEnabled(EquippedTag, false);
     setPlaneTexture(Category::HealthKits);
     showPrice(Category::HealthKits);
@@ -432,7 +432,7 @@ void StoreController::ChangeBullets() {
     setAnimatorEnabled(EquippedTag, false);
     setPlaneTexture(Category::Bullets);
     if (auto* prefs = prefsOf(world()))
-        mission::setFlag(*prefs, keys::bulletsBought(bulletsCounter), false);
+        game::setFlag(*prefs, keys::bulletsBought(bulletsCounter), false);
     showPrice(Category::Bullets);
     setText(nameText, entry(bulletsNames, bulletsCounter));
     setText(detailText, entry(bulletsDetailText, bulletsCounter));
@@ -444,9 +444,9 @@ void StoreController::ownedDisplay(Category c) {
     auto* prefs = prefsOf(world());
     setActive(purchasedTag, false);
     const int i = counter(c);
-    if (prefs && mission::isFlagSet(*prefs, boughtKey(c, i))) {
+    if (prefs && game::isFlagSet(*prefs, boughtKey(c, i))) {
         for (auto* o : {&priceImage, &cashTex, &coinsTex, &buyBtn, &lockGO}) setActive(*o, false);
-        setActive(purchasedTag, mission::read(*prefs, equippedKey(c)) != i);
+        setActive(purchasedTag, game::read(*prefs, equippedKey(c)) != i);
     } else {
         for (auto* o : {&priceImage, &coinsTex, &buyBtn, &lockGO}) setActive(*o, true);
         setActive(cashTex, false);
@@ -456,7 +456,7 @@ void StoreController::ownedDisplay(Category c) {
 
 void StoreController::consumableDisplay(Category c) {
     auto* prefs = prefsOf(world());
-    const bool bought = prefs && mission::isFlagSet(*prefs, boughtKey(c, counter(c)));
+    const bool bought = prefs && game::isFlagSet(*prefs, boughtKey(c, counter(c)));
     for (auto* o : {&priceImage, &coinsTex, &buyBtn}) setActive(*o, !bought);
     setActive(newPurchasedTag, bought);
     setActive(cashTex, false);
@@ -479,17 +479,17 @@ void StoreController::checkEquipped(Category c) {
     auto* prefs = prefsOf(world());
     if (!prefs) return;
     for (auto* o : {&EquippedTag, &purchasedTag, &newPurchasedTag}) setActive(*o, false);
-    const int equipped = mission::read(*prefs, equippedKey(c)), i = counter(c);
+    const int equipped = game::read(*prefs, equippedKey(c)), i = counter(c);
     for (int a = 0; a < itemCount(c); ++a)
-        if (a != equipped) mission::setFlag(*prefs, equippedFlagKey(c, a), false);
+        if (a != equipped) game::setFlag(*prefs, equippedFlagKey(c, a), false);
     if (c == Category::Armour) world().log().info(std::to_string(equipped) + " purchased");
     if (i == equipped) {
-        mission::setFlag(*prefs, equippedFlagKey(c, i), true);
+        game::setFlag(*prefs, equippedFlagKey(c, i), true);
         setActive(purchasedTag, false);
         setActive(EquippedTag, true);
     } else {
         setActive(EquippedTag, false);
-        if (mission::isFlagSet(*prefs, boughtKey(c, i))) setActive(purchasedTag, true);
+        if (game::isFlagSet(*prefs, boughtKey(c, i))) setActive(purchasedTag, true);
     }
 }
 
@@ -553,7 +553,7 @@ void StoreController::openPackTab(Category c, int pack, void (StoreController::*
     for (auto* o : {&EquippedTag, &purchasedTag, &newPurchasedTag}) setActive(*o, false);
     setAnimatorEnabled(EquippedTag, false);
     setAnimatorEnabled(newPurchasedTag, false);
-    if (auto* prefs = prefsOf(world())) mission::setFlag(*prefs, boughtKey(c, pack), false);
+    if (auto* prefs = prefsOf(world())) game::setFlag(*prefs, boughtKey(c, pack), false);
     setActive(lockGO, false);
     (this->*change)();
     if (auto* t = detailText.get()) t->setEnabled(true);
@@ -639,7 +639,7 @@ void StoreController::buyOwned(Category c) {
     if (!prefs) return;
     const int i = counter(c);
     // An item already owned is never paid for twice; the button is hidden for it anyway.
-    if (mission::isFlagSet(*prefs, boughtKey(c, i))) {
+    if (game::isFlagSet(*prefs, boughtKey(c, i))) {
         SelectBtnClicked();
         return;
     }
@@ -652,13 +652,13 @@ void StoreController::buyOwned(Category c) {
 }
 
 bool StoreController::payFor(platform::Prefs& prefs, Category c, int i, int price) {
-    const int cash = mission::read(prefs, keys::TotalCash);
+    const int cash = game::read(prefs, keys::TotalCash);
     if (cash < price) {
         notEnoughCash();
         return false;
     }
     // The grant and the payment are written together, in this frame's commit.
-    mission::setFlag(prefs, boughtKey(c, i), true);
+    game::setFlag(prefs, boughtKey(c, i), true);
     prefs.setInt(keys::TotalCash, cash - price);
     setAnimatorEnabled(purchasedTag, true);
     return true;
@@ -680,9 +680,9 @@ void StoreController::buyConsumable(Category c) {
     if (!payFor(*prefs, c, i, *price)) return;
     consumableDisplay(c);
     showBalance();
-    const mission::IntKey& stock =
+    const game::IntKey& stock =
         c == Category::HealthKits ? keys::TotalHealthKits : keys::TotalBullets;
-    prefs->setInt(stock, mission::read(*prefs, stock) + give[static_cast<size_t>(i)]);
+    prefs->setInt(stock, game::read(*prefs, stock) + give[static_cast<size_t>(i)]);
     showStock();
 }
 
@@ -693,17 +693,17 @@ void StoreController::SelectBtnClicked() {
     auto* prefs = prefsOf(world());
     if (!prefs) return;
     for (int a = 0; a < itemCount(Category::Weapons); ++a)
-        mission::setFlag(*prefs, keys::gunEquippedFlag(a), false);
+        game::setFlag(*prefs, keys::gunEquippedFlag(a), false);
     if (isWeaponSelected) {
-        mission::setFlag(*prefs, keys::gunEquippedFlag(gunCounter), true);
+        game::setFlag(*prefs, keys::gunEquippedFlag(gunCounter), true);
         prefs->setInt(keys::GunEquipped, gunCounter);
         setActive(EquippedTag, true);
         setActive(purchasedTag, false);
     }
     for (int a = 0; a < itemCount(Category::Armour); ++a)
-        mission::setFlag(*prefs, keys::armourEquippedFlag(a), false);
+        game::setFlag(*prefs, keys::armourEquippedFlag(a), false);
     if (isArmourSelected) {
-        mission::setFlag(*prefs, keys::armourEquippedFlag(armourCounter), true);
+        game::setFlag(*prefs, keys::armourEquippedFlag(armourCounter), true);
         prefs->setInt(keys::ArmourEquipped, armourCounter);
         setActive(EquippedTag, true);
         setActive(purchasedTag, false);

@@ -7,9 +7,9 @@
 #include "ads/AdsAdopter.h"
 #include "ads/AdsManager1.h"
 #include "frontend/SelectionLevel.h"
+#include "game/ProfileKeys.h"
+#include "game/SceneHelpers.h"
 #include "mission/FPSInputController.h"
-#include "mission/Hud.h"
-#include "mission/ProfileKeys.h"
 #if __has_include("enemies/PrisonerAI.h")
 #include "enemies/PrisonerAI.h"
 #endif
@@ -141,10 +141,10 @@ void GameController::awake() {
     findSceneObjects();
     // Armour worn (0 to 4; 10 is none): show its bar. Otherwise the scene's state stands.
     if (auto* prefs = world().service<platform::Prefs>()) {
-        int armour = read(*prefs, ProfileKeys::ArmourEquipped);
-        if (armour >= 0 && armour < kArmourCount) {
-            hud::setActive(ArmourBarBG, true);
-            hud::setActive(ArmourBarFG, true);
+        int armour = game::read(*prefs, game::ProfileKeys::ArmourEquipped);
+        if (armour >= 0 && armour < game::kArmourCount) {
+            game::setActive(ArmourBarBG, true);
+            game::setActive(ArmourBarFG, true);
         }
     }
     lowHealthGO = Ref<GameObject>(world().find("LowHealthSound"));
@@ -162,8 +162,8 @@ void GameController::findSceneObjects() {
 }
 
 void GameController::enableEnvSounds() {
-    if (!hud::soundOn(world())) return;
-    for (auto& s : envSoundsGO) hud::setAudioEnabled(s, true);
+    if (!game::soundOn(world())) return;
+    for (auto& s : envSoundsGO) game::setAudioEnabled(s, true);
 }
 
 void GameController::start() {
@@ -175,9 +175,9 @@ void GameController::start() {
     findSceneObjects();
 
     auto* prefs = world().service<platform::Prefs>();
-    const int kits = prefs ? read(*prefs, ProfileKeys::TotalHealthKits) : 0;
-    hud::setText(noOfKits, std::to_string(kits));
-    if (kits > 0) hud::setActive(healthIncreaserBtn, true);
+    const int kits = prefs ? game::read(*prefs, game::ProfileKeys::TotalHealthKits) : 0;
+    game::setText(noOfKits, std::to_string(kits));
+    if (kits > 0) game::setActive(healthIncreaserBtn, true);
 
     PlayerHealth = static_cast<int>(healthScale() * 100.0f);
     world().time().timeScale = 1.0f;
@@ -200,7 +200,7 @@ void GameController::update() {
     if (enemies == 0) {
         if (auto* blood = world().find("OnScreenBloodEffect")) blood->setActive(false);
         invokeOnce("AllEnemiesDead", 2.0, allEnemiesDeadDue_);
-        hud::setActive(healthHandlerGO, false);
+        game::setActive(healthHandlerGO, false);
     }
 
     // 3. Won.
@@ -212,7 +212,7 @@ void GameController::update() {
     // 4. Lost.
     if (isGameOver && !isPause && !isMissionComplete) {
         for (size_t i : {7u, 4u, 9u, 3u, 8u})
-            if (i < allGuns.size()) hud::setActive(allGuns[i], false);
+            if (i < allGuns.size()) game::setActive(allGuns[i], false);
         freezeControls();
         MissionFailed();
         if (auto* alarm = world().find("LowHealthSound")) world().destroy(*alarm);
@@ -223,11 +223,11 @@ void GameController::update() {
         if (auto* blood = world().find("OnScreenBloodEffect")) blood->setActive(false);
         if (isMissionComplete && !isPause && !isGameOver) {
             freezeControls();
-            hud::setActive(GamePlayCanvas, false);
+            game::setActive(GamePlayCanvas, false);
             invoke("MissionComplete", 2.0);
-            hud::setActive(PrisonerShowingCameraMC, true);
+            game::setActive(PrisonerShowingCameraMC, true);
         }
-        hud::setTextEnabled(breakLockText, false);
+        game::setTextEnabled(breakLockText, false);
     }
 
     // 6. The back key pauses or resumes, but not on a result screen.
@@ -236,10 +236,11 @@ void GameController::update() {
 
     // 7. HUD counters, while playing.
     if (!isGameOver && !isMissionComplete && !isPause) {
-        hud::setText(enemyCounterGO, std::to_string(enemies));
+        game::setText(enemyCounterGO, std::to_string(enemies));
         auto* prefs = world().service<platform::Prefs>();
-        hud::setText(bulletsCounterGO,
-                     std::to_string(prefs ? read(*prefs, ProfileKeys::TotalBullets) : 0));
+        game::setText(
+            bulletsCounterGO,
+            std::to_string(prefs ? game::read(*prefs, game::ProfileKeys::TotalBullets) : 0));
     }
 
     // 8. The bullet camera follows the shot at the last enemy (and Level1's first kill).
@@ -248,18 +249,18 @@ void GameController::update() {
 
 void GameController::AllEnemiesDead() {
     isMissionComplete = true;
-    hud::setActive(MC_lightsEffects, true);
+    game::setActive(MC_lightsEffects, true);
 }
 
 // --- Pause ----------------------------------------------------------------------------------
 
 void GameController::PauseToggle() {
     isPause = !isPause;
-    hud::setActive(GamePlayCanvas, !isPause);
-    hud::setActive(DialogueCanvas, isPause);
-    hud::setActive(PauseMenu, isPause);
-    hud::setActive(MissionFailedMenu, !isPause);
-    hud::setActive(MissionCompleteMenu, !isPause);
+    game::setActive(GamePlayCanvas, !isPause);
+    game::setActive(DialogueCanvas, isPause);
+    game::setActive(PauseMenu, isPause);
+    game::setActive(MissionFailedMenu, !isPause);
+    game::setActive(MissionCompleteMenu, !isPause);
     if (auto* controls = controlsScript.get()) controls->setEnabled(!isPause);
 
     auto* audio = world().service<platform::Audio>();
@@ -283,23 +284,23 @@ void GameController::IncreaseHealthBtn() {
     auto* prefs = world().service<platform::Prefs>();
     if (!prefs) return;
     const float scale = healthScale();
-    const int kits = read(*prefs, ProfileKeys::TotalHealthKits);
+    const int kits = game::read(*prefs, game::ProfileKeys::TotalHealthKits);
     if (scale > 0.85f || kits <= 0) return;
 
     // A kit may take health slightly above full (0.85 + 0.166).
     const float raised = scale + kKitHealth;
-    hud::setBarScale(healthBar, raised);
-    prefs->setInt(ProfileKeys::TotalHealthKits, kits - 1);
-    hud::setText(noOfKits, std::to_string(kits - 1));
-    if (raised > 0.38f) hud::setAudioEnabled(lowHealthGO, false);
+    game::setBarScale(healthBar, raised);
+    prefs->setInt(game::ProfileKeys::TotalHealthKits, kits - 1);
+    game::setText(noOfKits, std::to_string(kits - 1));
+    if (raised > 0.38f) game::setAudioEnabled(lowHealthGO, false);
     if (raised > 0.5f || kits - 1 <= 0) {
-        hud::setAnimatorEnabled(healthIncreaserBtn, false);
-        hud::setImageColor(healthIncreaserBtn, platform::Color{1, 1, 1, 1});
+        game::setAnimatorEnabled(healthIncreaserBtn, false);
+        game::setImageColor(healthIncreaserBtn, platform::Color{1, 1, 1, 1});
     }
 }
 
 void GameController::clickSound() {
-    if (!hud::soundOn(world())) return;
+    if (!game::soundOn(world())) return;
     if (auto* source = getComponent<platform::AudioSource>())
         source->playOneShot(buttonClick, 2.0f);
 }
@@ -311,7 +312,7 @@ int GameController::enemiesLeft() const {
 }
 
 float GameController::healthScale() const {
-    return hud::barScale(healthBar);
+    return game::barScale(healthBar);
 }
 
 void GameController::freezeControls() {

@@ -9,10 +9,10 @@
 #include "ads/AdsAdopter.h"
 #include "ads/AdsManager1.h"
 #include "frontend/SelectionLevel.h"
+#include "game/ProfileKeys.h"
+#include "game/SceneHelpers.h"
 #include "mission/FPSInputController.h"
 #include "mission/GameController.h"
-#include "mission/Hud.h"
-#include "mission/ProfileKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
@@ -37,8 +37,8 @@ std::string resultText(int n) {
 int addCash(platform::World& world, int coins) {
     auto* prefs = world.service<platform::Prefs>();
     if (!prefs) return coins;
-    const int total = read(*prefs, ProfileKeys::TotalCash) + coins;
-    prefs->setInt(ProfileKeys::TotalCash, total);
+    const int total = game::read(*prefs, game::ProfileKeys::TotalCash) + coins;
+    prefs->setInt(game::ProfileKeys::TotalCash, total);
     return total;
 }
 
@@ -54,32 +54,32 @@ std::string missionEvent(const char* what) {
 // --- Success --------------------------------------------------------------------------------
 
 void GameController::MissionComplete() {
-    hud::setActive(GamePlayCanvas, false);
-    hud::setActive(DialogueCanvas, true);
-    if (!hud::activeSelf(MissionCompleteMenu) && !completeAdRequested_) {
+    game::setActive(GamePlayCanvas, false);
+    game::setActive(DialogueCanvas, true);
+    if (!game::activeSelf(MissionCompleteMenu) && !completeAdRequested_) {
         completeAdRequested_ = true;
         startRoutine(interstitialAfter("complete ads"));
     }
-    hud::setActive(MissionCompleteMenu, true);
-    hud::setActive(MissionFailedMenu, false);
-    hud::setActive(PauseMenu, false);
+    game::setActive(MissionCompleteMenu, true);
+    game::setActive(MissionFailedMenu, false);
+    game::setActive(PauseMenu, false);
 
-    if (hud::musicOn(world())) hud::setAudioEnabled(cinematicSound, true);
-    if (hud::musicOn(world())) {
-        hud::setAudioEnabled(findObject(world(), "MissionCongratsLine"), true);
+    if (game::musicOn(world())) game::setAudioEnabled(cinematicSound, true);
+    if (game::musicOn(world())) {
+        game::setAudioEnabled(findObject(world(), "MissionCongratsLine"), true);
         invokeOnce("CompleteMusic", 0.0, completeMusicDue_);
     }
-    for (auto& s : envSoundsGO) hud::setAudioEnabled(s, false);
+    for (auto& s : envSoundsGO) game::setAudioEnabled(s, false);
 
     if (!MC_calculationsCalled) {
         const int total = addCash(world(), enemyKilled * kCoinsPerKill + kSuccessBonus);
-        hud::setText(MC_totalCoinsText, std::to_string(total));
+        game::setText(MC_totalCoinsText, std::to_string(total));
         MC_calculationsCalled = true;
     }
     fillSuccessTexts();
 
-    hud::setAudioEnabled(findObject(world(), "LowHealthSound"), false);
-    hud::setActive(MC_lightsEffects, true);
+    game::setAudioEnabled(findObject(world(), "LowHealthSound"), false);
+    game::setActive(MC_lightsEffects, true);
     saveCompletedLevel();
 
     // Once per outcome, though the sequence runs every frame the success screen stands.
@@ -90,30 +90,30 @@ void GameController::MissionComplete() {
 }
 
 void GameController::CompleteMusic() {
-    hud::setAudioEnabled(findObject(world(), "MissionCompleteSound"), true);
+    game::setAudioEnabled(findObject(world(), "MissionCompleteSound"), true);
 }
 
 void GameController::fillSuccessTexts() {
-    hud::setText(MC_enemyKilledText, resultText(enemyKilled));
-    hud::setText(MC_scoreText, resultText(enemyKilled * kScorePerKill));
-    hud::setText(MC_rewardedCoinsText, resultText(enemyKilled * kCoinsPerKill));
-    hud::setText(MC_bonusCoinsText, resultText(kSuccessBonus));
+    game::setText(MC_enemyKilledText, resultText(enemyKilled));
+    game::setText(MC_scoreText, resultText(enemyKilled * kScorePerKill));
+    game::setText(MC_rewardedCoinsText, resultText(enemyKilled * kCoinsPerKill));
+    game::setText(MC_bonusCoinsText, resultText(kSuccessBonus));
 }
 
 void GameController::saveCompletedLevel() {
-    const int n = missionNumber(world().activeSceneName());
+    const int n = game::missionNumber(world().activeSceneName());
     auto* prefs = world().service<platform::Prefs>();
     if (n == 0 || !prefs) return;
     // Runs every frame on the success screen: write only a change, so the profile is not
     // committed to disk every frame.
-    if (!isLevelCleared(*prefs, n)) setLevelCleared(*prefs, n, true);
+    if (!game::isLevelCleared(*prefs, n)) game::setLevelCleared(*prefs, n, true);
 }
 
 // --- Failure --------------------------------------------------------------------------------
 
 void GameController::MissionFailed() {
-    hud::setActive(MissionCompleteMenu, false);
-    hud::setActive(GamePlayCanvas, false);
+    game::setActive(MissionCompleteMenu, false);
+    game::setActive(GamePlayCanvas, false);
     FPSInputController::firstFire = false;
     invokeOnce("HideGun", 0.35, hideGunDue_);
     if (!failedEventSent_) {
@@ -123,29 +123,29 @@ void GameController::MissionFailed() {
 }
 
 void GameController::HideGun() {
-    hud::setActive(Mfailed_spray, true);
+    game::setActive(Mfailed_spray, true);
     if (auto* gun = world().find("M24_Gun")) gun->setActive(false);
     if (isMissionFailedUnKilled)
-        hud::setActive(heliShowingCamera, true);  // no camera at all when the scene has none
+        game::setActive(heliShowingCamera, true);  // no camera at all when the scene has none
     else
-        hud::setActive(deathCamera, true);
+        game::setActive(deathCamera, true);
     invokeOnce("missionFailedGUI", 3.5, failedGuiDue_);
-    hud::setAudioEnabled(lowHealthGO, false);
+    game::setAudioEnabled(lowHealthGO, false);
 }
 
 void GameController::missionFailedGUI() {
-    hud::setActive(DialogueCanvas, true);
-    hud::setActive(MissionCompleteMenu, false);
-    if (!hud::activeSelf(MissionFailedMenu) && !failedAdRequested_) {
+    game::setActive(DialogueCanvas, true);
+    game::setActive(MissionCompleteMenu, false);
+    if (!game::activeSelf(MissionFailedMenu) && !failedAdRequested_) {
         failedAdRequested_ = true;
         startRoutine(interstitialAfter("failed ads"));
     }
-    hud::setActive(MissionFailedMenu, true);
-    hud::setActive(PauseMenu, false);
+    game::setActive(MissionFailedMenu, true);
+    game::setActive(PauseMenu, false);
 
     if (!Mfailed_calculationsCalled) {
         const int total = addCash(world(), enemyKilled * kCoinsPerKill);
-        hud::setText(Mfailed_totalCoinsText, std::to_string(total));
+        game::setText(Mfailed_totalCoinsText, std::to_string(total));
         Mfailed_calculationsCalled = true;
     }
     fillFailureTexts();
@@ -153,10 +153,10 @@ void GameController::missionFailedGUI() {
 }
 
 void GameController::fillFailureTexts() {
-    hud::setText(Mfailed_enemyKilledText,
-                 resultText(enemyKilled) + "/" + std::to_string(enemyTotalInThisMission));
-    hud::setText(Mfailed_scoreText, resultText(enemyKilled * kScorePerKill));
-    hud::setText(Mfailed_rewardedCoinsText, resultText(enemyKilled * kCoinsPerKill));
+    game::setText(Mfailed_enemyKilledText,
+                  resultText(enemyKilled) + "/" + std::to_string(enemyTotalInThisMission));
+    game::setText(Mfailed_scoreText, resultText(enemyKilled * kScorePerKill));
+    game::setText(Mfailed_rewardedCoinsText, resultText(enemyKilled * kCoinsPerKill));
 }
 
 // --- Leaving the mission --------------------------------------------------------------------
@@ -192,7 +192,7 @@ void GameController::NextMission() {
         world().log().error("no scene to go on to from '" + world().activeSceneName() + "'");
         return;
     }
-    hud::setActive(LoadingCircle, true);
+    game::setActive(LoadingCircle, true);
     asyncvar = world().loadSceneAsync(next);
 }
 
@@ -207,7 +207,7 @@ void GameController::LoadALevel(const std::string& name) {
 
 std::string GameController::nextSceneName() const {
     const std::string current = world().activeSceneName();
-    const int n = missionNumber(current);
+    const int n = game::missionNumber(current);
     if (n >= 1 && n <= 8) return "Level" + std::to_string(n + 1);
     if (n == 9) return kMissionSelection;
     // Not a mission: whatever follows in the scene list (none: mission selection).

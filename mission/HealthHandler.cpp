@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "game/ProfileKeys.h"
+#include "game/SceneHelpers.h"
 #include "mission/FPSInputController.h"
-#include "mission/Hud.h"
-#include "mission/ProfileKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
@@ -74,7 +74,7 @@ bool HealthHandler::armourFor(int armourEquipped, Armour& out) {
 }
 
 float HealthHandler::healthStepFor(const std::string& sceneName, float current) {
-    switch (missionNumber(sceneName)) {
+    switch (game::missionNumber(sceneName)) {
         case 5:
         case 6:
             return 0.125f;  // 8 hits from full
@@ -92,7 +92,7 @@ void HealthHandler::start() {
     HealthSubtractFactor = healthStepFor(world().activeSceneName(), HealthSubtractFactor);
     auto* prefs = world().service<platform::Prefs>();
     Armour a{};
-    if (prefs && armourFor(read(*prefs, ProfileKeys::ArmourEquipped), a)) {
+    if (prefs && armourFor(game::read(*prefs, game::ProfileKeys::ArmourEquipped), a)) {
         armourHitsRemaining = a.hitsRemaining;
         IhaveArmour = true;
         ArmourSubtractFactor = a.subtractFactor;
@@ -110,7 +110,7 @@ void HealthHandler::DisableMe() {
 }
 
 void HealthHandler::update() {
-    if (missionNumber(world().activeSceneName()) != 8) return;
+    if (game::missionNumber(world().activeSceneName()) != 8) return;
     auto* dog = dogGO.get();
     auto* me = player.get();
     if (!dog || !me) return;
@@ -119,9 +119,9 @@ void HealthHandler::update() {
     if (distance < kDogReach) {
         // The armour counter is left as it is: later hits on the emptied bar are absorbed.
         if (armourHitsRemaining >= 0 && IhaveArmour)
-            hud::setBarScale(ArmourBarWidth, 0.0f);
+            game::setBarScale(ArmourBarWidth, 0.0f);
         else
-            hud::setBarScale(healthBarWidth, 0.0f);
+            game::setBarScale(healthBarWidth, 0.0f);
     }
 }
 
@@ -131,25 +131,25 @@ void HealthHandler::HitArmour() {
         return;
     }
     // An emptied bar, or a hit after the last enemy, is absorbed without effect.
-    if (hud::barScale(ArmourBarWidth) <= 0.05f || enemiesLeft() == 0) return;
-    hud::setBarScale(ArmourBarWidth, hud::barScale(ArmourBarWidth) - ArmourSubtractFactor);
+    if (game::barScale(ArmourBarWidth) <= 0.05f || enemiesLeft() == 0) return;
+    game::setBarScale(ArmourBarWidth, game::barScale(ArmourBarWidth) - ArmourSubtractFactor);
     // The label counts the hits still to absorb after this one.
-    hud::setText(armourHealthText, std::to_string(armourHitsRemaining));
+    game::setText(armourHealthText, std::to_string(armourHitsRemaining));
     --armourHitsRemaining;
     // The hit that empties the armour is silent.
-    if (hud::barScale(ArmourBarWidth) > 0.1f && soundOn())
+    if (game::barScale(ArmourBarWidth) > 0.1f && soundOn())
         if (auto* source = getComponent<platform::AudioSource>())
             source->playOneShot(vestGetHit, 2.0f);
 }
 
 void HealthHandler::HitPlayer() {
-    const float before = hud::barScale(healthBarWidth);
+    const float before = game::barScale(healthBarWidth);
     auto* prefs = world().service<platform::Prefs>();
-    if (before < 0.57f && prefs && read(*prefs, ProfileKeys::TotalHealthKits) > 0) {
-        hud::setAnimatorEnabled(increaseHealthBtn, true);  // hint: use a kit
+    if (before < 0.57f && prefs && game::read(*prefs, game::ProfileKeys::TotalHealthKits) > 0) {
+        game::setAnimatorEnabled(increaseHealthBtn, true);  // hint: use a kit
         world().log().info("animation chalao!");
     }
-    hud::setActive(bloodTextureGO, true);
+    game::setActive(bloodTextureGO, true);
     // A bar at 0.05 or below is not lowered further (a kit may have left it a little over a
     // multiple of the step); the mission ends when it reads below one percent.
     if (before > 0.05f) {
@@ -157,14 +157,14 @@ void HealthHandler::HitPlayer() {
         if (soundOn())
             if (auto* source = getComponent<platform::AudioSource>())
                 source->playOneShot(playerGetHit, 2.0f);
-        hud::setBarScale(healthBarWidth, before - HealthSubtractFactor);
+        game::setBarScale(healthBarWidth, before - HealthSubtractFactor);
     }
-    hud::setAudioEnabled(lowHealthSound,
-                         hud::barScale(healthBarWidth) < 0.35f && soundOn() && enemiesLeft() > 0);
+    game::setAudioEnabled(lowHealthSound,
+                          game::barScale(healthBarWidth) < 0.35f && soundOn() && enemiesLeft() > 0);
 }
 
 bool HealthHandler::soundOn() const {
-    return hud::soundOn(world());
+    return game::soundOn(world());
 }
 
 int HealthHandler::enemiesLeft() const {
@@ -189,7 +189,7 @@ void startDecreasingHealth::update() {
 }
 
 void startDecreasingHealth::StartDec() {
-    hud::setActive(decreaser, true);
+    game::setActive(decreaser, true);
     world().destroy(gameObject(), 2.0);
 }
 

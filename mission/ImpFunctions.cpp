@@ -6,9 +6,9 @@
 #include "combat/AS_ActionCamera.h"
 #include "combat/Gun.h"
 #include "combat/GunHanddle.h"
+#include "game/ProfileKeys.h"
+#include "game/SceneHelpers.h"
 #include "mission/GameController.h"
-#include "mission/Hud.h"
-#include "mission/ProfileKeys.h"
 #include "platform/core/World.h"
 #include "platform/input/Controls.h"
 #include "platform/input/Input.h"
@@ -21,7 +21,7 @@ namespace mission {
 namespace {
 int equippedRifle(const platform::World& w) {
     const auto* prefs = w.service<platform::Prefs>();
-    return prefs ? read(*prefs, ProfileKeys::GunEquipped) : 0;
+    return prefs ? game::read(*prefs, game::ProfileKeys::GunEquipped) : 0;
 }
 }  // namespace
 
@@ -89,23 +89,23 @@ void ImpFunctions::start() {
 
     healthBar = w.find("HealthBar");
     healthText = w.find("HealthText");
-    hud::setText(healthText, shortest(Round(hud::barScale(healthBar), 1) * 100) + "%");
+    game::setText(healthText, shortest(Round(game::barScale(healthBar), 1) * 100) + "%");
 
     // How many hits the worn armour absorbs.
     if (const auto* prefs = w.service<platform::Prefs>()) {
-        switch (read(*prefs, ProfileKeys::ArmourEquipped)) {
+        switch (game::read(*prefs, game::ProfileKeys::ArmourEquipped)) {
             case 0:
-                hud::setText(armourHealthText, "3");
+                game::setText(armourHealthText, "3");
                 break;
             case 1:
-                hud::setText(armourHealthText, "4");
+                game::setText(armourHealthText, "4");
                 break;
             case 2:
             case 3:
-                hud::setText(armourHealthText, "5");
+                game::setText(armourHealthText, "5");
                 break;
             case 4:
-                hud::setText(armourHealthText, "6");
+                game::setText(armourHealthText, "6");
                 break;
             default:
                 break;
@@ -128,8 +128,8 @@ void ImpFunctions::update() {
     }
     if (auto* input = world().service<platform::Input>(); input && input->getKeyUp("w"))
         sliderMoved();
-    hud::setText(healthText,
-                 std::to_string(static_cast<int>(hud::barScale(healthBar) * 100)) + "%");
+    game::setText(healthText,
+                  std::to_string(static_cast<int>(game::barScale(healthBar) * 100)) + "%");
 }
 
 combat::Gun* ImpFunctions::currentGun() {
@@ -166,7 +166,7 @@ void ImpFunctions::sliderMoved() {
         if (equippedRifle(world()) == 4 && v == 12) gun->IndexZoom = 12;
     }
     // Without a known rifle there is no divisor, and no sensible label to write.
-    if (zoomDivisor != 0) hud::setText(ZoomLevel, shortest(Round(v / zoomDivisor, 1)) + "x");
+    if (zoomDivisor != 0) game::setText(ZoomLevel, shortest(Round(v / zoomDivisor, 1)) + "x");
 }
 
 void ImpFunctions::FirstFireDone() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ProfileKeys.h"
 #include "mission/FPSInputController.h"
-#include "mission/ProfileKeys.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -148,7 +148,7 @@ void FirstTimeChecker::describe(platform::ClassBuilder<FirstTimeChecker>& c) {
 
 void FirstTimeChecker::start() {
     auto* prefs = world().service<platform::Prefs>();
-    if (prefs && prefs->hasKey(mission::ProfileKeys::FirstTime)) {
+    if (prefs && prefs->hasKey(game::ProfileKeys::FirstTime)) {
         world().destroy(gameObject());
         return;
     }

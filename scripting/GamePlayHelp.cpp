@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "game/ProfileKeys.h"
 #include "mission/FPSInputController.h"
 #include "mission/GameController.h"
-#include "mission/ProfileKeys.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -197,7 +197,7 @@ void GamePlayHelp::fireLesson() {
     if (touchedIn(fireRect)) {
         fireDone = true;
         if (auto* prefs = world().service<platform::Prefs>())
-            prefs->setString(mission::ProfileKeys::FirstTime, mission::CapitalFlag::kFalse);
+            prefs->setString(game::ProfileKeys::FirstTime, game::CapitalFlag::kFalse);
         resumeGame();
     }
 }

@@ -4,6 +4,8 @@
 // running state, and waking an enemy's patrol behaviour.
 #include <string_view>
 
+#include "game/ProfileKeys.h"
+#include "game/SceneHelpers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -12,20 +14,15 @@ namespace scripting {
 using platform::GameObject;
 using platform::Ref;
 
-// Activates or deactivates the object if the handle still holds one.
-void setActive(const Ref<GameObject>& object, bool active);
-// The object's audio source enabled or disabled, if it has one.
-void setAudioEnabled(const Ref<GameObject>& object, bool enabled);
-
-// "SoundOn" / "MusicOn" hold exactly "True". Without a profile service nothing plays.
-bool soundOn(const platform::World& world);
-bool musicOn(const platform::World& world);
+using game::musicOn;
+using game::setActive;
+using game::setAudioEnabled;
+using game::soundOn;
 
 // The mission is being played: not paused, not over and not complete.
 bool missionRunning();
 
-// The global audio listener paused or running (no-op without an audio service).
-void pauseListener(platform::World& world, bool paused);
+using game::pauseListener;
 
 // The patrol behaviour of an enemy: its component of this class name.
 inline constexpr std::string_view kPatrolClass = "EnemypetrolAI";

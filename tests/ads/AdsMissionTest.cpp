@@ -61,8 +61,8 @@ TEST_F(AdsMission, ARewardedAdWatchedToTheEndSkipsTheMissionOnceWithoutCoins) {
     seconds(5.5);
     sdk->core().closeShowing();  // the player closes it after the end
     seconds(3);
-    EXPECT_TRUE(mission::isLevelCleared(*prefs, 3));
-    EXPECT_FALSE(mission::isLevelCleared(*prefs, 4));
+    EXPECT_TRUE(game::isLevelCleared(*prefs, 3));
+    EXPECT_FALSE(game::isLevelCleared(*prefs, 4));
     EXPECT_EQ(cash(), before);
     EXPECT_EQ(world.activeSceneName(), "Level4");
     EXPECT_EQ(sink->count("Rewarded interstitial ad rewarded the user. Type: Reward, amount: 10."),
@@ -80,7 +80,7 @@ TEST_F(AdsMission, ARewardedAdClosedEarlyGrantsNothing) {
     seconds(4);
     sdk->core().closeShowing();
     seconds(3);
-    EXPECT_FALSE(mission::isLevelCleared(*prefs, 2));
+    EXPECT_FALSE(game::isLevelCleared(*prefs, 2));
     EXPECT_EQ(world.activeSceneName(), "Level2");
     EXPECT_EQ(sink->count("Rewarded interstitial ad full screen content closed."), 1u);
     EXPECT_EQ(sink->count("Loading the rewarded interstitial ad."),

@@ -12,8 +12,8 @@
 #include "ads/AdsAdopter.h"
 #include "app/Autoplay.h"
 #include "app/Engine.h"
+#include "game/ProfileKeys.h"
 #include "mission/GameController.h"
-#include "mission/ProfileKeys.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Graphics.h"
@@ -79,11 +79,11 @@ TEST(Level1, TheBotWinsFromAFreshProfileAndLeavesForTheMenu) {
         run.runUntil([&] { return run.world().activeSceneName() == "MissionSelection"; }, 240))
         << "still in " << run.world().activeSceneName();
 
-    EXPECT_EQ(run.prefs->getString(mission::ProfileKeys::levelClear(1)), "true");
-    EXPECT_TRUE(run.prefs->hasKey(mission::ProfileKeys::FirstTime)) << "the tutorial was done";
-    EXPECT_EQ(run.prefs->getInt(mission::ProfileKeys::TotalCash), 5 * 30 + 300)
+    EXPECT_EQ(run.prefs->getString(game::ProfileKeys::levelClear(1)), "true");
+    EXPECT_TRUE(run.prefs->hasKey(game::ProfileKeys::FirstTime)) << "the tutorial was done";
+    EXPECT_EQ(run.prefs->getInt(game::ProfileKeys::TotalCash), 5 * 30 + 300)
         << "paid once, for five kills";
-    const int bullets = run.prefs->getInt(mission::ProfileKeys::TotalBullets);
+    const int bullets = run.prefs->getInt(game::ProfileKeys::TotalBullets);
     EXPECT_EQ(20 - bullets, bot.shotsFired()) << "every shot spends one from the mission's 20";
     EXPECT_GE(bot.shotsFired(), 5);
     EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
@@ -102,13 +102,13 @@ TEST(Level1, WithAMissionAfterItTheBotPressesNext) {
     std::ofstream(dir / "build.list") << "MissionSelection\nLevel1\nLevel2\n";
     {
         GameRun run(dir);
-        run.prefs->setString(mission::ProfileKeys::FirstTime, "False");  // tutorial done before
+        run.prefs->setString(game::ProfileKeys::FirstTime, "False");  // tutorial done before
         ASSERT_TRUE(run.world().loadSceneNow("Level1"));
         Autoplay bot(run.world());
         EXPECT_TRUE(run.runUntil([&] { return run.world().activeSceneName() == "Level2"; }, 240))
             << "still in " << run.world().activeSceneName();
         EXPECT_TRUE(run.sink->contains("autoplay: pressed NEXT"));
-        EXPECT_EQ(run.prefs->getString(mission::ProfileKeys::levelClear(1)), "true");
+        EXPECT_EQ(run.prefs->getString(game::ProfileKeys::levelClear(1)), "true");
         EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
     }
     fs::remove_all(dir);
@@ -116,7 +116,7 @@ TEST(Level1, WithAMissionAfterItTheBotPressesNext) {
 
 TEST(Level1, OneCarelessShotAndNothingAfterItLosesTheMission) {
     GameRun run;
-    run.prefs->setString(mission::ProfileKeys::FirstTime, "False");
+    run.prefs->setString(game::ProfileKeys::FirstTime, "False");
     ASSERT_TRUE(run.world().loadSceneNow("Level1"));
     auto& input = *run.world().service<platform::Input>();
     run.runUntil([] { return false; }, 1);
@@ -131,8 +131,8 @@ TEST(Level1, OneCarelessShotAndNothingAfterItLosesTheMission) {
     EXPECT_TRUE(run.runUntil([&] { return run.button("RETRY") != nullptr; }, 120))
         << "the guards never won";
     EXPECT_TRUE(mission::GameController::isGameOver);
-    EXPECT_NE(run.prefs->getString(mission::ProfileKeys::levelClear(1)), "true");
-    EXPECT_EQ(run.prefs->getInt(mission::ProfileKeys::TotalCash), 0) << "no kills, no coins";
+    EXPECT_NE(run.prefs->getString(game::ProfileKeys::levelClear(1)), "true");
+    EXPECT_EQ(run.prefs->getInt(game::ProfileKeys::TotalCash), 0) << "no kills, no coins";
     EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
 }
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "combat/CombatComponents.h"
+#include "game/ProfileKeys.h"
 #include "mission/FPSInputController.h"
-#include "mission/ProfileKeys.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/audio/AudioComponents.h"
@@ -151,9 +151,9 @@ struct CombatWorld : ::testing::Test {
         templates = std::make_unique<platform::Templates>(folder, registry);
         world.setService(templates.get());
         world.setSceneSource(&scenes);
-        prefs->setString(mission::ProfileKeys::SoundOn, "True");
-        prefs->setInt(mission::ProfileKeys::GunEquipped, 0);
-        prefs->setInt(mission::ProfileKeys::TotalBullets, 100);
+        prefs->setString(game::ProfileKeys::SoundOn, "True");
+        prefs->setInt(game::ProfileKeys::GunEquipped, 0);
+        prefs->setInt(game::ProfileKeys::TotalBullets, 100);
     }
 
     void frames(int n) {
@@ -227,7 +227,7 @@ struct CombatWorld : ::testing::Test {
             if (o->name() == name && !o->destroyRequested()) ++n;
         return n;
     }
-    int reserve() const { return mission::read(*prefs, mission::ProfileKeys::TotalBullets); }
+    int reserve() const { return game::read(*prefs, game::ProfileKeys::TotalBullets); }
 };
 
 }  // namespace combat::test

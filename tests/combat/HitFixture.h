@@ -13,8 +13,8 @@
 #include "app/Registry.h"
 #include "combat/AS_Bullet.h"
 #include "combat/HitComponents.h"
+#include "game/ProfileKeys.h"
 #include "mission/GameController.h"
-#include "mission/ProfileKeys.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/ClipLibrary.h"
@@ -90,8 +90,8 @@ struct HitWorld : ::testing::Test {
         recorder = backend.get();
         audio = std::make_unique<platform::Audio>(world, bank, std::move(backend));
 
-        prefs->setString(mission::ProfileKeys::SoundOn, "True");
-        prefs->setInt(mission::ProfileKeys::GunEquipped, 0);
+        prefs->setString(game::ProfileKeys::SoundOn, "True");
+        prefs->setInt(game::ProfileKeys::GunEquipped, 0);
         mission::GameController::resetMissionFlags();
         mission::GameController::PlayerHealth = 100;
         mission::GameController::firstLevelActionCameraFirstEnemy = false;

@@ -34,7 +34,7 @@ struct HitsToKill : HitWorld, ::testing::WithParamInterface<KillCase> {};
 
 TEST_P(HitsToKill, ShotsSpacedPastTheHitWindow) {
     const auto& c = GetParam();
-    prefs->setInt(mission::ProfileKeys::GunEquipped, c.gunEquipped);
+    prefs->setInt(game::ProfileKeys::GunEquipped, c.gunEquipped);
     auto enemy = makeEnemy(c.rootName);
     makeEnemy("Bystander", {20, 0, 0});  // so this one is not the last
     frames(1);
@@ -141,12 +141,12 @@ struct DeathVoice : HitWorld, ::testing::WithParamInterface<VoiceCase> {};
 
 TEST_P(DeathVoice, DependsOnHealthAndTheSoundSwitch) {
     const auto& c = GetParam();
-    prefs->setString(mission::ProfileKeys::SoundOn, c.sound);
+    prefs->setString(game::ProfileKeys::SoundOn, c.sound);
     GameController::PlayerHealth = c.playerHealth;
     auto enemy = makeEnemy(std::string(c.tag) == "HeliRocket" ? "Heli" : "Soldier");
     enemy.hits().deadBodyPrefab = {"TestWreck"};
     enemy.body->setTag(c.tag);
-    prefs->setInt(mission::ProfileKeys::GunEquipped, 4);
+    prefs->setInt(game::ProfileKeys::GunEquipped, 4);
     frames(1);
     shoot(*enemy.body);
     frames(1);

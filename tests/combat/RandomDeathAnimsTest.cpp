@@ -102,7 +102,7 @@ TEST_F(Corpses, FallPlaysOnceAndHoldsAndTheBloodGoesToItsMarker) {
 
 TEST_F(Corpses, CriesOnlyWithTheSoundOn) {
     for (const char* sound : {"True", "False", ""}) {
-        prefs->setString(mission::ProfileKeys::SoundOn, sound);
+        prefs->setString(game::ProfileKeys::SoundOn, sound);
         recorder->clear();
         auto& body = corpse(0);
         frames(1);

@@ -59,8 +59,8 @@ struct RifleReserve : CombatWorld, ::testing::WithParamInterface<ReserveCase> {}
 
 TEST_P(RifleReserve, TopsUpToTheMissionMinimum) {
     const auto c = GetParam();
-    prefs->setInt(mission::ProfileKeys::GunEquipped, c.rifle);
-    prefs->setInt(mission::ProfileKeys::TotalBullets, 5);
+    prefs->setInt(game::ProfileKeys::GunEquipped, c.rifle);
+    prefs->setInt(game::ProfileKeys::TotalBullets, 5);
     Ref<GameObject> star, text;
     enter(c.scene, [&](platform::World& w) {
         star = &w.createObject("Star");
@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RifleShot, ARifleIndexOutsideTheTableGuaranteesNothing) {
     // "GunEquipped" 5 has no row in the table; the holder here has a sixth rifle for it.
-    prefs->setInt(mission::ProfileKeys::GunEquipped, 5);
-    prefs->setInt(mission::ProfileKeys::TotalBullets, 3);
+    prefs->setInt(game::ProfileKeys::GunEquipped, 5);
+    prefs->setInt(game::ProfileKeys::TotalBullets, 3);
     scenes.build = [this](platform::World& w, const std::string&) {
         rig = buildRig(w);
         auto& extra = w.createObject("Gun5", &rig.camera->gameObject());
@@ -119,7 +119,7 @@ TEST_F(RifleShot, ARifleIndexOutsideTheTableGuaranteesNothing) {
 }
 
 TEST_F(RifleShot, WithSixtyInReserveNothingIsShownAndTheMagazineHoldsSixty) {
-    prefs->setInt(mission::ProfileKeys::TotalBullets, 60);
+    prefs->setInt(game::ProfileKeys::TotalBullets, 60);
     enter("Level4");
     EXPECT_EQ(reserve(), 60);
     EXPECT_EQ(rig.gun().Clip, 60);
@@ -129,7 +129,7 @@ TEST_F(RifleShot, WithSixtyInReserveNothingIsShownAndTheMagazineHoldsSixty) {
 
 TEST_F(RifleShot, EachBoltShotSpendsOneRoundAndAnEmptyReserveStaysAtZero) {
     enter("Store");  // no guarantee outside the missions
-    prefs->setInt(mission::ProfileKeys::TotalBullets, 1);
+    prefs->setInt(game::ProfileKeys::TotalBullets, 1);
     tapFire();
     EXPECT_EQ(reserve(), 0);
     EXPECT_EQ(countNamed("Bullet(Clone)"), 1);
@@ -346,7 +346,7 @@ TEST_F(RifleShot, ABulletThatHitsNothingEndsAfterItsLifetime) {
 // --- The holder -------------------------------------------------------------------------------
 
 TEST_F(RifleShot, TheHolderSelectsTheEquippedRifleAndSwitchesInOrder) {
-    prefs->setInt(mission::ProfileKeys::GunEquipped, 3);
+    prefs->setInt(game::ProfileKeys::GunEquipped, 3);
     enter("Level1");
     EXPECT_EQ(rig.holder->GunIndex, 3);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(rig.guns[i]->gameObject().activeSelf(), i == 3);
@@ -372,7 +372,7 @@ TEST_F(RifleShot, TheHolderSelectsTheEquippedRifleAndSwitchesInOrder) {
 
 TEST_F(RifleShot, ZoomStepsStayWithinEachRiflesList) {
     for (int rifle : {0, 4}) {
-        prefs->setInt(mission::ProfileKeys::GunEquipped, rifle);
+        prefs->setInt(game::ProfileKeys::GunEquipped, rifle);
         enter("Level1");
         Gun& gun = rig.gun();
         for (int i = 0; i < 20; ++i) rig.holder->ZoomAdjust(1);

@@ -2,8 +2,8 @@
 // five rifles in order with their scope steps, and a shot and the zoom strip work through it.
 #include "combat/BulletCamera.h"
 #include "combat/HitComponents.h"
+#include "game/SceneHelpers.h"
 #include "mission/GameController.h"
-#include "mission/Hud.h"
 #include "mission/ImpFunctions.h"
 #include "mission/MissionComponents.h"
 #include "platform/core/Screen.h"
@@ -59,7 +59,7 @@ TEST_F(SniperRig, TemplatesCheckClean) {
 }
 
 TEST_F(SniperRig, HoldsTheFiveRiflesWithTheirScopeSteps) {
-    prefs->setInt(mission::ProfileKeys::GunEquipped, 4);
+    prefs->setInt(game::ProfileKeys::GunEquipped, 4);
     enterRig("Level2");
     auto& h = holder();
     ASSERT_EQ(h.Guns.size(), 5u);
@@ -77,7 +77,7 @@ TEST_F(SniperRig, HoldsTheFiveRiflesWithTheirScopeSteps) {
 }
 
 TEST_F(SniperRig, TheZoomStripStepsTheScopeThroughImpFunctions) {
-    prefs->setInt(mission::ProfileKeys::GunEquipped, 2);
+    prefs->setInt(game::ProfileKeys::GunEquipped, 2);
     enterRig("Level1");
     auto* strip = world.find("Slider")->getComponent<platform::ZoomSlider>();
     ASSERT_TRUE(strip);
@@ -85,7 +85,7 @@ TEST_F(SniperRig, TheZoomStripStepsTheScopeThroughImpFunctions) {
     Gun& gun = *holder().CurrentGun;
     EXPECT_TRUE(gun.Zooming);
     EXPECT_EQ(gun.IndexZoom, 6);
-    EXPECT_EQ(mission::hud::text(Ref<GameObject>(world.find("ZoomValueText"))), "1.5x");
+    EXPECT_EQ(game::text(Ref<GameObject>(world.find("ZoomValueText"))), "1.5x");
     frames(60);
     EXPECT_NEAR(holder().FPScamera->fieldOfView, gun.ZoomFOVLists[6], 0.05f);
 }

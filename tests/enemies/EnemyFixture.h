@@ -16,11 +16,11 @@
 #include "app/Registry.h"
 #include "combat/HitComponents.h"
 #include "enemies/EnemyComponents.h"
+#include "game/ProfileKeys.h"
+#include "game/SceneHelpers.h"
 #include "mission/FPSInputController.h"
 #include "mission/GameController.h"
 #include "mission/HealthHandler.h"
-#include "mission/Hud.h"
-#include "mission/ProfileKeys.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/ClipLibrary.h"
@@ -66,8 +66,8 @@ struct EnemyFixture : ::testing::Test {
         log.addSink(sink);
         mission::FPSInputController::firstFire = false;
         world.setService(prefs.get());
-        prefs->setString(mission::ProfileKeys::SoundOn.name, "True");
-        prefs->setInt(mission::ProfileKeys::ArmourEquipped.name, 10);
+        prefs->setString(game::ProfileKeys::SoundOn.name, "True");
+        prefs->setInt(game::ProfileKeys::ArmourEquipped.name, 10);
         for (auto& n : platform::ClipLibrary::builtin().names())
             clips.add(*platform::ClipLibrary::builtin().find(n));
         std::vector<std::string> errors;
@@ -142,7 +142,7 @@ struct EnemyFixture : ::testing::Test {
     void fireFirstShot() { mission::FPSInputController::firstFire = true; }
 
     // --- Reading --------------------------------------------------------------------------
-    float health() const { return mission::hud::barScale(healthBar); }
+    float health() const { return game::barScale(healthBar); }
     size_t shots() const { return sink->count("mn coming here"); }
     size_t errorLines() const { return sink->errors().size(); }
     static platform::Animation& anim(GameObject& s) {

@@ -118,7 +118,7 @@ TEST_F(GunfireTest, AShotIsAFlashABulletAndASoundFromTheSoldier) {
 }
 
 TEST_F(GunfireTest, NoSoundWithTheSoundSwitchOff) {
-    prefs->setString(mission::ProfileKeys::SoundOn.name, "False");
+    prefs->setString(game::ProfileKeys::SoundOn.name, "False");
     soldier({0, 0, 10}, [](EnemypetrolAI& a) { a.isStaticEnemy = true; });
     fireFirstShot();
     ASSERT_TRUE(until([&] { return shots() > 2; }, 4));

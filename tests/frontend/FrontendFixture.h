@@ -13,7 +13,7 @@
 #include "frontend/FrontendArt.h"
 #include "frontend/FrontendComponents.h"
 #include "frontend/SelectionLevel.h"
-#include "mission/ProfileKeys.h"
+#include "game/ProfileKeys.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/ClipLibrary.h"
@@ -198,7 +198,7 @@ struct FrontendFixture : ::testing::Test {
         for (auto& e : sink->errors()) s += e + "\n";
         return s;
     }
-    int prefInt(const mission::IntKey& k) { return mission::read(*prefs, k); }
+    int prefInt(const game::IntKey& k) { return game::read(*prefs, k); }
     std::string prefString(std::string_view k) { return prefs->getString(k); }
 };
 

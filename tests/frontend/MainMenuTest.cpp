@@ -181,7 +181,7 @@ struct AltMenu : FrontendFixture {
 
 TEST_F(AltMenu, FirstVisitIsCoveredForFiveSecondsAndTheSecondIsNot) {
     open();
-    EXPECT_EQ(prefInt(mission::ProfileKeys::TotalCash), 0);
+    EXPECT_EQ(prefInt(game::ProfileKeys::TotalCash), 0);
     EXPECT_TRUE(prefs->hasKey("TotalCash"));
     pressEscape();
     EXPECT_FALSE(exit->activeSelf()) << "no back key under the cover";

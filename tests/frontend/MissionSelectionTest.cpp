@@ -8,7 +8,7 @@ namespace {
 
 struct Selection : FrontendFixture {
     void clear(std::initializer_list<int> missions) {
-        for (int n : missions) mission::setLevelCleared(*prefs, n, true);
+        for (int n : missions) game::setLevelCleared(*prefs, n, true);
     }
     void open() {
         load("MissionSelection");

@@ -82,7 +82,7 @@ TEST_F(Screens, SplashesAndMenu) {
 }
 
 TEST_F(Screens, Store) {
-    prefs->setInt(mission::ProfileKeys::TotalCash, 5000);
+    prefs->setInt(game::ProfileKeys::TotalCash, 5000);
     load("Store");
     seconds(1.5);
     shot("08-store-rifle");
@@ -113,14 +113,14 @@ TEST_F(Screens, Store) {
     click("Canvas/NextButton");
     seconds(1.1);
     shot("13-store-bullets");
-    prefs->setInt(mission::ProfileKeys::TotalCash, 10);
+    prefs->setInt(game::ProfileKeys::TotalCash, 10);
     click("Canvas/Details/BuyButton");
     seconds(0.3);
     shot("14-store-short-of-coins");
 }
 
 TEST_F(Screens, MissionSelection) {
-    for (int n = 1; n <= 3; ++n) mission::setLevelCleared(*prefs, n, true);
+    for (int n = 1; n <= 3; ++n) game::setLevelCleared(*prefs, n, true);
     load("MissionSelection");
     seconds(3);
     shot("15-mission-selection");

@@ -4,7 +4,7 @@
 namespace frontend::test {
 namespace {
 
-namespace keys = mission::ProfileKeys;
+namespace keys = game::ProfileKeys;
 
 struct Store : FrontendFixture {
     void open(int cash = 0) {
@@ -25,7 +25,7 @@ TEST_F(Store, FirstVisitShowsTheStartingRifleOwnedAndEquippedAndWritesDefaults) 
     open();
     EXPECT_EQ(prefString("Gun0Bought"), "True");
     EXPECT_EQ(prefInt(keys::GunEquipped), 0);
-    EXPECT_EQ(prefInt(keys::ArmourEquipped), mission::kNoArmour);
+    EXPECT_EQ(prefInt(keys::ArmourEquipped), game::kNoArmour);
     EXPECT_EQ(prefInt(keys::TotalBullets), 25);
     EXPECT_EQ(prefInt(keys::TotalHealthKits), 10);
     EXPECT_TRUE(shown("Canvas/Details/EquippedTag"));
@@ -205,7 +205,7 @@ namespace {
 // The input scripts handed to `korvane --input` play the same here.
 struct StoreScripts : FrontendFixture {
     void play(const char* file, int cash, double seconds) {
-        prefs->setInt(mission::ProfileKeys::TotalCash, cash);
+        prefs->setInt(game::ProfileKeys::TotalCash, cash);
         std::string error;
         auto script = platform::ScriptedInput::load(
             (repoRoot() / "tests/frontend/scripts" / file).string(), &error);
@@ -218,7 +218,7 @@ struct StoreScripts : FrontendFixture {
 
 TEST_F(StoreScripts, BuyAndEquip) {
     play("store-buy-and-equip.input", 5000, 11);
-    namespace keys = mission::ProfileKeys;
+    namespace keys = game::ProfileKeys;
     EXPECT_EQ(prefInt(keys::TotalCash), 5000 - 1500 - 1400 - 200 - 150);
     EXPECT_EQ(prefInt(keys::GunEquipped), 1);
     EXPECT_EQ(prefInt(keys::ArmourEquipped), 2);
@@ -233,9 +233,9 @@ TEST_F(StoreScripts, ShortOfCoins) {
     EXPECT_TRUE(shown("Canvas/BuyDialogue"));
     seconds(1);
     EXPECT_FALSE(shown("Canvas/BuyDialogue"));
-    EXPECT_EQ(prefInt(mission::ProfileKeys::TotalCash), 100);
+    EXPECT_EQ(prefInt(game::ProfileKeys::TotalCash), 100);
     EXPECT_EQ(prefString("Gun1Bought"), "");
-    EXPECT_EQ(prefInt(mission::ProfileKeys::GunEquipped), 0);
+    EXPECT_EQ(prefInt(game::ProfileKeys::GunEquipped), 0);
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(GameControllerTest, KitButton) {
         EXPECT_EQ(active(gc().healthIncreaserBtn), c.buttonShown);
         EXPECT_EQ(text(gc().noOfKits), std::to_string(c.kits));
         setHealth(c.health);
-        hud::setAnimatorEnabled(gc().healthIncreaserBtn, true);
+        game::setAnimatorEnabled(gc().healthIncreaserBtn, true);
         gc().IncreaseHealthBtn();
         EXPECT_NEAR(health(), c.healthAfter, 1e-5);
         EXPECT_EQ(prefs->getInt("TotalHealthKits"), c.kitsAfter);

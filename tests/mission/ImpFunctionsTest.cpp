@@ -1,8 +1,8 @@
 // The scope slider and HUD labels: zoom steps and labels per rifle, the scope raised and
 // lowered by the slider, the scope taken down at the end, and the vehicles stopped after the
 // first shot.
+#include "game/SceneHelpers.h"
 #include "mission/GameController.h"
-#include "mission/Hud.h"
 #include "mission/ImpFunctions.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/RectTransform.h"
@@ -57,7 +57,7 @@ struct Scope : CombatWorld {
             if (extra) extra(w);
         });
     }
-    std::string label() { return hud::text(zoomLabel); }
+    std::string label() { return game::text(zoomLabel); }
 };
 
 // --- Zoom steps and labels per rifle ----------------------------------------------------------
@@ -74,7 +74,7 @@ struct ScopeSlider : Scope, ::testing::WithParamInterface<SliderCase> {};
 
 TEST_P(ScopeSlider, StepsTheScopeAndWritesTheLabel) {
     const auto c = GetParam();
-    prefs->setInt(ProfileKeys::GunEquipped, c.rifle);
+    prefs->setInt(game::ProfileKeys::GunEquipped, c.rifle);
     enterWithHud();
     slider->setValue(c.before);
     slider->setValue(c.value);
@@ -157,22 +157,22 @@ TEST_F(Scope, HealthLabelRoundedAtStartThenTruncatedEachFrame) {
     });
     imp->setEnabled(true);
     imp->start();
-    EXPECT_EQ(hud::text(healthLabel), "70%");
+    EXPECT_EQ(game::text(healthLabel), "70%");
     frames(1);
-    EXPECT_EQ(hud::text(healthLabel), "66%");
-    hud::setBarScale(healthBar, 0.999f);
+    EXPECT_EQ(game::text(healthLabel), "66%");
+    game::setBarScale(healthBar, 0.999f);
     frames(1);
-    EXPECT_EQ(hud::text(healthLabel), "99%");
+    EXPECT_EQ(game::text(healthLabel), "99%");
 }
 
 TEST_F(Scope, ArmourLabelCountsTheHitsTheArmourTakes) {
-    const std::vector<std::pair<int, const char*>> cases{{0, "3"}, {1, "4"}, {2, "5"},
-                                                         {3, "5"}, {4, "6"}, {kNoArmour, "as set"}};
+    const std::vector<std::pair<int, const char*>> cases{
+        {0, "3"}, {1, "4"}, {2, "5"}, {3, "5"}, {4, "6"}, {game::kNoArmour, "as set"}};
     for (auto [armour, text] : cases) {
         SCOPED_TRACE(armour);
-        prefs->setInt(ProfileKeys::ArmourEquipped, armour);
+        prefs->setInt(game::ProfileKeys::ArmourEquipped, armour);
         enterWithHud();
-        EXPECT_EQ(hud::text(armourLabel), text);
+        EXPECT_EQ(game::text(armourLabel), text);
     }
 }
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ads/AdsAdopter.h"
+#include "game/ProfileKeys.h"
+#include "game/SceneHelpers.h"
 #include "mission/FPSInputController.h"
 #include "mission/GameController.h"
 #include "mission/HealthHandler.h"
-#include "mission/Hud.h"
-#include "mission/ProfileKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -98,12 +98,12 @@ struct MissionFixture : ::testing::Test {
         audioRecord = backend.get();
         audio = std::make_unique<platform::Audio>(world, bank, std::move(backend));
         world.setSceneSource(&scenes);
-        prefs->setString(ProfileKeys::SoundOn, "True");
-        prefs->setString(ProfileKeys::MusicOn, "True");
-        prefs->setInt(ProfileKeys::ArmourEquipped, kNoArmour);
-        prefs->setInt(ProfileKeys::TotalHealthKits, 3);
-        prefs->setInt(ProfileKeys::TotalBullets, 25);
-        prefs->setInt(ProfileKeys::TotalCash, 1000);
+        prefs->setString(game::ProfileKeys::SoundOn, "True");
+        prefs->setString(game::ProfileKeys::MusicOn, "True");
+        prefs->setInt(game::ProfileKeys::ArmourEquipped, game::kNoArmour);
+        prefs->setInt(game::ProfileKeys::TotalHealthKits, 3);
+        prefs->setInt(game::ProfileKeys::TotalBullets, 25);
+        prefs->setInt(game::ProfileKeys::TotalCash, 1000);
     }
     ~MissionFixture() override {
         ads::AdsAdopter::clearAll();
@@ -126,10 +126,10 @@ struct MissionFixture : ::testing::Test {
     HealthHandler& handler() { return *gc().healthHandlerGO->getComponent<HealthHandler>(); }
     GameObject* find(const char* name) { return world.find(name); }
     bool active(const Ref<GameObject>& o) { return o && o->activeSelf(); }
-    std::string text(const Ref<GameObject>& o) { return hud::text(o); }
-    float health() { return hud::barScale(gc().healthBar); }
-    void setHealth(float x) { hud::setBarScale(gc().healthBar, x); }
-    float armour() { return hud::barScale(handler().ArmourBarWidth); }
+    std::string text(const Ref<GameObject>& o) { return game::text(o); }
+    float health() { return game::barScale(gc().healthBar); }
+    void setHealth(float x) { game::setBarScale(gc().healthBar, x); }
+    float armour() { return game::barScale(handler().ArmourBarWidth); }
 
     // Kills one enemy the way the game does: its root goes, the kill is counted later.
     void killEnemy() {
@@ -172,7 +172,7 @@ struct MissionFixture : ::testing::Test {
     }
 
     void build(platform::World& w, const std::string& scene) {
-        if (missionNumber(scene) == 0) return;  // the menus are empty here
+        if (game::missionNumber(scene) == 0) return;  // the menus are empty here
         auto hudRoot = object(w, "Canvas");
         auto healthBarObj = bar(w, "HealthBar", true, hudRoot.get());
         auto armourBg = object(w, "ArmourBarBG", false, hudRoot.get());

@@ -6,11 +6,11 @@
 
 #include "app/Registry.h"
 #include "combat/BulletCamera.h"
+#include "game/ProfileKeys.h"
+#include "game/SceneHelpers.h"
 #include "mission/GameController.h"
 #include "mission/HealthHandler.h"
-#include "mission/Hud.h"
 #include "mission/MissionComponents.h"
-#include "mission/ProfileKeys.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Screen.h"
@@ -159,14 +159,14 @@ TEST_F(MissionFromTemplates, IsWonAndLeftThroughItsButtons) {
     GameController& g = *controller;
     world.frame(1.0 / 60);
     ASSERT_TRUE(g.healthBar) << "the controller finds the HUD's health bar by name";
-    EXPECT_FLOAT_EQ(hud::barScale(g.healthBar), 1.0f);
+    EXPECT_FLOAT_EQ(game::barScale(g.healthBar), 1.0f);
     ASSERT_TRUE(g.controlsScript) << "and the rig's controls";
 
     world.destroy(*world.findWithTag("EnemyRoot"));
     for (int i = 0; i < 180; ++i) world.frame(1.0 / 60);
     ASSERT_TRUE(GameController::isMissionComplete);
     EXPECT_TRUE(g.MissionCompleteMenu->activeInHierarchy());
-    EXPECT_EQ(hud::text(g.MC_totalCoinsText), "300");
+    EXPECT_EQ(game::text(g.MC_totalCoinsText), "300");
 
     // The success menu's next button, as a click would run it.
     auto* next = at("HUD/DialogueCanvas/MissionCompleteMenu/NextButton").get();

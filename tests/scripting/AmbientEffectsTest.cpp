@@ -36,8 +36,8 @@ struct SoundGate : ScriptingFixture, ::testing::WithParamInterface<Stored> {
 
 TEST_P(SoundGate, OnlyTrueLetsSoundAndMusicPlay) {
     const bool plays = GetParam().plays;
-    store(mission::ProfileKeys::SoundOn);
-    store(mission::ProfileKeys::MusicOn);
+    store(game::ProfileKeys::SoundOn);
+    store(game::ProfileKeys::MusicOn);
     object("Enemy").setTag(kEnemyRootTag);  // effects sound only while enemies are left
     world.beginBatch();
     auto& ambience = soundObject("Ambience", "typing");
@@ -68,18 +68,18 @@ INSTANTIATE_TEST_SUITE_P(StoredValues, SoundGate,
 
 // The gate is read when the sound would play, not when the scene was built.
 TEST_F(ScriptingFixture, GateIsReadAtTheMomentOfPlaying) {
-    prefs->setString(mission::ProfileKeys::SoundOn, "False");
+    prefs->setString(game::ProfileKeys::SoundOn, "False");
     auto& siren = soundObject("Siren", "siren");
     siren.addComponent<SirenSound>().siren.name = "siren";
     mission::FPSInputController::firstFire = true;
     seconds(2);
     EXPECT_FALSE(sourceOn(siren));
-    prefs->setString(mission::ProfileKeys::SoundOn, "True");  // switched on from the menu
+    prefs->setString(game::ProfileKeys::SoundOn, "True");  // switched on from the menu
     seconds(1.1);
     EXPECT_TRUE(sourceOn(siren));
     auto& later = soundObject("Later", "typing", false);
     later.addComponent<AudioChecker>().isSound = true;
-    prefs->setString(mission::ProfileKeys::SoundOn, "False");
+    prefs->setString(game::ProfileKeys::SoundOn, "False");
     later.setActive(true);
     EXPECT_FALSE(sourceOn(later));
 }

@@ -144,7 +144,7 @@ TEST_F(Intro, FirstRunHintFollowsTheProfile) {
         SCOPED_TRACE(firstRun ? "no FirstTime" : "FirstTime present");
         world.shutdown();
         prefs->deleteAll();
-        if (!firstRun) prefs->setString(mission::ProfileKeys::FirstTime, "False");
+        if (!firstRun) prefs->setString(game::ProfileKeys::FirstTime, "False");
         build();
         Ref<GameObject> checker(checkerGo), hint(tutorial);
         frames(2);
@@ -326,8 +326,8 @@ TEST_F(LaterBriefing, ThreeMessagesEachWithItsVoicePrompt) {
 }
 
 TEST_F(LaterBriefing, WithoutSoundNoPromptPlaysButTheTextTypes) {
-    prefs->setString(mission::ProfileKeys::SoundOn, "False");
-    prefs->setString(mission::ProfileKeys::MusicOn, "False");
+    prefs->setString(game::ProfileKeys::SoundOn, "False");
+    prefs->setString(game::ProfileKeys::MusicOn, "False");
     build();
     watch(2000, [&] { return text->text == "Charlie three."; });
     EXPECT_EQ(text->text, "Charlie three.");

@@ -89,23 +89,23 @@ TEST_F(Tutorial, LessonsRunInOrderAndPassOnlyInTheirAreas) {
         EXPECT_NEAR(help->myTimer, timerAfter + 1, 0.05f);
         EXPECT_TRUE(frozen());
         EXPECT_EQ(bg->activeSelf(), next != 4) << "the dimming is for the first three lessons";
-        EXPECT_FALSE(prefs->hasKey(mission::ProfileKeys::FirstTime));
+        EXPECT_FALSE(prefs->hasKey(game::ProfileKeys::FirstTime));
     }
     touch(middle);
     EXPECT_EQ(help->lessonShown(), 4) << "the aim area does not pass the fire lesson";
     touch(fireButton);
     EXPECT_TRUE(running());
-    EXPECT_EQ(prefs->getString(mission::ProfileKeys::FirstTime), "False");
+    EXPECT_EQ(prefs->getString(game::ProfileKeys::FirstTime), "False");
     EXPECT_TRUE(help->fireDone);
 
     // Done for good: nothing more is drawn or written.
-    prefs->deleteKey(mission::ProfileKeys::FirstTime);
+    prefs->deleteKey(game::ProfileKeys::FirstTime);
     for (int i = 0; i < 5; ++i) {
         touch(fireButton);
         seconds(1);
     }
     EXPECT_EQ(help->lessonShown(), 0);
-    EXPECT_FALSE(prefs->hasKey(mission::ProfileKeys::FirstTime));
+    EXPECT_FALSE(prefs->hasKey(game::ProfileKeys::FirstTime));
     EXPECT_EQ(errorLines(), 0u);
 }
 
@@ -145,7 +145,7 @@ TEST_P(FireArea, AcceptsTouchesInsideOnly) {
     ASSERT_EQ(help->lessonShown(), 4);
     touch(at);
     EXPECT_EQ(help->fireDone, inside);
-    EXPECT_EQ(prefs->hasKey(mission::ProfileKeys::FirstTime), inside);
+    EXPECT_EQ(prefs->hasKey(game::ProfileKeys::FirstTime), inside);
     EXPECT_EQ(world.time().timeScale, inside ? 1.0f : 0.0f);
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/ProfileKeys.h"
 #include "mission/FPSInputController.h"
 #include "mission/GameController.h"
-#include "mission/ProfileKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -55,8 +55,8 @@ struct ScriptingFixture : ::testing::Test {
         auto backend = std::make_unique<platform::RecordingAudioBackend>();
         audioRecord = backend.get();
         audio = std::make_unique<platform::Audio>(world, bank, std::move(backend));
-        prefs->setString(mission::ProfileKeys::SoundOn, "True");
-        prefs->setString(mission::ProfileKeys::MusicOn, "True");
+        prefs->setString(game::ProfileKeys::SoundOn, "True");
+        prefs->setString(game::ProfileKeys::MusicOn, "True");
         resetStatics();
     }
     ~ScriptingFixture() override {

@@ -1,8 +1,8 @@
-#include "mission/ProfileKeys.h"
+#include "game/ProfileKeys.h"
 
 #include <array>
 
-namespace mission {
+namespace game {
 
 namespace {
 std::string indexed(std::string_view prefix, int index, std::string_view suffix) {
@@ -106,4 +106,4 @@ std::optional<int> minimumRounds(std::string_view scene, int gunEquipped) {
     return table[static_cast<size_t>(mission - 1)][static_cast<size_t>(column)];
 }
 
-}  // namespace mission
+}  // namespace game

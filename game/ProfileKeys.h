@@ -4,16 +4,16 @@
 // the game spells a key. There is no cache: each read goes to the store, so a write by one
 // component is seen by the next read anywhere in the same frame.
 //
-//   if (mission::soundOn(prefs)) ...
-//   prefs.setInt(ProfileKeys::TotalBullets, mission::read(prefs, ProfileKeys::TotalBullets) - 1);
-//   mission::setLevelCleared(prefs, 3, true);
+//   if (game::soundOn(prefs)) ...
+//   prefs.setInt(ProfileKeys::TotalBullets, game::read(prefs, ProfileKeys::TotalBullets) - 1);
+//   game::setLevelCleared(prefs, 3, true);
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/prefs/Prefs.h"
 
-namespace mission {
+namespace game {
 
 using platform::Prefs;
 
@@ -128,4 +128,4 @@ std::optional<int> minimumRounds(std::string_view scene, int gunEquipped);
 // 1..9 for "Level1".."Level9", otherwise 0.
 int missionNumber(std::string_view scene);
 
-}  // namespace mission
+}  // namespace game

@@ -1,14 +1,15 @@
-#include "mission/Hud.h"
+#include "game/SceneHelpers.h"
 
-#include "mission/ProfileKeys.h"
+#include "game/ProfileKeys.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/RectTransform.h"
 
-namespace mission::hud {
+namespace game {
 
 namespace {
 platform::RectTransform* rectOf(const ObjectRef& object) {
@@ -66,14 +67,30 @@ void setAnimatorEnabled(const ObjectRef& object, bool on) {
         if (auto* a = o->getComponent<platform::Animator>()) a->setEnabled(on);
 }
 
+void playAnimator(const ObjectRef& object, std::string_view state, float speed) {
+    if (auto* o = object.get())
+        if (auto* a = o->getComponent<platform::Animator>()) {
+            a->setSpeed(speed);
+            a->play(state, 0.0f);
+        }
+}
+
+void pauseListener(platform::World& world, bool paused) {
+    if (auto* audio = world.service<platform::Audio>()) audio->setPaused(paused);
+}
+
+platform::Prefs* prefsOf(const platform::World& world) {
+    return world.service<platform::Prefs>();
+}
+
 bool soundOn(const platform::World& world) {
     auto* prefs = world.service<platform::Prefs>();
-    return prefs && mission::soundOn(*prefs);
+    return prefs && soundOn(*prefs);
 }
 
 bool musicOn(const platform::World& world) {
     auto* prefs = world.service<platform::Prefs>();
-    return prefs && mission::musicOn(*prefs);
+    return prefs && musicOn(*prefs);
 }
 
-}  // namespace mission::hud
+}  // namespace game

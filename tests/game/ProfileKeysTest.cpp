@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "mission/ProfileKeys.h"
+#include "game/ProfileKeys.h"
 
-using namespace mission;
-namespace K = mission::ProfileKeys;
+using namespace game;
+namespace K = game::ProfileKeys;
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include "platform/core/GameObject.h"
 
 namespace platform {
+class Prefs;
 class World;
-}
+}  // namespace platform
 
-namespace mission::hud {
+namespace game {
 
 using ObjectRef = platform::Ref<platform::GameObject>;
 
@@ -35,10 +36,17 @@ void setImageColor(const ObjectRef& object, const platform::Color& colour);
 void setAudioEnabled(const ObjectRef& object, bool on);
 // Switches the object's animator on or off (hint animations).
 void setAnimatorEnabled(const ObjectRef& object, bool on);
+// Sets the animator's speed and enters `state` from its start.
+void playAnimator(const ObjectRef& object, std::string_view state, float speed = 1.0f);
+
+// The global audio listener paused or running (no-op without an audio service).
+void pauseListener(platform::World& world, bool paused);
+// The profile store of the world, or null in a world without one.
+platform::Prefs* prefsOf(const platform::World& world);
 
 // The sound and music switches, read at the moment of playing: on only when the stored text
 // is exactly "True". No profile store in the world reads as off.
 bool soundOn(const platform::World& world);
 bool musicOn(const platform::World& world);
 
-}  // namespace mission::hud
+}  // namespace game
