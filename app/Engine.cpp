@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/Registry.h"
+#include "art/Art.h"
 #include "frontend/FrontendArt.h"
 #include "platform/render/UiOnRenderer.h"
 
@@ -45,8 +46,6 @@ void fillAssetCatalog(platform::AssetNames& names, const platform::MeshLibrary& 
 
 namespace {
 void loadClips(platform::ClipLibrary& clips, const DataPaths& paths, platform::Log& log) {
-    const auto& builtin = platform::ClipLibrary::builtin();
-    for (auto& n : builtin.names()) clips.add(*builtin.find(n));
     std::vector<std::string> errors;
     clips.loadDirectory(paths.clips.string(), errors);
     for (auto& e : errors) log.error(e);
@@ -59,8 +58,9 @@ int Engine::validate(const Options& opt, platform::Log& log) {
     registerAllComponents(registry);
     platform::MeshLibrary meshes;
     platform::TextureLibrary textures;
-    frontend::addFrontendTextures(textures);
     platform::ClipLibrary clips;
+    art::registerArt(meshes, textures, clips);
+    frontend::addFrontendTextures(textures);
     loadClips(clips, paths, log);
     platform::SoundBank sounds;
     sounds.loadDirectory(paths.sounds.string(), log);
@@ -78,7 +78,9 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     world_.setService(&screen_);
     world_.setService(&prefs);
 
-    // Assets: clips from files on top of the built-in ones, sounds made at build time.
+    // Assets: the game's generated art, clips from files on top of its clips, sounds made at
+    // build time.
+    art::registerArt(meshes_, textures_, clips_);
     loadClips(clips_, paths, log);
     world_.setService(&clips_);
     sounds_.loadDirectory(paths.sounds.string(), log);

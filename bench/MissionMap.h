@@ -19,6 +19,7 @@
 
 #include "app/Engine.h"
 #include "app/Registry.h"
+#include "art/Art.h"
 #include "combat/HitComponents.h"
 #include "enemies/EnemyComponents.h"
 #include "game/ProfileKeys.h"
@@ -60,8 +61,7 @@ class MissionMap {
         prefs_->setString(game::ProfileKeys::SoundOn.name, "True");
         prefs_->setInt(game::ProfileKeys::ArmourEquipped.name, 10);
 
-        for (auto& n : platform::ClipLibrary::builtin().names())
-            clips_.add(*platform::ClipLibrary::builtin().find(n));
+        art::addArtClips(clips_);
         std::vector<std::string> errors;
         clips_.loadDirectory(paths.clips.string(), errors);
         for (auto& e : errors) log.error(e);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "art/Art.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -54,6 +55,8 @@ struct WindowRig {
         log.addSink(std::make_shared<platform::StreamSink>(stderr));
         world.setService(&screen);
         window->bindScreen(&screen);
+        art::addArtMeshes(meshes);
+        art::addArtTextures(textures);
         renderer = std::make_unique<platform::Renderer>(meshes, textures, window.get());
         renderer->attach(world);
         return true;

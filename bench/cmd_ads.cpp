@@ -9,12 +9,12 @@
 
 #include "ads/AdsAdopter.h"
 #include "ads/AdsComponents.h"
+#include "art/DemoScene.h"
 #include "bench/Commands.h"
 #include "bench/WindowRig.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/render/DemoScene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/sdk/SdkHost.h"
@@ -86,7 +86,7 @@ int run(const std::vector<std::string>& args) {
     SdkSettings settings;
     settings.apply("delay=0.3");
     auto sdk = std::make_unique<SdkHost>(world, settings);
-    buildDemoScene(world, rig.meshes);
+    art::buildDemoScene(world, rig.meshes);
     buildMenu(world);
     ads::createAdsObjects(world);
 

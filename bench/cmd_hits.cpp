@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Registry.h"
+#include "art/Art.h"
 #include "bench/Commands.h"
 #include "bench/WindowRig.h"
 #include "combat/BulletCamera.h"
@@ -19,7 +20,6 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/ClipLibrary.h"
-#include "platform/anim/HumanoidClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -98,7 +98,7 @@ int run(const std::vector<std::string>& args) {
     PhysicsWorld physics(world);
     AnimationSystem animation(world);
     ClipLibrary clips;
-    for (auto& n : ClipLibrary::builtin().names()) clips.add(*ClipLibrary::builtin().find(n));
+    art::addArtClips(clips);
     std::vector<std::string> clipErrors;
     clips.loadDirectory(
         (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets/clips").string(),

@@ -7,11 +7,11 @@
 #include <limits>
 #include <string>
 
+#include "art/DemoScene.h"
 #include "bench/Commands.h"
 #include "bench/WindowRig.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
-#include "platform/render/DemoScene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
@@ -52,7 +52,7 @@ class HudTicker : public Component {
     }
 };
 
-void buildHud(World& w, const DemoScene& scene) {
+void buildHud(World& w, const art::DemoScene& scene) {
     w.beginBatch();
     auto& root = w.createObject("HUD");
     auto& canvas = root.addComponent<Canvas>();
@@ -115,10 +115,10 @@ int run(const std::vector<std::string>& args) {
     Renderer& renderer = *rig.renderer;
     rig.addUi();
 
-    DemoSceneOptions so;
+    art::DemoSceneOptions so;
     so.scale = scale;
     so.seed = seed;
-    const DemoScene scene = buildDemoScene(world, rig.meshes, so);
+    const art::DemoScene scene = art::buildDemoScene(world, rig.meshes, so);
     buildHud(world, scene);
 
     auto pump = [&] {

@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <string>
 
+#include "art/DemoScene.h"
 #include "bench/Commands.h"
 #include "bench/WindowRig.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Controls.h"
 #include "platform/input/Input.h"
-#include "platform/render/DemoScene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiComponents.h"
@@ -142,7 +142,7 @@ int run(const std::vector<std::string>& args) {
     Renderer& renderer = *rig.renderer;
     rig.addUi();
 
-    const DemoScene scene = buildDemoScene(world, rig.meshes);
+    const art::DemoScene scene = art::buildDemoScene(world, rig.meshes);
     UiDemo& demo = buildHud(world, scene.camera);
 
     using Clock = std::chrono::steady_clock;

@@ -2,7 +2,7 @@
 // demonstration scene's mesh renderers (about 940 at scale 1, 3 760 at scale 4).
 #include <benchmark/benchmark.h>
 
-#include "platform/render/DemoScene.h"
+#include "art/DemoScene.h"
 #include "platform/render/Renderer.h"
 
 namespace {
@@ -12,9 +12,9 @@ using namespace platform;
 struct Scene {
     explicit Scene(int scale) {
         renderer.attach(world);
-        DemoSceneOptions o;
+        art::DemoSceneOptions o;
         o.scale = scale;
-        buildDemoScene(world, meshes, o);
+        art::buildDemoScene(world, meshes, o);
         world.frame(1.0 / 60);
     }
     Log log;

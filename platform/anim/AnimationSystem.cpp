@@ -31,9 +31,7 @@ void AnimPlayerComponent::samplePose() {
 
 ClipPtr AnimPlayerComponent::resolveClip(std::string_view name) {
     const ClipLibrary* lib = world().service<ClipLibrary>();
-    ClipPtr c = lib ? lib->find(name) : nullptr;
-    if (!c) c = ClipLibrary::builtin().find(name);
-    return c;
+    return lib ? lib->find(name) : nullptr;
 }
 
 AnimationState* AnimPlayerComponent::stateFor(std::string_view name, bool report) {

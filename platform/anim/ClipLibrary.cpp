@@ -1,7 +1,5 @@
 #include "platform/anim/ClipLibrary.h"
 
-#include "platform/anim/HumanoidClips.h"
-
 namespace platform {
 
 bool ClipLibrary::add(AnimationClip clip) {
@@ -60,16 +58,6 @@ int ClipLibrary::resolve(std::vector<PendingAlias>& aliases, std::vector<std::st
         errors.push_back(a.origin + ": alias '" + a.name + "': no clip named '" + a.existing + "'");
     aliases.clear();
     return added;
-}
-
-const ClipLibrary& ClipLibrary::builtin() {
-    static const ClipLibrary lib = [] {
-        ClipLibrary l;
-        addHumanoidClips(l);
-        addPropClips(l);
-        return l;
-    }();
-    return lib;
 }
 
 }  // namespace platform

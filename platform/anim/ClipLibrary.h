@@ -1,7 +1,7 @@
 #pragma once
-// Clips by name. The world's library is a service (World::setService<ClipLibrary>); a
-// player in a world without one uses ClipLibrary::builtin(). Names are exact and
-// case-sensitive, as scene files give them.
+// Clips by name. The world's library is a service (World::setService<ClipLibrary>); in a
+// world without one, players find no clips. Names are exact and case-sensitive, as scene
+// files give them.
 //
 // Clip files (assets/clips/*.json) hold:
 //   { "clips": [ { "name": "DoorOpening", "length": 1.5, "wrap": "ClampForever",
@@ -48,9 +48,6 @@ class ClipLibrary {
     int loadFile(const std::string& path, std::vector<std::string>& errors);
     int loadDirectory(const std::string& dir,
                       std::vector<std::string>& errors);  // every *.json, by name
-
-    // The engine's own clips (see HumanoidClips.h), built once.
-    static const ClipLibrary& builtin();
 
   private:
     struct PendingAlias {

@@ -4,11 +4,8 @@
 
 namespace platform {
 
-MeshLibrary::MeshLibrary(bool withStock) {
-    if (withStock) {
-        addPrimitiveMeshes(*this);
-        addArtMeshes(*this);
-    }
+MeshLibrary::MeshLibrary(bool withPrimitives) {
+    if (withPrimitives) addPrimitiveMeshes(*this);
 }
 
 int MeshLibrary::add(std::string name, Mesh mesh) {

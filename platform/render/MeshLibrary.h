@@ -1,6 +1,6 @@
 #pragma once
-// Meshes by name: the stock primitives, the generated low-poly art set, and whatever a
-// caller adds. Renderers look meshes up by name; physics reads the same triangles for mesh
+// Meshes by name: the stock primitives and whatever a caller adds (a game registers its
+// art at start-up). Renderers look meshes up by name; physics reads the same triangles for mesh
 // colliders. Main thread only. Meshes are never removed, so a pointer from find() stays
 // valid for the library's lifetime (replacing a name keeps the old mesh alive too).
 #include <memory>
@@ -15,8 +15,8 @@ namespace platform {
 
 class MeshLibrary {
   public:
-    // Empty, or filled with the primitives and the art set (see addStockMeshes).
-    explicit MeshLibrary(bool withStock = true);
+    // Empty, or holding the primitives (see addPrimitiveMeshes).
+    explicit MeshLibrary(bool withPrimitives = true);
 
     // Adds or replaces a mesh; returns its id (stable, dense, from 0).
     int add(std::string name, Mesh mesh);
@@ -37,7 +37,5 @@ class MeshLibrary {
 // Primitives (unit sizes): cube 1 m; sphere radius 0.5; capsule and cylinder radius 0.5,
 // height 2; cone radius 0.5, height 1; plane 1 x 1 in XZ facing up; quad 1 x 1 in XY facing +Z.
 void addPrimitiveMeshes(MeshLibrary& lib);
-// The low-poly art set: terrain, buildings, props, vehicles and the rest (ArtMeshes.cpp).
-void addArtMeshes(MeshLibrary& lib);
 
 }  // namespace platform

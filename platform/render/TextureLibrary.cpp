@@ -36,10 +36,6 @@ bool writePng(const std::string& path, const Bitmap& image, std::string& error) 
     return true;
 }
 
-TextureLibrary::TextureLibrary(bool withGenerated) {
-    if (withGenerated) addArtTextures(*this);
-}
-
 int TextureLibrary::add(std::string name, Bitmap image) {
     auto it = byName_.find(name);
     if (it != byName_.end()) {

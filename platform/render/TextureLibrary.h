@@ -1,5 +1,5 @@
 #pragma once
-// Textures by name: generated art (scope reticle, UI panels, store icons) and PNG files.
+// Textures by name: images a caller adds (a game registers its art at start-up) and PNG files.
 // Images live on the CPU; a GPU backend, while it exists, installs an uploader and the
 // library hands out GPU handles on demand (for the renderer and, as ImTextureID, the UI).
 // Main thread only.
@@ -53,7 +53,7 @@ class TextureLibrary {
     using Uploader = std::function<std::uintptr_t(const Bitmap&)>;
     using Releaser = std::function<void(std::uintptr_t)>;
 
-    explicit TextureLibrary(bool withGenerated = true);
+    TextureLibrary() = default;
 
     int add(std::string name, Bitmap image);  // adds or replaces; returns the id
     // Loads every *.png of a folder under its file name without extension; returns how many.
@@ -88,9 +88,5 @@ class TextureLibrary {
     Uploader upload_;
     Releaser release_;
 };
-
-// Generated art (ArtTextures.cpp): scope_reticle, ui_panel, ui_button, icon_rifle_0..4,
-// icon_armour_0..4, icon_health_kit, icon_bullets, white.
-void addArtTextures(TextureLibrary& lib);
 
 }  // namespace platform

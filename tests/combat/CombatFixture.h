@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "art/Art.h"
 #include "combat/CombatComponents.h"
 #include "game/ProfileKeys.h"
 #include "mission/FPSInputController.h"
@@ -123,6 +124,7 @@ struct CombatWorld : ::testing::Test {
         world.setService(prefs.get());
         world.setService(&input);
         world.addSystem(&input);
+        art::addArtClips(clips);
         std::vector<std::string> errors;
         clips.loadFile((repoDir() / "assets/clips/props.json").string(), errors);
         world.setService(&clips);

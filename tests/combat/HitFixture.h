@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Registry.h"
+#include "art/Art.h"
 #include "combat/AS_Bullet.h"
 #include "combat/HitComponents.h"
 #include "game/ProfileKeys.h"
@@ -72,8 +73,7 @@ struct HitWorld : ::testing::Test {
         templates = std::make_unique<platform::Templates>(templateFolder(), registry);
         world.setService(templates.get());
         world.setService(prefs.get());
-        const auto& builtin = platform::ClipLibrary::builtin();
-        for (auto& n : builtin.names()) clips.add(*builtin.find(n));
+        art::addArtClips(clips);
         std::vector<std::string> errors;
         clips.loadFile((repoDir() / "assets/clips/soldier.json").string(), errors);
         EXPECT_EQ(errors, std::vector<std::string>{});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Registry.h"
+#include "art/Art.h"
 #include "combat/HitComponents.h"
 #include "enemies/EnemyComponents.h"
 #include "game/ProfileKeys.h"
@@ -68,8 +69,7 @@ struct EnemyFixture : ::testing::Test {
         world.setService(prefs.get());
         prefs->setString(game::ProfileKeys::SoundOn.name, "True");
         prefs->setInt(game::ProfileKeys::ArmourEquipped.name, 10);
-        for (auto& n : platform::ClipLibrary::builtin().names())
-            clips.add(*platform::ClipLibrary::builtin().find(n));
+        art::addArtClips(clips);
         std::vector<std::string> errors;
         clips.loadDirectory((sourceDir() / "assets" / "clips").string(), errors);
         EXPECT_EQ(errors, std::vector<std::string>{});

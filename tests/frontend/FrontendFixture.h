@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ads/AdsAdopter.h"
+#include "art/Art.h"
 #include "frontend/FrontendArt.h"
 #include "frontend/FrontendComponents.h"
 #include "frontend/SelectionLevel.h"
@@ -91,13 +92,14 @@ struct FrontendFixture : ::testing::Test {
 
         // The pictures are drawn once per test run and copied into each test's library.
         static const platform::TextureLibrary drawn = [] {
-            platform::TextureLibrary lib(false);
+            platform::TextureLibrary lib;
             addFrontendTextures(lib);
             return lib;
         }();
+        art::addArtMeshes(meshes);
+        art::addArtTextures(textures);
         for (auto& n : drawn.names()) textures.add(n, *drawn.find(n));
-        for (auto& n : platform::ClipLibrary::builtin().names())
-            clips.add(*platform::ClipLibrary::builtin().find(n));
+        art::addArtClips(clips);
         std::vector<std::string> clipErrors;
         clips.loadDirectory((repoRoot() / "assets" / "clips").string(), clipErrors);
         EXPECT_TRUE(clipErrors.empty()) << clipErrors.front();

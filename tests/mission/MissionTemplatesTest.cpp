@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/Registry.h"
+#include "art/Art.h"
 #include "combat/BulletCamera.h"
 #include "game/ProfileKeys.h"
 #include "game/SceneHelpers.h"
@@ -12,6 +13,7 @@
 #include "mission/HealthHandler.h"
 #include "mission/MissionComponents.h"
 #include "platform/anim/AnimComponents.h"
+#include "platform/anim/ClipLibrary.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -40,6 +42,7 @@ std::filesystem::path scenesDir() {
 struct MissionTemplates : ::testing::Test {
     platform::ComponentRegistry registry;
     std::unique_ptr<platform::Templates> templates;
+    platform::ClipLibrary clips;
     platform::Log log;
     std::shared_ptr<platform::CaptureSink> sink = std::make_shared<platform::CaptureSink>();
     platform::World world{log};
@@ -53,6 +56,8 @@ struct MissionTemplates : ::testing::Test {
             std::make_shared<platform::DiskFolder>(scenesDir()), registry);
         world.setService(prefs.get());
         world.setService(templates.get());
+        art::addArtClips(clips);  // the HUD's loading circle spins
+        world.setService(&clips);
     }
     Ref<GameObject> at(const char* path) {
         return Ref<GameObject>(platform::findObjectAnyState(world, path));

@@ -265,7 +265,7 @@ TEST_F(ScriptingFixture, PropsTurnAsTheyShould) {
 }
 
 TEST_F(ScriptingFixture, TextureByNameOrNone) {
-    platform::TextureLibrary lib(false);
+    platform::TextureLibrary lib;
     lib.add("camo", platform::Bitmap(4, 4));
     world.setService(&lib);
     for (auto [name, expected] : {std::pair{"camo", "camo"}, {"no_such_texture", ""}, {"", ""}}) {

@@ -4,10 +4,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
-#include <filesystem>
 
 #include "platform/anim/ClipLibrary.h"
-#include "platform/anim/HumanoidClips.h"
 
 using namespace platform;
 
@@ -48,34 +46,6 @@ TEST(Clip, SamplesBetweenAndBeyondKeys) {
 
     std::vector<Key<glm::quat>> rot = {{0, eulerDegrees({0, 0, 0})}, {1, eulerDegrees({90, 0, 0})}};
     EXPECT_NEAR(angleAboutX(sampleKeys(rot, 0.5f, Interpolation::Linear)), 45.0f, 1e-3f);
-}
-
-// Every built-in clip animates only joints of the documented figure (or the object
-// itself), has a positive length and samples to finite, unit rotations.
-TEST(Clip, BuiltinClipsFitTheFigure) {
-    const ClipLibrary& lib = ClipLibrary::builtin();
-    for (const char* name :
-         {"idle", "walk", "run", "aim", "fire", "hit", "die", "dieForward", "dieSitting",
-          "dieKnees", "sit", "talk", "work", "crouch", "crouchFire", "spin", "bob", "pulse"})
-        EXPECT_TRUE(lib.contains(name)) << name;
-    for (const std::string& name : lib.names()) {
-        ClipPtr c = lib.find(name);
-        ASSERT_TRUE(c);
-        EXPECT_GT(c->length, 0) << name;
-        for (const TransformTrack& t : c->tracks) {
-            bool known = t.path.empty();
-            for (const char* j : joint::all) known = known || t.path == j;
-            EXPECT_TRUE(known) << name << ": " << t.path;
-            for (float s = 0; s <= c->length; s += c->length / 7) {
-                glm::quat q = sampleKeys(t.rotation, s, t.interpolation);
-                EXPECT_NEAR(glm::length(q), 1.0f, 1e-4f) << name << " " << t.path;
-                glm::vec3 p = sampleKeys(t.position, s, t.interpolation);
-                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-            }
-        }
-    }
-    EXPECT_EQ(lib.find("hit")->wrapMode, WrapMode::Once);
-    EXPECT_EQ(lib.find("walk")->wrapMode, WrapMode::Loop);
 }
 
 TEST(ClipLibrary, LoadsClipsAliasesAndProperties) {
@@ -153,21 +123,6 @@ TEST(ClipLibrary, ReportsEachBadClipAndKeepsTheRest) {
     EXPECT_EQ(errors[2], "al.json: alias 'X': no clip named 'nothing'");
     EXPECT_EQ(lib.loadFile("/nonexistent/clips.json", errors), 0);
     EXPECT_EQ(errors.back(), "/nonexistent/clips.json: cannot be read");
-}
-
-// The clip files that ship with the game load cleanly on top of the built-in clips.
-TEST(ClipLibrary, ShippedClipFilesLoad) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(__FILE__).parent_path() / "../../../assets/clips";
-    ASSERT_TRUE(fs::is_directory(dir)) << dir;
-    ClipLibrary lib = ClipLibrary::builtin();
-    std::vector<std::string> errors;
-    int n = lib.loadDirectory(dir.string(), errors);
-    for (auto& e : errors) ADD_FAILURE() << e;
-    EXPECT_GT(n, 0);
-    for (const char* name : {"HitFromFront", "StandingFireLoop", "SittingFireLoop",
-                             "mp40LookingAroundSquat", "StoreGunSelectionAnimation", "DoorOpening"})
-        EXPECT_TRUE(lib.contains(name)) << name;
 }
 
 }  // namespace

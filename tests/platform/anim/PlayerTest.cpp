@@ -5,10 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/AnimProperty.h"
-#include "platform/anim/HumanoidClips.h"
 
 using namespace platform;
 
@@ -29,6 +29,19 @@ AnimationClip holdArm(const char* name, float degrees, WrapMode wrap = WrapMode:
     TransformTrack t;
     t.path = "Arm";
     t.rotation = {{0, eulerDegrees({degrees, 0, 0})}, {1, eulerDegrees({degrees, 0, 0})}};
+    c.tracks.push_back(t);
+    return c;
+}
+
+// A relative clip on the object itself: up 0.1 at 1 s, back at 2 s, looping.
+AnimationClip bob() {
+    AnimationClip c;
+    c.name = "bob";
+    c.length = 2.0f;
+    c.wrapMode = WrapMode::Loop;
+    TransformTrack t;
+    t.relative = true;
+    t.position = {{0, {0, 0, 0}}, {1, {0, 0.1f, 0}}, {2, {0, 0, 0}}};
     c.tracks.push_back(t);
     return c;
 }
@@ -228,7 +241,8 @@ TEST_F(AnimWorld, RelativeTracksMoveAroundTheRestPose) {
     GameObject& o = world.createObject("Crate");
     o.transform().setLocalPosition({5, 2, 0});
     auto& anim = o.addComponent<Animation>();
-    ASSERT_TRUE(anim.play("bob"));  // a built-in: up 0.1 at 1 s, back at 2 s
+    lib.add(bob());
+    ASSERT_TRUE(anim.play("bob"));
     frames(20);
     EXPECT_NEAR(o.transform().localPosition().x, 5.0f, 1e-5f);
     EXPECT_NEAR(o.transform().localPosition().y, 2.1f, 1e-4f);
@@ -284,31 +298,82 @@ struct HeardChanges : ObjectWatch {
     void objectChanged(GameObject& o) override { parts.push_back(o.name()); }
 };
 
-// A jointed figure in a world of its own, and its pose as raw floats.
+// A jointed figure of its own: a spine with a head and four two-part limbs.
+const char* const kJoints[] = {"Hips",
+                               "Hips/Chest",
+                               "Hips/Chest/Neck",
+                               "Hips/Chest/ArmL",
+                               "Hips/Chest/ArmL/HandL",
+                               "Hips/Chest/ArmR",
+                               "Hips/Chest/ArmR/HandR",
+                               "Hips/LegL",
+                               "Hips/LegL/FootL",
+                               "Hips/LegR",
+                               "Hips/LegR/FootR"};
+constexpr int kJointCount = static_cast<int>(std::size(kJoints));
+
+// A relative clip that swings the figure's joints out and back, naming them from `first` on
+// (clips name the parts in orders of their own) and leaving out every `skip`-th one (a clip
+// need not move every part); the hips also dip.
+AnimationClip swing(const char* name, float length, WrapMode wrap, float degrees, int first,
+                    int skip) {
+    AnimationClip c;
+    c.name = name;
+    c.length = length;
+    c.wrapMode = wrap;
+    for (int k = 0; k < kJointCount; ++k) {
+        const int i = (first + k) % kJointCount;
+        if (skip > 0 && i % skip == skip - 1) continue;
+        TransformTrack t;
+        t.path = kJoints[i];
+        t.relative = true;
+        const float a = degrees * (1 + 0.1f * static_cast<float>(i));
+        t.rotation = {{0, eulerDegrees({0, 0, 0})},
+                      {length / 2, eulerDegrees({a, 0.3f * a, -0.2f * a})},
+                      {length, eulerDegrees({0, 0, 0})}};
+        if (i == 0)
+            t.position = {
+                {0, {0, 0, 0}}, {length / 2, {0, -0.002f * degrees, 0.05f}}, {length, {0, 0, 0}}};
+        c.tracks.push_back(t);
+    }
+    return c;
+}
+
+// A jointed figure in a world of its own, its clips, and its pose as raw floats.
 struct JointedFigure {
     Log log;
+    ClipLibrary clips;
     World world{log};
     AnimationSystem system{world};
-    GameObject* soldier = nullptr;
+    GameObject* figure = nullptr;
     Animation* anim = nullptr;
     HeardChanges heard;
     JointedFigure() {
-        soldier = &world.createObject("Soldier");
-        for (const char* path : joint::all) {
+        clips.add(swing("idle", 3.0f, WrapMode::Loop, 3, 4, 0));
+        clips.add(swing("walk", 1.0f, WrapMode::Loop, 30, 0, 0));
+        clips.add(swing("run", 0.66f, WrapMode::Loop, 45, 7, 0));
+        clips.add(swing("fire", 0.6f, WrapMode::Loop, 12, 2, 3));
+        clips.add(swing("hit", 0.5f, WrapMode::Once, 20, 9, 4));
+        clips.add(swing("die", 1.2f, WrapMode::Once, 80, 5, 0));
+        clips.add(swing("sit", 4.0f, WrapMode::Loop, 60, 1, 2));
+        world.setService<ClipLibrary>(&clips);
+        figure = &world.createObject("Figure");
+        for (const char* path : kJoints) {
             std::string p = path;
             size_t slash = p.rfind('/');
             GameObject* parent =
-                slash == std::string::npos ? soldier : soldier->findChild(p.substr(0, slash));
+                slash == std::string::npos ? figure : figure->findChild(p.substr(0, slash));
             world.createObject(slash == std::string::npos ? p : p.substr(slash + 1), parent)
                 .transform()
                 .setWatcher_(&heard);
         }
-        anim = &soldier->addComponent<Animation>();
+        anim = &figure->addComponent<Animation>();
     }
+    ~JointedFigure() { world.setService<ClipLibrary>(nullptr); }
     std::vector<float> pose() {
         std::vector<float> out;
-        for (const char* path : joint::all) {
-            Transform& t = soldier->findChild(path)->transform();
+        for (const char* path : kJoints) {
+            Transform& t = figure->findChild(path)->transform();
             for (int i = 0; i < 3; ++i) out.push_back(t.localPosition()[i]);
             for (int i = 0; i < 4; ++i) out.push_back(t.localRotation()[i]);
             // Reading the world pose lets the next frame's changes be heard again.
@@ -493,7 +558,10 @@ struct NameRegistry {
 
 TEST(AnimSystemAttach, PicksUpPlayersEnabledBeforeIt) {
     Log log;
+    ClipLibrary lib;
+    lib.add(bob());
     World world(log);
+    world.setService<ClipLibrary>(&lib);
     GameObject& o = world.createObject("Crate");
     auto& anim = o.addComponent<Animation>();
     anim.play("bob");

@@ -70,35 +70,6 @@ TEST(Mesh, FlatPrimitivesFaceTheirSide) {
     }
 }
 
-TEST(Mesh, ArtSetIsWellFormed) {
-    MeshLibrary lib;
-    const auto names = lib.names();
-    for (const char* wanted :
-         {"terrain", "building", "wall", "crate", "tree_trunk", "tree_pine", "watchtower", "barrel",
-          "rifle", "vehicle", "helicopter", "helicopter_rotor", "tank", "tank_turret", "dog",
-          "soldier_torso", "soldier_upper_leg"})
-        EXPECT_NE(lib.find(wanted), nullptr) << wanted;
-    for (const auto& n : names) {
-        const Mesh& m = *lib.find(n);
-        ASSERT_GT(m.triangleCount(), 0u) << n;
-        ASSERT_EQ(m.indices.size() % 3, 0u) << n;
-        for (auto i : m.indices) ASSERT_LT(i, m.vertices.size()) << n;
-        for (auto& v : m.vertices) {
-            ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
-                        std::isfinite(v.position.z))
-                << n;
-            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << n;
-        }
-        EXPECT_GT(m.boundsRadius, 0.01f) << n;
-        EXPECT_LT(m.boundsRadius, 400.0f) << n;
-    }
-    // Art stands on its origin; limbs hang from theirs (the joint), so clips turn them there.
-    EXPECT_NEAR(lib.find("building")->boundsMin.y, 0.0f, 1e-4f);
-    EXPECT_NEAR(lib.find("crate")->boundsMin.y, 0.0f, 0.05f);
-    EXPECT_LE(lib.find("soldier_upper_leg")->boundsMax.y, 1e-4f);
-    EXPECT_LT(lib.find("soldier_lower_leg")->boundsMin.y, -0.4f);
-}
-
 TEST(MeshLibrary, ReplacingANameGivesANewIdAndKeepsTheOldMesh) {
     MeshLibrary lib(false);
     EXPECT_EQ(lib.count(), 0);

@@ -50,7 +50,8 @@ TEST_F(NullRenderer, OneBatchPerMeshAndTextureWithColoursPerInstance) {
     for (int i = 0; i < 10; ++i) thing("cube", {float(i) - 5, 0, -20}, {1, 0, 0, 1});
     for (int i = 0; i < 10; ++i) thing("cube", {float(i) - 5, 2, -20}, {0, 0, 1, 1});
     for (int i = 0; i < 5; ++i) thing("sphere", {float(i), -2, -20});
-    for (int i = 0; i < 3; ++i) thing("cube", {float(i), 4, -25}).texture.name = "ui_panel";
+    textures.add("panel", Bitmap(2, 2));
+    for (int i = 0; i < 3; ++i) thing("cube", {float(i), 4, -25}).texture.name = "panel";
 
     const RenderFrame& f = frame();
     ASSERT_EQ(f.passes.size(), 1u);
@@ -61,7 +62,7 @@ TEST_F(NullRenderer, OneBatchPerMeshAndTextureWithColoursPerInstance) {
     for (auto& b : f.batches) byKey[{b.mesh, b.texture}] = &b;
     const DrawBatch* cubes = byKey[{meshes.idOf("cube"), -1}];
     const DrawBatch* spheres = byKey[{meshes.idOf("sphere"), -1}];
-    const DrawBatch* panels = byKey[{meshes.idOf("cube"), textures.idOf("ui_panel")}];
+    const DrawBatch* panels = byKey[{meshes.idOf("cube"), textures.idOf("panel")}];
     ASSERT_TRUE(cubes && spheres && panels);
     EXPECT_EQ(cubes->count, 20u);
     EXPECT_EQ(spheres->count, 5u);

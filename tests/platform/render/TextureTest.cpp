@@ -13,38 +13,16 @@
 namespace platform {
 namespace {
 
-TEST(TextureLibrary, GeneratesTheUiAndStoreArt) {
-    TextureLibrary lib;
-    std::vector<std::string> wanted = {"scope_reticle", "ui_panel", "ui_button", "icon_health_kit",
-                                       "icon_bullets"};
-    for (int t = 0; t < 5; ++t) {
-        wanted.push_back("icon_rifle_" + std::to_string(t));
-        wanted.push_back("icon_armour_" + std::to_string(t));
-    }
-    for (auto& n : wanted) {
-        const Bitmap* img = lib.find(n);
-        ASSERT_NE(img, nullptr) << n;
-        EXPECT_GT(img->width, 16) << n;
-        EXPECT_EQ(img->rgba.size(), static_cast<size_t>(img->width * img->height * 4)) << n;
-    }
-    // The reticle: opaque black outside the lens, clear glass between the cross hairs.
-    const Bitmap& r = *lib.find("scope_reticle");
-    EXPECT_EQ(r.at(1, 1)[3], 255);
-    EXPECT_LT(r.at(1, 1)[0], 16);
-    EXPECT_EQ(r.at(r.width / 2 + r.width / 8, r.height / 2 - r.height / 8)[3], 0);
-    EXPECT_GT(r.at(r.width / 2, r.height / 2 + r.height / 8)[3], 200);  // on the vertical hair
-    // Tiers look different.
-    EXPECT_NE(lib.find("icon_rifle_0")->rgba, lib.find("icon_rifle_4")->rgba);
-}
-
 TEST(TextureLibrary, HeadlessUiHandlesAreStandInsForKnownNamesOnly) {
     TextureLibrary lib;
-    void* a = lib.imTexture("ui_panel");
-    void* b = lib.imTexture("ui_button");
+    lib.add("panel", Bitmap(4, 4));
+    lib.add("button", Bitmap(4, 4));
+    void* a = lib.imTexture("panel");
+    void* b = lib.imTexture("button");
     EXPECT_NE(a, nullptr);
     EXPECT_NE(a, b);
     EXPECT_EQ(lib.imTexture("no_such_texture"), nullptr);
-    EXPECT_EQ(lib.gpuHandle(lib.idOf("ui_panel")), 0u);
+    EXPECT_EQ(lib.gpuHandle(lib.idOf("panel")), 0u);
 }
 
 TEST(TextureLibrary, PngRoundTripAndErrorsNameTheFile) {
@@ -61,7 +39,7 @@ TEST(TextureLibrary, PngRoundTripAndErrorsNameTheFile) {
     EXPECT_EQ(back.height, 2);
     EXPECT_EQ(back.rgba, img.rgba);
 
-    TextureLibrary lib(false);
+    TextureLibrary lib;
     std::vector<std::string> errors;
     std::FILE* junk = std::fopen((dir / "broken.png").string().c_str(), "w");
     std::fputs("not a png", junk);
@@ -87,6 +65,7 @@ TEST(RenderAssets, ListsMeshAndTextureNames) {
     } names;
     MeshLibrary meshes;
     TextureLibrary textures;
+    textures.add("panel", Bitmap(4, 4));
     addRenderAssetNames(names, meshes, textures);
     EXPECT_TRUE(names.covered.count(AssetKind::Mesh) && names.covered.count(AssetKind::Texture));
     EXPECT_EQ(names.names.count(AssetKind::Mesh), static_cast<size_t>(meshes.count()));
@@ -109,7 +88,7 @@ TEST(TextureLibrary, AlphaCellsTellEmptyOpaqueAndMixedApart) {
     EXPECT_EQ(at(3, 1), AlphaCells::Opaque);
     EXPECT_TRUE(c.anyEmpty);
 
-    TextureLibrary lib(false);
+    TextureLibrary lib;
     lib.add("big", img);
     lib.add("small", Bitmap(64, 64));
     ASSERT_NE(lib.alphaCells("big"), nullptr);

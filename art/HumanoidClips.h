@@ -1,5 +1,5 @@
 #pragma once
-// The engine's built-in clips, generated in code so that every world has them.
+// The game's generated clips: the soldiers' moves and the props' loops, made in code.
 //
 // Humanoid figure (the soldier template builds its parts to match). Joints are children
 // named by these paths below the animated object; each joint's rest rotation is the
@@ -26,8 +26,10 @@
 // dieKnees (Once; corpses set them to ClampForever), sit, talk, work, crouch, crouchFire.
 // Prop clips (on the object itself, relative): spin, bob, pulse, sway, lunge, trot.
 namespace platform {
-
 class ClipLibrary;
+}
+
+namespace art {
 
 namespace joint {
 inline constexpr const char* Pelvis = "Pelvis";
@@ -45,7 +47,7 @@ inline constexpr const char* all[] = {Pelvis, Torso, Head,  ShoulderL, ElbowL, S
                                       ElbowR, HipL,  KneeL, HipR,      KneeR};
 }  // namespace joint
 
-void addHumanoidClips(ClipLibrary& lib);
-void addPropClips(ClipLibrary& lib);
+void addHumanoidClips(platform::ClipLibrary& lib);
+void addPropClips(platform::ClipLibrary& lib);
 
-}  // namespace platform
+}  // namespace art

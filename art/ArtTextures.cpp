@@ -5,9 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "art/Art.h"
 #include "platform/render/TextureLibrary.h"
 
-namespace platform {
+namespace art {
+
+using namespace platform;
 
 namespace {
 
@@ -177,4 +180,4 @@ void addArtTextures(TextureLibrary& lib) {
     lib.add("icon_bullets", bulletsIcon());
 }
 
-}  // namespace platform
+}  // namespace art

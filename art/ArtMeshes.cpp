@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/Art.h"
 #include "platform/render/MeshLibrary.h"
 
-namespace platform {
+namespace art {
+
+using namespace platform;
 
 namespace {
 
@@ -363,4 +366,4 @@ void addArtMeshes(MeshLibrary& lib) {
     lib.add("soldier_lower_arm", limb(0.055f, 0.28f, false));
 }
 
-}  // namespace platform
+}  // namespace art

@@ -1,9 +1,11 @@
-#include "platform/render/DemoScene.h"
+#include "art/DemoScene.h"
 
 #include <cmath>
 #include <random>
 
-namespace platform {
+namespace art {
+
+using namespace platform;
 
 namespace {
 
@@ -223,4 +225,4 @@ DemoScene buildDemoScene(World& world, MeshLibrary& meshes, const DemoSceneOptio
     return scene;
 }
 
-}  // namespace platform
+}  // namespace art

@@ -1,10 +1,12 @@
-#include "platform/anim/HumanoidClips.h"
+#include "art/HumanoidClips.h"
 
 #include <initializer_list>
 
 #include "platform/anim/ClipLibrary.h"
 
-namespace platform {
+namespace art {
+
+using namespace platform;
 
 namespace {
 struct K {  // a key: time, then three values (Euler degrees, a position or a scale)
@@ -325,4 +327,4 @@ void addPropClips(ClipLibrary& lib) {
         .into(lib);
 }
 
-}  // namespace platform
+}  // namespace art

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's demonstration scene: a lit, fogged stretch of ground with box buildings,
+// The renderers' demonstration scene: a lit, fogged stretch of ground with box buildings,
 // trees and soldiers walking with a swinging gait, seen from a slowly swaying camera. It
 // is built from ordinary objects and components (one mesh renderer per building, tree part
 // and body part), so drawing it costs what a mission's scene costs. The benchmark, the
@@ -14,7 +14,7 @@
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/RenderComponents.h"
 
-namespace platform {
+namespace art {
 
 struct DemoSceneOptions {
     int scale = 1;  // 60 buildings, 200 trees and 40 soldiers per unit
@@ -22,13 +22,14 @@ struct DemoSceneOptions {
 };
 
 struct DemoScene {
-    Camera* camera = nullptr;
-    std::vector<GameObject*> soldiers;
+    platform::Camera* camera = nullptr;
+    std::vector<platform::GameObject*> soldiers;
     int buildings = 0, trees = 0;
     int meshRenderers = 0;
 };
 
 // Adds the scene's meshes to `meshes` (names starting "demo_") and its objects to `world`.
-DemoScene buildDemoScene(World& world, MeshLibrary& meshes, const DemoSceneOptions& options = {});
+DemoScene buildDemoScene(platform::World& world, platform::MeshLibrary& meshes,
+                         const DemoSceneOptions& options = {});
 
-}  // namespace platform
+}  // namespace art

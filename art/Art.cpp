@@ -1,0 +1,19 @@
+#include "art/Art.h"
+
+#include "art/HumanoidClips.h"
+
+namespace art {
+
+void addArtClips(platform::ClipLibrary& lib) {
+    addHumanoidClips(lib);
+    addPropClips(lib);
+}
+
+void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textures,
+                 platform::ClipLibrary& clips) {
+    addArtMeshes(meshes);
+    addArtTextures(textures);
+    addArtClips(clips);
+}
+
+}  // namespace art

@@ -1,0 +1,29 @@
+#pragma once
+// The game's generated art: meshes, textures and clips drawn in code, the same on every run.
+// The engine's libraries start with nothing of the game's (the mesh library with its
+// primitives only); the app registers the art when it builds its engine, and test fixtures
+// that need the game's look call the same functions.
+//
+// Each art file adds its own set with one add... function; registerArt calls them all, so a
+// new file of art is one declaration here and one line in Art.cpp.
+namespace platform {
+class ClipLibrary;
+class MeshLibrary;
+class TextureLibrary;
+}  // namespace platform
+
+namespace art {
+
+// Everything below, into the engine's three libraries.
+void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textures,
+                 platform::ClipLibrary& clips);
+
+// Terrain, buildings, props, vehicles, the dog and the soldier's parts (ArtMeshes.cpp).
+void addArtMeshes(platform::MeshLibrary& lib);
+// scope_reticle, ui_panel, ui_button, icon_rifle_0..4, icon_armour_0..4, icon_health_kit,
+// icon_bullets, white (ArtTextures.cpp).
+void addArtTextures(platform::TextureLibrary& lib);
+// The soldiers' and the props' clips (HumanoidClips.cpp, HumanoidClips.h).
+void addArtClips(platform::ClipLibrary& lib);
+
+}  // namespace art

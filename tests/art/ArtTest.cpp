@@ -1,0 +1,120 @@
+// The game's generated art: every mesh well formed, the textures drawn, the clips fitting the
+// soldier's figure, and the shipped clip files loading on top of them.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <filesystem>
+
+#include "art/Art.h"
+#include "art/HumanoidClips.h"
+#include "platform/anim/ClipLibrary.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/TextureLibrary.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(Mesh, ArtSetIsWellFormed) {
+    MeshLibrary lib;
+    art::addArtMeshes(lib);
+    const auto names = lib.names();
+    for (const char* wanted :
+         {"terrain", "building", "wall", "crate", "tree_trunk", "tree_pine", "watchtower", "barrel",
+          "rifle", "vehicle", "helicopter", "helicopter_rotor", "tank", "tank_turret", "dog",
+          "soldier_torso", "soldier_upper_leg"})
+        EXPECT_NE(lib.find(wanted), nullptr) << wanted;
+    for (const auto& n : names) {
+        const Mesh& m = *lib.find(n);
+        ASSERT_GT(m.triangleCount(), 0u) << n;
+        ASSERT_EQ(m.indices.size() % 3, 0u) << n;
+        for (auto i : m.indices) ASSERT_LT(i, m.vertices.size()) << n;
+        for (auto& v : m.vertices) {
+            ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
+                        std::isfinite(v.position.z))
+                << n;
+            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << n;
+        }
+        EXPECT_GT(m.boundsRadius, 0.01f) << n;
+        EXPECT_LT(m.boundsRadius, 400.0f) << n;
+    }
+    // Art stands on its origin; limbs hang from theirs (the joint), so clips turn them there.
+    EXPECT_NEAR(lib.find("building")->boundsMin.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(lib.find("crate")->boundsMin.y, 0.0f, 0.05f);
+    EXPECT_LE(lib.find("soldier_upper_leg")->boundsMax.y, 1e-4f);
+    EXPECT_LT(lib.find("soldier_lower_leg")->boundsMin.y, -0.4f);
+}
+
+TEST(TextureLibrary, GeneratesTheUiAndStoreArt) {
+    TextureLibrary lib;
+    art::addArtTextures(lib);
+    std::vector<std::string> wanted = {"scope_reticle", "ui_panel", "ui_button", "icon_health_kit",
+                                       "icon_bullets"};
+    for (int t = 0; t < 5; ++t) {
+        wanted.push_back("icon_rifle_" + std::to_string(t));
+        wanted.push_back("icon_armour_" + std::to_string(t));
+    }
+    for (auto& n : wanted) {
+        const Bitmap* img = lib.find(n);
+        ASSERT_NE(img, nullptr) << n;
+        EXPECT_GT(img->width, 16) << n;
+        EXPECT_EQ(img->rgba.size(), static_cast<size_t>(img->width * img->height * 4)) << n;
+    }
+    // The reticle: opaque black outside the lens, clear glass between the cross hairs.
+    const Bitmap& r = *lib.find("scope_reticle");
+    EXPECT_EQ(r.at(1, 1)[3], 255);
+    EXPECT_LT(r.at(1, 1)[0], 16);
+    EXPECT_EQ(r.at(r.width / 2 + r.width / 8, r.height / 2 - r.height / 8)[3], 0);
+    EXPECT_GT(r.at(r.width / 2, r.height / 2 + r.height / 8)[3], 200);  // on the vertical hair
+    // Tiers look different.
+    EXPECT_NE(lib.find("icon_rifle_0")->rgba, lib.find("icon_rifle_4")->rgba);
+}
+
+// Every generated clip animates only joints of the documented figure (or the object
+// itself), has a positive length and samples to finite, unit rotations.
+TEST(Clip, GeneratedClipsFitTheFigure) {
+    ClipLibrary lib;
+    art::addArtClips(lib);
+    for (const char* name :
+         {"idle", "walk", "run", "aim", "fire", "hit", "die", "dieForward", "dieSitting",
+          "dieKnees", "sit", "talk", "work", "crouch", "crouchFire", "spin", "bob", "pulse"})
+        EXPECT_TRUE(lib.contains(name)) << name;
+    for (const std::string& name : lib.names()) {
+        ClipPtr c = lib.find(name);
+        ASSERT_TRUE(c);
+        EXPECT_GT(c->length, 0) << name;
+        for (const TransformTrack& t : c->tracks) {
+            bool known = t.path.empty();
+            for (const char* j : art::joint::all) known = known || t.path == j;
+            EXPECT_TRUE(known) << name << ": " << t.path;
+            for (float s = 0; s <= c->length; s += c->length / 7) {
+                glm::quat q = sampleKeys(t.rotation, s, t.interpolation);
+                EXPECT_NEAR(glm::length(q), 1.0f, 1e-4f) << name << " " << t.path;
+                glm::vec3 p = sampleKeys(t.position, s, t.interpolation);
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+            }
+        }
+    }
+    EXPECT_EQ(lib.find("hit")->wrapMode, WrapMode::Once);
+    EXPECT_EQ(lib.find("walk")->wrapMode, WrapMode::Loop);
+}
+
+// The clip files that ship with the game load cleanly on top of the generated clips.
+TEST(ClipLibrary, ShippedClipFilesLoad) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(__FILE__).parent_path() / "../../assets/clips";
+    ASSERT_TRUE(fs::is_directory(dir)) << dir;
+    ClipLibrary lib;
+    art::addArtClips(lib);
+    std::vector<std::string> errors;
+    int n = lib.loadDirectory(dir.string(), errors);
+    for (auto& e : errors) ADD_FAILURE() << e;
+    EXPECT_GT(n, 0);
+    for (const char* name : {"HitFromFront", "StandingFireLoop", "SittingFireLoop",
+                             "mp40LookingAroundSquat", "StoreGunSelectionAnimation", "DoorOpening"})
+        EXPECT_TRUE(lib.contains(name)) << name;
+}
+
+}  // namespace
