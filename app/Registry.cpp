@@ -10,6 +10,7 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/input/Controls.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/path/PathComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/demo/DemoComponents.h"
@@ -23,6 +24,7 @@ void registerAllComponents(platform::ComponentRegistry& r) {
     // Engine.
     platform::registerPhysicsComponents(r);
     platform::registerNavComponents(r);
+    platform::registerPathComponents(r);
     platform::registerAnimComponents(r);
     platform::registerAudioComponents(r);
     platform::registerRenderComponents(r);

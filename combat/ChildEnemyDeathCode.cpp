@@ -9,14 +9,12 @@ namespace {
 constexpr double kReplacementLife = 0.1, kBloodLife = 0.5;
 constexpr float kBloodHeight = 1.5f;
 
-// The route mover belongs to the enemies' folder; its speed is reached through its class
-// description so this file needs nothing of it.
-void stopRouteMover(platform::GameObject& o) {
+// The route mover belongs to the enemies' folder; it is stopped through its own operation,
+// which also holds the leg it is on (writing its speed alone would not).
+void stopRouteMover(platform::World& world, platform::GameObject& o) {
     for (auto& c : o.components()) {
         if (c->destroyRequested_ || c->className() != "WaypointMover") continue;
-        if (const auto* f = c->classInfo().field("speed");
-            f && f->type.type == platform::FieldType::Float)
-            *static_cast<float*>(f->address(*c)) = 0;
+        world.call(*c, "ChangeSpeed", 0.0f);
     }
 }
 }  // namespace
@@ -46,7 +44,7 @@ void ChildEnemyDeathCode::start() {
                 world().destroy(*blood, kBloodLife);
             }
     }
-    if (stopTank) stopRouteMover(gameObject());
+    if (stopTank) stopRouteMover(world(), gameObject());
 }
 
 }  // namespace combat

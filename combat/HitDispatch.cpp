@@ -48,7 +48,7 @@ void dispatchHitByTag(AS_BulletHiter& self, const platform::RaycastHit& hit, AS_
         onRoot(struck, [](Hit_Body& b) { b.Blast(); });
     else if (tag == "Lock") {
         world.log().info("lock hit");
-        if (world.countWithTag("EnemyRoot") == 0) mission::GameController::isMissionComplete = true;
+        if (world.countWithTag("EnemyRoot") == 0) mission::GameController::setMissionComplete();
         reportLockBroken();
         world.destroy(struck, kLockBreakDelay);
     }

@@ -9,6 +9,7 @@
 #include "enemies/FiringScript.h"
 #include "enemies/LeaderAddressing.h"
 #include "enemies/TargetIndicatorScript.h"
+#include "enemies/WaypointMover.h"
 
 namespace enemies {
 
@@ -23,6 +24,7 @@ void registerEnemyComponents(Reg& r) {
     r.template add<ActivateAI>();
     r.template add<Enemy>();
     r.template add<TargetIndicatorScript>();
+    r.template add<WaypointMover>();
 }
 
 }  // namespace enemies

@@ -51,6 +51,18 @@ bool lockBroken() {
 }
 }  // namespace
 
+bool GameController::setGameOver() {
+    if (outcomeDecided()) return false;
+    isGameOver = true;
+    return true;
+}
+
+bool GameController::setMissionComplete() {
+    if (outcomeDecided()) return false;
+    isMissionComplete = true;
+    return true;
+}
+
 void GameController::resetMissionFlags() {
     isGameOver = false;
     isMissionComplete = false;
@@ -193,7 +205,7 @@ void GameController::start() {
 void GameController::update() {
     // 1. Health.
     PlayerHealth = static_cast<int>(healthScale() * 100.0f);
-    if (PlayerHealth <= 0) isGameOver = true;
+    if (PlayerHealth <= 0) setGameOver();
 
     // 2. No enemy left: success 2 s of game time later; no more hits reach the player.
     const int enemies = enemiesLeft();
@@ -248,7 +260,7 @@ void GameController::update() {
 }
 
 void GameController::AllEnemiesDead() {
-    isMissionComplete = true;
+    setMissionComplete();
     game::setActive(MC_lightsEffects, true);
 }
 

@@ -40,6 +40,13 @@ class GameController : public platform::Component {
     static bool FireActionCameraBullet;  // the next shot on an enemy flies as a bullet-camera shot
     static bool firstLevelActionCameraFirstEnemy;  // Level1: the first kill is still to come
 
+    // The only way to end a mission: an outcome is final, so once either flag holds these
+    // do nothing (a late escape cannot turn a win into a loss, nor a win a loss; with both
+    // set no result screen would ever run). True when this call decided the outcome.
+    static bool setGameOver();
+    static bool setMissionComplete();
+    static bool outcomeDecided() { return isGameOver || isMissionComplete; }
+
     // Clears the flags a new mission starts without (the controller's first frame does it).
     // Instance, PlayerHealth, FireActionCameraBullet and firstLevelActionCameraFirstEnemy
     // are not part of it: the last carries over from a Level1 left before its first kill.

@@ -105,6 +105,38 @@ TEST_F(GameControllerTest, HealthOutFailsWithTheFailureSequenceAtItsTimes) {
     EXPECT_EQ(errorLines(), 0u);
 }
 
+// An outcome is final: the first flag stands and its screen runs, whatever tries to set the
+// other one later (a target escaping after the win, the health running out after it, the
+// last enemy dying after the loss). With both flags set no screen would ever run.
+TEST_F(GameControllerTest, AnOutcomeIsFinal) {
+    struct Case {
+        bool wonFirst;
+        bool healthOutLater;  // else the other setter is called directly
+    };
+    for (Case c : {Case{true, false}, Case{true, true}, Case{false, false}}) {
+        layout.enemies = 2;
+        load("Level3");
+        frames(1);
+        if (c.wonFirst)
+            EXPECT_TRUE(GameController::setMissionComplete());
+        else
+            EXPECT_TRUE(GameController::setGameOver());
+        frames(1);
+        if (c.healthOutLater)
+            setHealth(0);
+        else if (c.wonFirst)
+            EXPECT_FALSE(GameController::setGameOver());
+        else
+            EXPECT_FALSE(GameController::setMissionComplete());
+        killAll();  // the last enemy gone after a loss changes nothing
+        seconds(5);
+        EXPECT_EQ(GameController::isMissionComplete, c.wonFirst);
+        EXPECT_EQ(GameController::isGameOver, !c.wonFirst);
+        EXPECT_EQ(active(gc().MissionCompleteMenu), c.wonFirst);
+        EXPECT_EQ(active(gc().MissionFailedMenu), !c.wonFirst);
+    }
+}
+
 TEST_F(GameControllerTest, AnEscapedTargetShowsTheHelicopterCameraWhenThereIsOne) {
     for (bool heli : {true, false}) {
         layout.heliCamera = heli;
