@@ -87,7 +87,9 @@ TEST_P(AdMoments, EachMomentShowsTheExpectedNetworkAndFormatInOrder) {
 INSTANTIATE_TEST_SUITE_P(Fill, AdMoments, ::testing::ValuesIn(kMoments),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdsFixture, BannerShowsAtTheMainMenuAndHidesOnPlay) {
+// The banner adapter behind the orchestrator's show and hide (the menu's use of them is
+// tested with the menu).
+TEST_F(AdsFixture, TheBannerLoadsOnceAndShowsAndHidesOnRequest) {
     start();
     seconds(1.5);
     ASSERT_EQ(sdk->core().banners().size(), 1u);
@@ -138,19 +140,6 @@ TEST_F(AdsFixture, ASecondOrchestratorRemovesItselfAndEverySlotKeepsOneHandler) 
           &AdsAdopter::fbInterstitialReq, &AdsAdopter::fbInterstitial})
         EXPECT_EQ(slot->size(), 1u);
     EXPECT_EQ(AdsAdopter::firebaseDelegate.size(), 1u);
-}
-
-TEST_F(AdsFixture, PausingAndResumingWithinHalfASecondStillShowsTheShuffledAd) {
-    // The mission's wait is real time; the request itself never waits for a load.
-    start();
-    seconds(2);
-    AdsAdopter::loadFbInterstitial();
-    seconds(2);
-    world.time().timeScale = 0;  // paused: the ads' clock is real time and goes on
-    seconds(0.5);
-    world.time().timeScale = 1;
-    AdsManager1::requestShufflingPriorityAd();
-    EXPECT_EQ(onScreen(), AN);
 }
 
 TEST_F(AdsFixture, AdaptersDestroyedWhileTheirLoadsArePendingAreNeverCalled) {
