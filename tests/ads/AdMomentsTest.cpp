@@ -142,6 +142,35 @@ TEST_F(AdsFixture, ASecondOrchestratorRemovesItselfAndEverySlotKeepsOneHandler) 
     EXPECT_EQ(AdsAdopter::firebaseDelegate.size(), 1u);
 }
 
+// A load asked for in the frame where the previous load's answer is on its way to the main
+// thread replaces that ad: the old answer must not mark the new one loaded, or the next
+// shuffled request shows nothing and does not fall through.
+TEST_F(AdsFixture, AStaleAudienceAnswerDoesNotMarkTheNewLoadLoaded) {
+    start("delay=1");
+    seconds(2);
+    auto* an = world.findObjectOfType<AudienceInterstitial>();
+    ASSERT_NE(an, nullptr);
+    AdsAdopter::loadFbInterstitial();
+    // Step to the frame whose start hands the answer to the SDK's worker: it reaches the
+    // main thread at the next frame's start.
+    bool handed = false;
+    for (int i = 0; i < 3 * 60 && !handed; ++i) {
+        const size_t before = sdk->core().pendingJobs();
+        frames(1);
+        handed = sdk->core().pendingJobs() < before;
+    }
+    ASSERT_TRUE(handed);
+    ASSERT_FALSE(an->isLoaded);
+    // The mission's own load in the same frame (a fresh ad: the answer above is not its).
+    an->LoadInterstitial();
+    frames(1);
+    EXPECT_FALSE(an->isLoaded) << "the replaced ad's answer";
+    seconds(1.5);
+    EXPECT_TRUE(an->isLoaded) << "the new ad's own answer";
+    AdsManager1::requestShufflingPriorityAd();
+    EXPECT_EQ(onScreen(), AN);
+}
+
 TEST_F(AdsFixture, AdaptersDestroyedWhileTheirLoadsArePendingAreNeverCalled) {
     start();
     ASSERT_GT(sdk->core().pendingJobs(), 0u);
