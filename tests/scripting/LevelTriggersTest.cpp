@@ -11,11 +11,9 @@ namespace scripting::test {
 namespace {
 
 struct Triggers : ScriptingFixture {
-    std::vector<GameObject*> enemies;
     GameObject& enemy(const std::string& name = "Soldier", bool active = true) {
         auto& o = object(name, active);
         o.setTag(kEnemyRootTag);
-        enemies.push_back(&o);
         return o;
     }
     // A reserve soldier: present, its patrol behaviour off.
