@@ -1,8 +1,14 @@
 #include "ads/AdsComponents.h"
 
+#include "ads/AdsSdk.h"
 #include "platform/core/World.h"
 
 namespace ads {
+
+void Ids::awake() {
+    if (appId.empty()) appId = productionId(*this, "admob.app");
+    if (interstitialId.empty()) interstitialId = productionId(*this, "admob.interstitial");
+}
 
 AdsManager1& createAdsObjects(platform::World& world) {
     if (auto* m = AdsManager1::Instance.get()) return *m;

@@ -32,6 +32,7 @@ void registerAdsComponents(Reg& r) {
     r.template add<FirebaseManager>();
     r.template add<MediationADS>();
     r.template add<HezapIncentivizedAD>();
+    r.template add<Ids>();
 }
 
 // The object the first splash needs: "AdsManager" (orchestrator and analytics, surviving

@@ -34,7 +34,8 @@ class AdsManager1 : public platform::Component {
     static inline constinit platform::Ref<AdsManager1> Instance;
     // Both alternations run for the whole process, across missions and scenes.
     static inline bool fbPriority = true;  // next shuffled request: Audience Network first
-    static inline bool rewardedInterstitial = false;  // next rewarded request: video first
+    static inline bool rewardedInterstitial = false;  // false: the next rewarded request tries
+                                                      // the rewarded interstitial first
 
     // --- Scene fields ----------------------------------------------------------------------
     bool vorrelTestAds = true;                // read by nothing: the adapters have their settings

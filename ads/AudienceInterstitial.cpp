@@ -48,10 +48,14 @@ void AudienceInterstitial::LoadInterstitial() {
 
     auto& q = sdk->queue();
     const Ref<AudienceInterstitial> me(this);
+    // An answer already on its way to the main thread when this ad was replaced belongs to
+    // the old one: it must not mark the new, still loading ad as loaded.
+    const std::uint64_t ad = ++adSerial_;
     auto say = [&q, me](std::string line) {
         return q.bind(me, [line](AudienceInterstitial& s) { s.world().log().info(line); });
     };
-    interstitialAd->onLoaded = q.bind(me, [](AudienceInterstitial& s) {
+    interstitialAd->onLoaded = q.bind(me, [ad](AudienceInterstitial& s) {
+        if (s.adSerial_ != ad) return;
         s.world().log().info("Interstitial ad loaded.");
         s.isLoaded = true;
         s.didClose = false;
@@ -59,13 +63,15 @@ void AudienceInterstitial::LoadInterstitial() {
         s.setStatus(std::string("Ad loaded and is ") + (valid ? "valid" : "invalid") +
                     ". Click show to present!");
     });
-    interstitialAd->onFailed = q.bind(me, [](AudienceInterstitial& s, const std::string& error) {
+    interstitialAd->onFailed = q.bind(me, [ad](AudienceInterstitial& s, const std::string& error) {
+        if (s.adSerial_ != ad) return;
         s.world().log().info("Interstitial ad failed to load with error: " + error);
         s.setStatus("Interstitial ad failed to load. Check console for details.");
     });
     interstitialAd->onImpression = say("Interstitial ad logged impression.");
     interstitialAd->onClicked = say("Interstitial ad clicked.");
-    interstitialAd->onClosed = q.bind(me, [](AudienceInterstitial& s) {
+    interstitialAd->onClosed = q.bind(me, [ad](AudienceInterstitial& s) {
+        if (s.adSerial_ != ad) return;
         s.world().log().info("Interstitial ad did close.");
         s.didClose = true;
         if (s.interstitialAd) s.interstitialAd->dispose();

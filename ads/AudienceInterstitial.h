@@ -3,6 +3,7 @@
 // moments: the loading splash, mission selection, mission start) and shows through the hub
 // when the orchestrator's chain reaches it. A diagnostic status line goes to an optional
 // text. SDK handlers arrive on the SDK's thread; their effects are posted to the main thread.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,7 @@ class AudienceInterstitial : public platform::Component {
     void setStatus(std::string text);
 
     std::shared_ptr<platform::audience::InterstitialAd> interstitialAd;
+    std::uint64_t adSerial_ = 0;  // which ad the handlers answer for
     std::string status_;
 };
 

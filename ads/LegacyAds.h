@@ -52,4 +52,18 @@ class HezapIncentivizedAD : public platform::Component {
     }
 };
 
+// The production AdMob application and interstitial ids, kept where an older integration
+// looked for them. Nothing reads them; the adapters take their ids from the SDK settings
+// ("id.admob.app", "id.admob.interstitial"), and so does this.
+class Ids : public platform::Component {
+    KV_COMPONENT(Ids)
+  public:
+    std::string appId, interstitialId;
+
+    static void describe(platform::ClassBuilder<Ids>& c) {
+        c.field("appId", &Ids::appId).field("interstitialId", &Ids::interstitialId);
+    }
+    void awake() override;
+};
+
 }  // namespace ads

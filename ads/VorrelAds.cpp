@@ -125,7 +125,19 @@ void VorrelRewarded::ShowAd() {
 
 void VorrelAdsManager::describe(platform::ClassBuilder<VorrelAdsManager>& c) {
     c.field("vorrelInterstitial", &VorrelAdsManager::vorrelInterstitial)
-        .field("vorrelrewarded", &VorrelAdsManager::vorrelrewarded);
+        .field("vorrelrewarded", &VorrelAdsManager::vorrelrewarded)
+        .op("showInterstitialAd", &VorrelAdsManager::showInterstitialAd)
+        .op("ShowRewardedVideoAd", &VorrelAdsManager::ShowRewardedVideoAd);
+}
+
+bool VorrelAdsManager::showInterstitial() {
+    auto* i = vorrelInterstitial.get();
+    return i && i->showInterstitial();
+}
+
+void VorrelAdsManager::showInterstitialAd() {
+    if (!passesVorrelMemoryGate(*this)) return;
+    if (auto* i = vorrelInterstitial.get()) i->showInterstitialAd();
 }
 
 void VorrelAdsManager::awake() {

@@ -60,6 +60,13 @@ class VorrelAdsManager : public platform::Component {
     // The game id is a setting ("id.vorrel.gameId").
     const std::string& gameId() const { return gameId_; }
 
+    // The interface the other networks' managers offer; the game's chains call the
+    // interstitial directly, so nothing in the game calls these today.
+    bool showInterstitial();    // answers the interstitial's showInterstitial(); false without one
+    void showInterstitialAd();  // through the memory gate
+    bool ShowRewardedVideo() { return true; }  // this network grants nothing in the game
+    void ShowRewardedVideoAd() {}
+
   private:
     std::string gameId_;
 };

@@ -271,8 +271,10 @@ void GameController::PauseToggle() {
     game::setActive(GamePlayCanvas, !isPause);
     game::setActive(DialogueCanvas, isPause);
     game::setActive(PauseMenu, isPause);
-    game::setActive(MissionFailedMenu, !isPause);
-    game::setActive(MissionCompleteMenu, !isPause);
+    // The result menus stay off both ways: switched on by a resume they would stand live
+    // behind the hidden dialogue canvas, and a later win would skip its completion ad.
+    game::setActive(MissionFailedMenu, false);
+    game::setActive(MissionCompleteMenu, false);
     if (auto* controls = controlsScript.get()) controls->setEnabled(!isPause);
 
     auto* audio = world().service<platform::Audio>();

@@ -73,7 +73,7 @@ void GameController::MissionComplete() {
 
     if (!MC_calculationsCalled) {
         const int total = addCash(world(), enemyKilled * kCoinsPerKill + kSuccessBonus);
-        game::setText(MC_totalCoinsText, std::to_string(total));
+        game::setText(MC_totalCoinsText, resultText(total));
         MC_calculationsCalled = true;
     }
     fillSuccessTexts();
@@ -145,7 +145,7 @@ void GameController::missionFailedGUI() {
 
     if (!Mfailed_calculationsCalled) {
         const int total = addCash(world(), enemyKilled * kCoinsPerKill);
-        game::setText(Mfailed_totalCoinsText, std::to_string(total));
+        game::setText(Mfailed_totalCoinsText, resultText(total));
         Mfailed_calculationsCalled = true;
     }
     fillFailureTexts();

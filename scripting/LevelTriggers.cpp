@@ -126,7 +126,9 @@ void OnStartInitializations::start() {
 // --- ReusableAsset -----------------------------------------------------------------------------
 
 void ReusableAsset::describe(platform::ClassBuilder<ReusableAsset>& c) {
-    c.field("action", &ReusableAsset::action);
+    // It decides whether its object is shown in this scene, so it must run on an object the
+    // scene leaves inactive: otherwise it would only ever switch on what is already on.
+    c.field("action", &ReusableAsset::action).awakeWhileInactive();
 }
 
 void ReusableAsset::awake() {

@@ -104,6 +104,9 @@ struct ClassInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::uint32_t calls = 0;  // CallMask bits
+    // Created (awake, no onEnable) as soon as it is added, even on an inactive object, for a
+    // component whose job is to decide whether its object starts active at all.
+    bool awakeWhileInactive = false;
     std::vector<FieldInfo> fields;
     std::map<std::string, OperationInfo, std::less<>> operations;
 
@@ -211,6 +214,12 @@ class ClassBuilder {
         f.type = describeType<M>();
         f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // See ClassInfo::awakeWhileInactive.
+    ClassBuilder& awakeWhileInactive() {
+        info_.awakeWhileInactive = true;
         return *this;
     }
 

@@ -63,6 +63,20 @@ void World::endBatch() {
         if (auto* o = r.get(); o && o->activeInHierarchy_ && !o->destroyRequested_)
             runAwakeAndEnable(*o);
     keepSpare(woken, batchSpare_);
+    auto inactive = std::move(batchInactiveAwake_);
+    batchInactiveAwake_.clear();
+    for (auto& r : inactive)
+        if (auto* o = r.get(); o && !o->activeInHierarchy_ && !o->destroyRequested_)
+            awakeWhileInactive(*o);
+}
+
+void World::awakeWhileInactive(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->awoken_ || c->destroyRequested_ || !c->classInfo().awakeWhileInactive) continue;
+        c->awoken_ = true;
+        if (c->classInfo().calls & CallMask::Awake) guarded(*c, "awake", [&] { c->awake(); });
+    }
 }
 
 namespace {
@@ -128,6 +142,12 @@ void World::componentAdded_(GameObject& o, Component& c, const ClassInfo& info) 
     // Inside a batch it wakes at the batch's end with the rest, even on an object that was
     // already active (only objects activated in the batch were queued: it never woke).
     if (o.activeInHierarchy_ && batchDepth_ > 0) batchWoken_.emplace_back(&o);
+    if (!o.activeInHierarchy_ && info.awakeWhileInactive) {
+        if (batchDepth_ > 0)
+            batchInactiveAwake_.emplace_back(&o);
+        else
+            awakeWhileInactive(o);
+    }
     if (o.activeInHierarchy_ && batchDepth_ == 0) {
         c.awoken_ = true;
         if (info.calls & CallMask::Awake) guarded(c, "awake", [&] { c.awake(); });

@@ -249,6 +249,7 @@ class World {
     void callList(std::vector<Component*>& list, std::uint32_t bit, void (Component::*fn)(),
                   const char* what);
     void runAwakeAndEnable(GameObject& o);
+    void awakeWhileInactive(GameObject& o);
     void callDisable(Component& c);
     void applyDestroys();
     void freeObject(GameObject* o);
@@ -320,6 +321,7 @@ class World {
     bool inGui_ = false;
     int batchDepth_ = 0;
     std::vector<Ref<GameObject>> batchWoken_, batchSpare_;
+    std::vector<Ref<GameObject>> batchInactiveAwake_;  // inactive, with awakeWhileInactive parts
     // applyDestroys' and compactLists' lists, kept for their memory.
     std::vector<GameObject*> goneObjectsSpare_;
     std::vector<Component*> goneComponentsSpare_;

@@ -87,7 +87,9 @@ TEST_P(AdMoments, EachMomentShowsTheExpectedNetworkAndFormatInOrder) {
 INSTANTIATE_TEST_SUITE_P(Fill, AdMoments, ::testing::ValuesIn(kMoments),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdsFixture, BannerShowsAtTheMainMenuAndHidesOnPlay) {
+// The banner adapter behind the orchestrator's show and hide (the menu's use of them is
+// tested with the menu).
+TEST_F(AdsFixture, TheBannerLoadsOnceAndShowsAndHidesOnRequest) {
     start();
     seconds(1.5);
     ASSERT_EQ(sdk->core().banners().size(), 1u);
@@ -140,15 +142,31 @@ TEST_F(AdsFixture, ASecondOrchestratorRemovesItselfAndEverySlotKeepsOneHandler) 
     EXPECT_EQ(AdsAdopter::firebaseDelegate.size(), 1u);
 }
 
-TEST_F(AdsFixture, PausingAndResumingWithinHalfASecondStillShowsTheShuffledAd) {
-    // The mission's wait is real time; the request itself never waits for a load.
-    start();
+// A load asked for in the frame where the previous load's answer is on its way to the main
+// thread replaces that ad: the old answer must not mark the new one loaded, or the next
+// shuffled request shows nothing and does not fall through.
+TEST_F(AdsFixture, AStaleAudienceAnswerDoesNotMarkTheNewLoadLoaded) {
+    start("delay=1");
     seconds(2);
+    auto* an = world.findObjectOfType<AudienceInterstitial>();
+    ASSERT_NE(an, nullptr);
     AdsAdopter::loadFbInterstitial();
-    seconds(2);
-    world.time().timeScale = 0;  // paused: the ads' clock is real time and goes on
-    seconds(0.5);
-    world.time().timeScale = 1;
+    // Step to the frame whose start hands the answer to the SDK's worker: it reaches the
+    // main thread at the next frame's start.
+    bool handed = false;
+    for (int i = 0; i < 3 * 60 && !handed; ++i) {
+        const size_t before = sdk->core().pendingJobs();
+        frames(1);
+        handed = sdk->core().pendingJobs() < before;
+    }
+    ASSERT_TRUE(handed);
+    ASSERT_FALSE(an->isLoaded);
+    // The mission's own load in the same frame (a fresh ad: the answer above is not its).
+    an->LoadInterstitial();
+    frames(1);
+    EXPECT_FALSE(an->isLoaded) << "the replaced ad's answer";
+    seconds(1.5);
+    EXPECT_TRUE(an->isLoaded) << "the new ad's own answer";
     AdsManager1::requestShufflingPriorityAd();
     EXPECT_EQ(onScreen(), AN);
 }

@@ -136,6 +136,33 @@ TEST_F(AdsFixture, ASecondNetworkShowStartsTheNextLoadAtOnceAndStaysReady) {
     EXPECT_TRUE(vorrelInterstitial().isReady);
 }
 
+// The second network's manager answers for its interstitial, and only above the memory gate
+// does its show reach the screen.
+TEST_F(AdsFixture, TheSecondNetworksManagerShowsThroughItsInterstitial) {
+    struct Case {
+        const char* settings;
+        bool shows;
+    };
+    for (const Case& c : {Case{"memory=4096", true}, Case{"memory=1200", false}}) {
+        start(c.settings);
+        seconds(2);
+        auto* m = world.findObjectOfType<VorrelAdsManager>();
+        ASSERT_NE(m, nullptr);
+        m->showInterstitialAd();
+        EXPECT_EQ(onScreen(), c.shows ? "Vorrel / Interstitial" : "none") << c.settings;
+        sdk->core().closeShowing();
+        seconds(2);  // the next load
+        EXPECT_EQ(m->showInterstitial(), c.shows) << c.settings;
+        sdk->core().closeShowing();
+        EXPECT_TRUE(m->ShowRewardedVideo());
+        m->ShowRewardedVideoAd();
+        EXPECT_EQ(onScreen(), "none");
+        world.destroy(*world.find("AdsManager"));
+        frames(1);
+        sdk.reset();
+    }
+}
+
 TEST_F(AdsFixture, AudienceLoadWhileLoadedChangesNothingAndAShowEmptiesIt) {
     prefs->setString("URL_PREFIX", "staging-");
     start();

@@ -99,4 +99,32 @@ TEST_F(AdsMission, AWonMissionWritesItsStartAndCompletionToTheEventLogOnce) {
     EXPECT_EQ(eventCount("level_1_failed"), 0u);
 }
 
+// The mission asks for the Audience Network interstitial as it starts, so the shuffled ad of
+// a pause soon after has it ready.
+TEST_F(AdsMission, TheMissionStartPreloadsTheAudienceNetworkInterstitial) {
+    sink->clear();
+    load("Level2");
+    frames(1);
+    EXPECT_EQ(sink->count("fbInterstitialReq delegate Invoked"), 1u);
+    seconds(2);
+    EXPECT_EQ(sink->count("Interstitial ad loaded."), 1u);
+}
+
+// The pause's wait is real time and is never cancelled: a player who resumes within the half
+// second still gets the shuffled ad half a second after the pause.
+TEST_F(AdsMission, PausingAndResumingWithinHalfASecondStillShowsTheShuffledAd) {
+    load("Level2");
+    seconds(2);  // the mission's own preload answered
+    ASSERT_EQ(onScreen(), "none");
+    gc().PauseToggle();
+    seconds(0.2);
+    gc().PauseToggle();  // resumed before the ad
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+    EXPECT_EQ(onScreen(), "none");
+    seconds(0.25);
+    EXPECT_EQ(onScreen(), "none") << "not before half a second";
+    seconds(0.1);
+    EXPECT_EQ(onScreen(), "Audience Network / Interstitial");
+}
+
 }  // namespace

@@ -163,5 +163,65 @@ TEST_F(GunfireTest, TheMuzzleScattersOutsideLevel2AndFollowsASceneChange) {
     EXPECT_EQ(errorLines(), 0u) << sink->errors().front();
 }
 
+// A shot leaves once per cycle of the firing clip, at its clip's point: 10 % into the sitting
+// loop, 2 % into the standing one.
+struct ShotPointCase {
+    const char* clip;
+    float at;
+};
+struct GunfireShotPoint : GunfireTest, ::testing::WithParamInterface<ShotPointCase> {};
+
+TEST_P(GunfireShotPoint, TheBulletLeavesAtTheClipsPoint) {
+    const auto c = GetParam();
+    auto& s = soldier({0, 0, 10}, [&](EnemypetrolAI& a) {
+        a.isStaticEnemy = true;
+        a.fireAnim.name = c.clip;
+    });
+    fireFirstShot();
+    ASSERT_TRUE(until([&] { return gun(s).enabled(); }, 2));
+    EXPECT_FLOAT_EQ(gun(s).AnimNormalizedTime, c.at);
+    std::vector<float> leftAt;  // the cycle's point at each shot
+    size_t seen = shots();
+    for (int i = 0; i < 8 * 60 && leftAt.size() < 3; ++i) {
+        frames(1);
+        if (shots() == seen) continue;
+        seen = shots();
+        auto* state = anim(s).state(c.clip);
+        ASSERT_NE(state, nullptr);
+        leftAt.push_back(state->normalizedTime());
+    }
+    ASSERT_EQ(leftAt.size(), 3u) << "a shot every cycle";
+    for (float t : leftAt) {
+        EXPECT_GT(t, c.at);
+        EXPECT_LT(t, c.at + 0.06f) << "the first frame past the point";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, GunfireShotPoint,
+                         ::testing::Values(ShotPointCase{"SittingFireLoop", 0.1f},
+                                           ShotPointCase{"StandingFireLoop", 0.02f}),
+                         [](const auto& info) { return std::string(info.param.clip); });
+
+// Enemy bullets leave with a push of 3000 in Level1 and 8000 everywhere else.
+TEST(GunfirePush, ThreeThousandInLevel1EightThousandElsewhere) {
+    for (const char* scene : {"Level2", "Level5", "Level9", "MainMenu_New", ""})
+        EXPECT_EQ(FiringScript::pushFor(scene), 8000.0f) << scene;
+    EXPECT_EQ(FiringScript::pushFor("Level1"), 3000.0f);
+}
+
+// The gun's bullet leaves as fast as that push makes it.
+TEST_F(GunfireTest, TheGunsBulletCarriesTheScenesPush) {
+    auto& s = soldier({0, 0, 10}, [](EnemypetrolAI& a) { a.isStaticEnemy = true; });
+    fireFirstShot();
+    ASSERT_TRUE(until([&] { return gun(s).bulletCloneMade.get() != nullptr; }, 4));
+    auto* fired = gun(s).bulletCloneMade.get()->getComponent<platform::Rigidbody>();
+    auto& probe = bullet(*this, {50, 1, 50}, {50, 1, 0});  // pushed by pushFor("") by hand
+    frames(1);
+    const float gunSpeed = glm::length(fired->velocity());
+    const float handSpeed = glm::length(probe.getComponent<platform::Rigidbody>()->velocity());
+    ASSERT_GT(handSpeed, 0.0f);
+    EXPECT_NEAR(gunSpeed / handSpeed, 1.0f, 0.02f);
+}
+
 }  // namespace
 }  // namespace enemies::test

@@ -135,10 +135,9 @@ TEST_F(PatrolTest, TheAlarmSendsEverySoldierToHisFiringPositionToFireOnceACycle)
 }
 
 TEST_F(PatrolTest, EnemyFireHurtsThePlayerAtMostOnceASecond) {
-    std::vector<GameObject*> shooters;
     for (int i = 0; i < 4; ++i)
-        shooters.push_back(&soldier({-6.f + 4.f * static_cast<float>(i), 0, 12},
-                                    [](EnemypetrolAI& a) { a.isStaticEnemy = true; }));
+        soldier({-6.f + 4.f * static_cast<float>(i), 0, 12},
+                [](EnemypetrolAI& a) { a.isStaticEnemy = true; });
     fireFirstShot();
     seconds(1.5);  // turned and firing
     const float start = health();

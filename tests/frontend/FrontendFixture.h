@@ -10,6 +10,8 @@
 #include <string>
 
 #include "ads/AdsAdopter.h"
+#include "ads/AdsComponents.h"
+#include "ads/AdsManager1.h"
 #include "art/Art.h"
 #include "frontend/FrontendArt.h"
 #include "frontend/FrontendComponents.h"
@@ -31,6 +33,7 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/UiOnRenderer.h"
 #include "platform/scene/SceneFiles.h"
+#include "platform/sdk/SdkHost.h"
 #include "platform/sdk/ShareSheet.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiSystem.h"
@@ -144,6 +147,18 @@ struct FrontendFixture : ::testing::Test {
         world.removeSystem(&input);
         ads::AdsAdopter::clearAll();
         ads::AdsAdopter::setLog(nullptr);
+        ads::AdsManager1::resetAlternation();
+    }
+
+    // The simulated ad services and the game's orchestrator, as the game runs them (the
+    // fixture's own interstitial recorder stays bound beside them).
+    platform::SdkSettings sdkSettings;
+    std::unique_ptr<platform::SdkHost> sdk;
+    void startAds() {
+        ads::AdsManager1::resetAlternation();
+        sdk = std::make_unique<platform::SdkHost>(world, sdkSettings);
+        ads::createAdsObjects(world);
+        seconds(1.5);  // the first loads answered
     }
 
     // --- Running ------------------------------------------------------------------------------

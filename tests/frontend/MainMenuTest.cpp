@@ -122,6 +122,29 @@ TEST_F(MainMenu, PlayFadesHidesTheBannerAndOpensTheStoreASecondLater) {
     EXPECT_FALSE(MenuController::callAdmobInt);
 }
 
+// The menu with the simulated ad services and the game's orchestrator, as the game runs it:
+// the banner is the menu's own doing, not the test's.
+struct MainMenuWithAds : MainMenu {
+    MainMenuWithAds() { startAds(); }
+    const platform::BannerState* banner() {
+        auto& all = sdk->core().banners();
+        return all.empty() ? nullptr : &all.begin()->second;
+    }
+};
+
+TEST_F(MainMenuWithAds, OpeningShowsTheBannerAndPlayHidesIt) {
+    ASSERT_NE(banner(), nullptr);
+    ads::AdsManager1::requestBannerHide();  // as Play on an earlier visit left it
+    ASSERT_FALSE(banner()->visible);
+    open();
+    EXPECT_TRUE(banner()->visible);
+    click("Canvas/MainPanel/Buttons/PlayButton");
+    EXPECT_FALSE(banner()->visible);
+    seconds(1.2);
+    EXPECT_EQ(scene(), "Store");
+    EXPECT_FALSE(banner()->visible);
+}
+
 TEST_F(MainMenu, ShareLinksAndQuit) {
     open();
     click("Canvas/MainPanel/Buttons/MoreGamesButton");

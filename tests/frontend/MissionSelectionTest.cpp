@@ -36,6 +36,17 @@ struct Selection : FrontendFixture {
     }
 };
 
+// Mission selection asks for the Audience Network interstitial as it opens, so the mission's
+// first shuffled ad can have it.
+TEST_F(Selection, OpeningPreloadsTheAudienceNetworkInterstitial) {
+    startAds();
+    sink->clear();
+    open();
+    EXPECT_EQ(sink->count("fbInterstitialReq delegate Invoked"), 1u);
+    seconds(2);
+    EXPECT_EQ(sink->count("Interstitial ad loaded."), 1u);
+}
+
 TEST_F(Selection, FreshProfileOpensAtMissionOneWithMissionTwoLocked) {
     open();
     EXPECT_EQ(SelectionLevel::imageCount, 1);

@@ -12,12 +12,8 @@ using platform::GameObject;
 class WaypointMover : public platform::Component {
     KV_COMPONENT(WaypointMover)
   public:
-    float speed = 5;
     std::vector<float> speedChanges;
-    void ChangeSpeed(float s) {
-        speed = s;
-        speedChanges.push_back(s);
-    }
+    void ChangeSpeed(float s) { speedChanges.push_back(s); }
     static void describe(platform::ClassBuilder<WaypointMover>& c) {
         c.op("ChangeSpeed", &WaypointMover::ChangeSpeed);
     }

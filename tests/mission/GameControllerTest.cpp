@@ -44,7 +44,7 @@ TEST_F(GameControllerTest, LastEnemyGoneWinsTwoSecondsLaterAndPaysOnce) {
 
     seconds(10);  // the success screen stands
     EXPECT_EQ(prefs->getInt("TotalCash"), 1000 + 4 * 30 + 300);
-    EXPECT_EQ(text(gc().MC_totalCoinsText), "1420");
+    EXPECT_EQ(text(gc().MC_totalCoinsText), " 1420");
     EXPECT_EQ(text(gc().MC_enemyKilledText), " 4");
     EXPECT_EQ(text(gc().MC_scoreText), " 200");
     EXPECT_EQ(text(gc().MC_rewardedCoinsText), " 120");
@@ -96,7 +96,7 @@ TEST_F(GameControllerTest, HealthOutFailsWithTheFailureSequenceAtItsTimes) {
 
     seconds(10);
     EXPECT_EQ(prefs->getInt("TotalCash"), 1120) << "kills x 30, once";
-    EXPECT_EQ(text(gc().Mfailed_totalCoinsText), "1120");
+    EXPECT_EQ(text(gc().Mfailed_totalCoinsText), " 1120");
     EXPECT_EQ(sink->count("failed ads"), 1u);
     EXPECT_EQ(count(events, "level_5_failed"), 1);
     EXPECT_FALSE(prefs->hasKey("level5Clear"));
@@ -187,6 +187,21 @@ TEST_F(GameControllerTest, PauseFreezesScheduledOperationsAndBackKeyResumes) {
     input.releaseKey("escape");
     frames(2);
     EXPECT_FALSE(GameController::isPause);
+}
+
+// A pause and resume leaves the result menus off, so a later win still asks for its ad.
+TEST_F(GameControllerTest, AWinAfterAPauseStillAsksForTheCompletionAd) {
+    load("Level2");
+    frames(1);
+    gc().PauseToggle();
+    gc().PauseToggle();
+    EXPECT_FALSE(active(gc().MissionCompleteMenu));
+    EXPECT_FALSE(active(gc().MissionFailedMenu));
+    killAll();
+    seconds(3);
+    ASSERT_TRUE(GameController::isMissionComplete);
+    EXPECT_TRUE(active(gc().MissionCompleteMenu));
+    EXPECT_EQ(sink->count("complete ads"), 1u);
 }
 
 TEST_F(GameControllerTest, KitButton) {

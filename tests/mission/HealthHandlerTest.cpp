@@ -61,6 +61,63 @@ INSTANTIATE_TEST_SUITE_P(ByArmourAndMission, HealthSteps,
                                            StepCase{10, "Level9", 0, 10},
                                            StepCase{10, "Level3", 0, 6}));
 
+// What the player hears of hits and of the pause, behind the sound switch: the armour's hit
+// at each absorbed hit but the one that empties it, the player's hit at each health hit, and
+// the click before the pause and after the resume.
+struct MissionSoundCase {
+    const char* soundOn;
+    bool heard;
+};
+struct MissionSounds : MissionFixture, ::testing::WithParamInterface<MissionSoundCase> {};
+
+TEST_P(MissionSounds, HitsAndThePauseClickBehindTheSoundSwitch) {
+    const auto c = GetParam();
+    prefs->setString("SoundOn", c.soundOn);
+    prefs->setInt("ArmourEquipped", 0);  // three armour hits
+    load("Level1");
+    frames(1);
+    auto plays = [&](const platform::SoundRef& clip) {
+        return clip.empty() ? size_t{0} : audioRecord->playsOf(clip.name).size();
+    };
+    for (const char* name : {"armour_hit", "hit_flesh", "click"}) {
+        platform::AudioClip clip;
+        clip.name = name;
+        clip.samples.assign(441, 0.1f);
+        bank.add(std::move(clip));
+    }
+    handler().vestGetHit.name = "armour_hit";
+    handler().playerGetHit.name = "hit_flesh";
+    gc().buttonClick.name = "click";
+    std::vector<size_t> vest;
+    for (int i = 0; i < 3; ++i) {
+        hitAndWait(*this);
+        vest.push_back(plays(handler().vestGetHit));
+    }
+    const size_t n = c.heard ? 1 : 0;
+    EXPECT_EQ(vest, (std::vector<size_t>{n, 2 * n, 2 * n})) << "the emptying hit is silent";
+    EXPECT_EQ(plays(handler().playerGetHit), 0u);
+    hitAndWait(*this);
+    EXPECT_EQ(plays(handler().playerGetHit), n);
+
+    const size_t clicks = plays(gc().buttonClick);
+    gc().PauseToggle();
+    EXPECT_EQ(plays(gc().buttonClick), clicks + n) << "heard before the listener pauses";
+    EXPECT_TRUE(audio->paused());
+    gc().PauseToggle();
+    EXPECT_FALSE(audio->paused());
+    EXPECT_EQ(plays(gc().buttonClick), clicks + 2 * n) << "and after it resumes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, MissionSounds,
+                         ::testing::Values(MissionSoundCase{"True", true},
+                                           MissionSoundCase{"False", false},
+                                           MissionSoundCase{"true", false}),
+                         [](const auto& info) {
+                             return std::string(info.param.soundOn) == "True"
+                                        ? std::string("On")
+                                        : std::string("Off_") + info.param.soundOn;
+                         });
+
 TEST_F(HealthHandlerTest, AtMostOneHitASecondAndTheHitLandsAfterAFifth) {
     load("Level1");
     frames(1);

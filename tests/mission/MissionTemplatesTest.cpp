@@ -171,7 +171,7 @@ TEST_F(MissionFromTemplates, IsWonAndLeftThroughItsButtons) {
     for (int i = 0; i < 180; ++i) world.frame(1.0 / 60);
     ASSERT_TRUE(GameController::isMissionComplete);
     EXPECT_TRUE(g.MissionCompleteMenu->activeInHierarchy());
-    EXPECT_EQ(game::text(g.MC_totalCoinsText), "300");
+    EXPECT_EQ(game::text(g.MC_totalCoinsText), " 300");
 
     // The success menu's next button, as a click would run it.
     auto* next = at("HUD/DialogueCanvas/MissionCompleteMenu/NextButton").get();

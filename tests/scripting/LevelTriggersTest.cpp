@@ -11,11 +11,9 @@ namespace scripting::test {
 namespace {
 
 struct Triggers : ScriptingFixture {
-    std::vector<GameObject*> enemies;
     GameObject& enemy(const std::string& name = "Soldier", bool active = true) {
         auto& o = object(name, active);
         o.setTag(kEnemyRootTag);
-        enemies.push_back(&o);
         return o;
     }
     // A reserve soldier: present, its patrol behaviour off.
@@ -337,12 +335,10 @@ struct ReusableScenes : Triggers {
 };
 
 TEST_F(ReusableScenes, KeepsItsObjectAcrossLoads) {
-    std::vector<std::pair<std::string, std::string>> seen;  // scene, active scene at creation
     source.build = [&](platform::World& w, const std::string& name) {
         if (name != "Level1") return;
         auto& o = w.createObject("Shared");
         o.addComponent<ReusableAsset>().action = PerformThis::ReusableInLevel2;
-        seen.emplace_back(name, w.activeSceneName());
     };
     world.setSceneSource(&source);
     ASSERT_TRUE(world.loadSceneNow("Level1"));
@@ -351,8 +347,53 @@ TEST_F(ReusableScenes, KeepsItsObjectAcrossLoads) {
     EXPECT_TRUE(shared->persistent());
     ASSERT_TRUE(world.loadSceneNow(ReusableAsset::kAutumnScene));
     EXPECT_TRUE(shared) << "kept across the load";
+    EXPECT_TRUE(shared->activeSelf());
     world.shutdown();
 }
+
+// The object starts inactive in the scene file; the asset decides whether it shows there.
+struct ReusableEnableCase {
+    PerformThis action;
+    const char* scene;
+    bool shown;
+};
+
+struct ReusableEnable : ReusableScenes, ::testing::WithParamInterface<ReusableEnableCase> {};
+
+TEST_P(ReusableEnable, SwitchesOnAnInactiveObjectOnlyInItsScene) {
+    const auto& c = GetParam();
+    source.build = [&](platform::World& w, const std::string& name) {
+        if (name != c.scene) return;
+        auto& o = w.createObject("Shared");
+        o.setActive(false);
+        o.addComponent<ReusableAsset>().action = c.action;
+    };
+    world.setSceneSource(&source);
+    ASSERT_TRUE(world.loadSceneNow(c.scene));
+    Ref<GameObject> shared;
+    for (auto* r : world.roots())
+        if (r->name() == "Shared") shared = r;
+    ASSERT_TRUE(shared);
+    EXPECT_TRUE(shared->persistent()) << "kept for later scenes even while hidden";
+    EXPECT_EQ(shared->activeSelf(), c.shown);
+    world.shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ReusableEnable,
+    ::testing::Values(ReusableEnableCase{PerformThis::ReusableInLevel1, "Level1", true},
+                      ReusableEnableCase{PerformThis::ReusableInLevel1, "Level2", false},
+                      ReusableEnableCase{PerformThis::ReusableInLevel2, ReusableAsset::kAutumnScene,
+                                         true},
+                      ReusableEnableCase{PerformThis::ReusableInLevel2, "Level1", false},
+                      ReusableEnableCase{static_cast<PerformThis>(3), "Level1", false}),
+    [](const auto& info) {
+        std::string s = std::string(info.param.scene) + "_action" +
+                        std::to_string(static_cast<int>(info.param.action));
+        for (auto& ch : s)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return s;
+    });
 
 }  // namespace
 }  // namespace scripting::test
