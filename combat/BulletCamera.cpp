@@ -9,6 +9,7 @@
 #include "combat/CombatMath.h"
 #include "mission/GameController.h"
 #include "platform/anim/Animation.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -91,6 +92,7 @@ void myActionCam::CameraActive() {
     listeners_.clear();
     otherListeners_.clear();
     otherListenerEnabled_.clear();
+    if (auto* audio = world().service<platform::Audio>()) heardBefore_ = audio->currentListener();
     for (Camera* cam : world().findObjectsOfType<Camera>()) {
         cams.emplace_back(cam);
         cameraEnabledTemp.push_back(cam->enabled());
@@ -205,6 +207,18 @@ void myActionCam::restoreViews() {
     }
     for (size_t i = 0; i < otherListeners_.size(); ++i)
         if (AudioListener* l = otherListeners_[i].get()) l->setEnabled(otherListenerEnabled_[i]);
+    // The bullet's own ear stays behind at the kill while the camera lingers; restoring the
+    // states in list order also changes which enabled listener is heard. The player must hear
+    // the scene from where he was heard before: that listener goes back on last.
+    // (Its mirror of camera onto listener would switch the ear back on: it stops too.)
+    for (auto* m : gameObject().getComponentsInChildren<OnlyForActionCameraNew>(true))
+        m->setEnabled(false);
+    for (AudioListener* l : gameObject().getComponentsInChildren<AudioListener>(true))
+        l->setEnabled(false);
+    if (AudioListener* before = heardBefore_.get()) {
+        before->setEnabled(false);
+        before->setEnabled(true);
+    }
 }
 
 void myActionCam::CameraRestore() {

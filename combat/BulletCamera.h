@@ -82,6 +82,7 @@ class myActionCam : public platform::Component {
     platform::Ref<AS_Bullet> bullet_;
     std::vector<platform::Ref<platform::AudioListener>> listeners_;  // by index in cams
     std::vector<platform::Ref<platform::AudioListener>> otherListeners_;
+    platform::Ref<platform::AudioListener> heardBefore_;  // the player's ear at take-over
     std::vector<bool> otherListenerEnabled_;
     double takenOverAt_ = 0;  // real time
     bool tookOver_ = false;

@@ -61,6 +61,12 @@ void Audio::setFocusPaused(bool paused) {
     backend_->setFocusPaused(paused);
 }
 
+AudioListener* Audio::currentListener() const {
+    for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
+        if (AudioListener* l = it->get()) return l;
+    return nullptr;
+}
+
 ListenerPose Audio::listenerPose() const {
     for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
         if (AudioListener* l = it->get())

@@ -79,7 +79,8 @@ class Audio : public System {
     double voiceTime(VoiceId id) const;     // seconds into its clip; 0 if not playing
     void stopVoice(VoiceId id);
     size_t voiceCount() const { return voices_.size(); }
-    ListenerPose listenerPose() const;  // of the last enabled listener; the origin if none
+    ListenerPose listenerPose() const;       // of the last enabled listener; the origin if none
+    AudioListener* currentListener() const;  // the one listenerPose() reads; null if none
 
     SoundBank& bank() { return bank_; }
     AudioBackend& backend() { return *backend_; }

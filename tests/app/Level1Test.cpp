@@ -14,6 +14,7 @@
 #include "app/Engine.h"
 #include "game/ProfileKeys.h"
 #include "mission/GameController.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Graphics.h"
@@ -87,6 +88,25 @@ TEST(Level1, TheBotWinsFromAFreshProfileAndLeavesForTheMenu) {
     EXPECT_EQ(20 - bullets, bot.shotsFired()) << "every shot spends one from the mission's 20";
     EXPECT_GE(bot.shotsFired(), 5);
     EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
+}
+
+// What the player hears comes from where he is: after the bullet camera hands back, the
+// listener is the player's own camera again, not one left behind at the kill.
+TEST(Level1, TheListenerIsThePlayersAgainAfterTheBulletCamera) {
+    GameRun run;
+    ASSERT_TRUE(run.world().loadSceneNow("Level1"));
+    Autoplay bot(run.world());
+    auto* audio = run.world().service<platform::Audio>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(run.runUntil([&] { return run.sink->contains("camera Restore"); }, 200));
+    run.runUntil([] { return false; }, 3);  // the camera lingers a moment after the hand-back
+    auto* ear = run.world().find("FPSmain");
+    ASSERT_NE(ear, nullptr);
+    const auto pose = audio->listenerPose();
+    EXPECT_LT(glm::distance(pose.position, ear->transform().position()), 0.01f)
+        << "heard from " << pose.position.x << ", " << pose.position.y << ", " << pose.position.z
+        << " instead of " << ear->transform().position().x << ", " << ear->transform().position().y
+        << ", " << ear->transform().position().z;
 }
 
 TEST(Level1, WithAMissionAfterItTheBotPressesNext) {
