@@ -195,6 +195,12 @@ void GameController::start() {
     world().time().timeScale = 1.0f;
     if (world().activeSceneName() == "Level1") firstLevelActionCameraFirstEnemy = true;
 
+    // A run started straight into a mission on a fresh profile is silent by design (the main
+    // menu is what first writes the switch): say so, so a silent run is not a mystery.
+    if (auto* p = world().service<platform::Prefs>(); p && !game::soundOn(*p))
+        world().log().info("sound effects are off: \"SoundOn\" is \"" +
+                           game::read(*p, game::ProfileKeys::SoundOn) +
+                           "\" (the main menu's switch turns them on)");
     ads::AdsAdopter::loadFbInterstitial();
     ads::AdsAdopter::logEvent("level_" + std::to_string(frontend::SelectionLevel::imageCount) +
                               "_started");

@@ -55,6 +55,7 @@ void Mixer::apply(const MixerCommand& c) {
             slot->clip = c.clip;
             slot->params = c.params;
             slot->pausable = c.pausable;
+            slot->held = paused_ && c.pausable ? 0.0f : 1.0f;  // started under a pause: held
             slot->active = true;
             targetGains(c.params, slot->gainL, slot->gainR);  // a shot starts at full strength
             break;
@@ -80,6 +81,10 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
     const float k = 1.0f - std::exp(-1.0f / (kGlideSeconds * static_cast<float>(rate_)));
     float tl = 0, tr = 0;
     if (!v.stopping) targetGains(v.params, tl, tr);
+    // A pause and a resume glide like every other change, so holding every voice at once
+    // does not chop the sound.
+    const float holdTarget = paused_ && v.pausable ? 0.0f : 1.0f;
+    const float holdStep = 1.0f / (kGlideSeconds * static_cast<float>(rate_));  // linear
     const float* s = clip.samples.data();
     const bool stereo = clip.channels == 2;
     for (int i = 0; i < frames; ++i) {
@@ -103,9 +108,12 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
         }
         v.gainL += (tl - v.gainL) * k;
         v.gainR += (tr - v.gainR) * k;
-        out[2 * i] += l * v.gainL;
-        out[2 * i + 1] += r * v.gainR;
+        v.held = holdTarget > v.held ? std::min(holdTarget, v.held + holdStep)
+                                     : std::max(holdTarget, v.held - holdStep);
+        out[2 * i] += l * v.gainL * v.held;
+        out[2 * i + 1] += r * v.gainR * v.held;
         v.pos += step;
+        if (v.held == 0) return;  // faded out: held here until the resume fades it back in
         if (v.stopping && v.gainL < kSilent && v.gainR < kSilent) {
             v.active = false;
             return;
@@ -117,8 +125,8 @@ void Mixer::mix(float* out, int frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     for (auto& v : voices_) {
         if (!v.active) continue;
-        if (paused_ && v.pausable) {  // held where it is; a stop while held needs no fade
-            if (v.stopping) v.active = false;
+        if (paused_ && v.pausable && v.held == 0) {  // held where it is
+            if (v.stopping) v.active = false;        // a stop while held needs no fade
             continue;
         }
         mixVoice(v, out, frames);

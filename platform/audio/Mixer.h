@@ -66,6 +66,7 @@ class Mixer {
         double pos = 0;  // in clip frames
         VoiceParams params;
         float gainL = 0, gainR = 0;  // current, smoothed towards the target
+        float held = 1;              // 1 playing, 0 held by the pause; glides between
         bool pausable = true;
         bool stopping = false;  // fading out, then freed
         bool active = false;

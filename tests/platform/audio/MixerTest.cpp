@@ -108,23 +108,32 @@ TEST(Mixer, StopFadesOutWithinMilliseconds) {
     EXPECT_EQ(m.activeVoices(), 0);
 }
 
-TEST(Mixer, ListenerPauseHoldsAndVolumeScales) {
+// The pause fades every voice out over a few milliseconds and holds it there; the resume
+// fades it back in from where it was held, at the listener's volume.
+TEST(Mixer, ListenerPauseFadesHoldsAndResumesWhereItWas) {
     AudioClip ramp;
     ramp.name = "ramp";
-    for (int i = 0; i < 1000; ++i) ramp.samples.push_back(i / 2000.0f);
-    Mixer m;
+    for (int i = 0; i < 20000; ++i) ramp.samples.push_back(i / 40000.0f);
+    Mixer m;  // 44.1 kHz: the fade is 4 ms, 176 frames
     m.apply(playCmd(1, ramp));
-    auto a = render(m, 100);
+    render(m, 1000);
     MixerCommand l;
     l.kind = MixerCommand::Listener;
     l.paused = true;
     m.apply(l);
-    EXPECT_EQ(peakOf(render(m, 500)), 0.0f);
+    auto fade = render(m, 400);
+    EXPECT_GT(fade[0], 0.9f * 1000 / 40000.0f) << "no hard edge at the pause";
+    EXPECT_EQ(fade[2 * 200], 0.0f) << "silent within 5 ms";
+    EXPECT_EQ(peakOf(render(m, 5000)), 0.0f) << "held";
     l.paused = false;
     l.volume = 0.5f;
     m.apply(l);
-    auto b = render(m, 10);
-    EXPECT_NEAR(b[0], 0.5f * 100 / 2000.0f, 1e-5);  // resumes at frame 100, at half volume
+    auto back = render(m, 400);
+    EXPECT_LT(back[0], 0.05f * 0.5f * 1200 / 40000.0f) << "no hard edge at the resume";
+    // Held about a fade's length past the pause, not restarted and not skipped ahead.
+    const float where = back[2 * 300] / 0.5f * 40000.0f;
+    EXPECT_GT(where, 1000 + 150);
+    EXPECT_LT(where, 1000 + 200 + 300 + 10);
 }
 
 TEST(Mixer, StereoClipsKeepTheirChannels) {
