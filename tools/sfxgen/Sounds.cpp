@@ -191,12 +191,15 @@ void echoes(Buf& b, const std::vector<std::pair<double, float>>& taps, float lp)
     for (auto [delay, gain] : taps) mixInto(b, dry, delay, gain);
 }
 
-void normalize(Buf& b, float peak) {
+// A soft saturation that keeps the shape and lowers the crest factor.
+void saturate(Buf& b, float drive) {
     float p = 0;
     for (float s : b) p = std::max(p, std::fabs(s));
-    if (p > 0)
-        for (float& s : b) s *= peak / p;
+    if (p <= 0) return;
+    const float k = drive / p;
+    for (float& s : b) s = std::tanh(s * k);
 }
+
 // Fold the part past `length` back over the start with a cross-fade, for a seamless loop.
 void makeLoop(Buf& b, double length, double fade) {
     const size_t n = frames(length), f = frames(fade);
@@ -218,6 +221,7 @@ struct ShotShape {
     double length = 1.6;
     std::vector<std::pair<double, float>> taps{{0.19, 0.18}, {0.43, 0.1}, {0.8, 0.05}};
     float distanceLp = 0;  // > 0: heard from far away
+    float punch = 1.6f;    // the 150-400 Hz band
 };
 
 Buf shot(Rng& r, const ShotShape& s) {
@@ -228,6 +232,11 @@ Buf shot(Rng& r, const ShotShape& s) {
     envelope(body, 0.0005, s.bodyTau);
     mixInto(out, body, 0.0005, s.bodyGain * 2.2f);
     mixInto(out, thump(0.5, s.boomFreq * 1.8f, s.boomFreq * 0.7f, 0.03f, s.boomTau), 0, s.boomGain);
+    // Weight in 150-400 Hz: what a phone's small speaker can give of the boom.
+    Buf punch = noise(r, 0.25);
+    bandpass(punch, 240, 0.9f);
+    envelope(punch, 0.001, s.boomTau * 1.4f);
+    mixInto(out, punch, 0.0008, s.punch);
     Buf tail = noise(r, s.length);
     highpass(tail, 150);
     lowpass(tail, s.tailLp);
@@ -756,11 +765,22 @@ platform::AudioClip jingle(Rng& r, const std::string& name, bool won) {
     return stereo(name, v.l, v.r);
 }
 
+// The level plan. Each sound is made to a loudness, not to a peak: `loud` is the level the
+// player hears, in dB of the RMS over its loudest 400 ms (the whole clip if shorter), once
+// the game's volume scale for it (`scale`: the hits, the clicks and enemy fire are played at
+// x2) is applied. The player's rifle is the loudest thing in play; explosions, hits and the
+// alarm sit below it; ambience and music under those; clicks and typing quiet. No sound may
+// be heard above kHeardPeak, under the mixer's limiter knee (0.8), so that normal play never
+// reaches the limiter: a sound whose peak would pass it is made quieter instead ("peak-
+// limited" in `sfxgen --list`), which is why the shots are saturated a little (a lower
+// crest factor, more loudness at the same peak).
 struct Recipe {
     SoundInfo info;
     std::function<Buf(Rng&)> mono;                  // or
     std::function<platform::AudioClip(Rng&)> clip;  // for stereo ones
-    float peak;  // level against the others: shots loudest, ticks and music well under
+    float loud;                                     // dB, as heard
+    float scale = 1;                                // the largest volume scale the game plays it at
+    float drive = 0;                                // > 0: soft saturation before levelling (shots)
 };
 
 const std::vector<Recipe>& recipes() {
@@ -768,74 +788,136 @@ const std::vector<Recipe>& recipes() {
         {{"rifle_shot", "bolt-action rifle: crack, boom and a rolling tail", false},
          rifleShot,
          {},
-         0.95f},
+         -13.0f,
+         1,
+         4.0f},
         {{"rifle_shot_heavy", "large-calibre rifle: deeper boom, longer tail", false},
          rifleShotHeavy,
          {},
-         0.97f},
+         -13.0f,
+         1,
+         2.2f},
         {{"rifle_shot_light", "light marksman rifle: sharper, shorter", false},
          rifleShotLight,
          {},
-         0.9f},
+         -15.0f,
+         1,
+         2.2f},
         {{"rifle_shot_suppressed", "suppressed rifle: a muffled thump and the action", false},
          rifleShotSuppressed,
          {},
-         0.7f},
-        {{"bolt_open", "bolt lifted and drawn back", false}, boltOpen, {}, 0.6f},
-        {{"bolt_close", "bolt pushed home and locked", false}, boltClose, {}, 0.6f},
-        {{"reload_start", "magazine released and pulled out", false}, reloadStart, {}, 0.55f},
-        {{"reload_end", "magazine seated and slapped", false}, reloadEnd, {}, 0.6f},
-        {{"empty_click", "dry click of an empty rifle", false}, emptyClick, {}, 0.5f},
-        {{"hit_flesh", "bullet striking a body", false}, hitFlesh, {}, 0.8f},
-        {{"armour_hit", "round stopped by body armour", false}, armourHit, {}, 0.75f},
-        {{"impact_metal", "ricochet ping off metal", false}, impactMetal, {}, 0.7f},
-        {{"impact_concrete", "chip off concrete or rock", false}, impactConcrete, {}, 0.7f},
-        {{"impact_wood", "knock into wood", false}, impactWood, {}, 0.7f},
-        {{"impact_dirt", "thud into dirt, with soil falling", false}, impactDirt, {}, 0.7f},
-        {{"impact_snow", "soft puff into snow", false}, impactSnow, {}, 0.5f},
-        {{"explosion", "blast, rumble and debris", false}, explosion, {}, 0.97f},
-        {{"rocket_launch", "rocket leaving its tube", false}, rocketLaunch, {}, 0.8f},
+         -20.0f,
+         1,
+         1.5f},
+        {{"bolt_open", "bolt lifted and drawn back", false}, boltOpen, {}, -26.0f},
+        {{"bolt_close", "bolt pushed home and locked", false}, boltClose, {}, -26.0f},
+        {{"reload_start", "magazine released and pulled out", false}, reloadStart, {}, -26.0f},
+        {{"reload_end", "magazine seated and slapped", false}, reloadEnd, {}, -25.0f},
+        {{"empty_click", "dry click of an empty rifle", false}, emptyClick, {}, -27.0f},
+        {{"hit_flesh", "bullet striking a body", false}, hitFlesh, {}, -19.0f, 2},
+        {{"armour_hit", "round stopped by body armour", false}, armourHit, {}, -20.0f, 2},
+        {{"impact_metal", "ricochet ping off metal", false}, impactMetal, {}, -23.0f},
+        {{"impact_concrete", "chip off concrete or rock", false}, impactConcrete, {}, -24.0f},
+        {{"impact_wood", "knock into wood", false}, impactWood, {}, -24.0f},
+        {{"impact_dirt", "thud into dirt, with soil falling", false}, impactDirt, {}, -24.0f},
+        {{"impact_snow", "soft puff into snow", false}, impactSnow, {}, -28.0f},
+        {{"explosion", "blast, rumble and debris", false}, explosion, {}, -15.0f},
+        {{"rocket_launch", "rocket leaving its tube", false}, rocketLaunch, {}, -18.0f},
         {{"enemy_fire", "enemy rifle at a distance", false},
          [](Rng& r) { return enemyFire(r, 2600, 1, 0); },
          {},
-         0.7f},
+         -19.0f,
+         2,
+         1.8f},
         {{"enemy_fire_far", "enemy rifle far off", false},
          [](Rng& r) { return enemyFire(r, 1300, 1, 0.4); },
          {},
-         0.55f},
-        {{"enemy_burst", "three-round burst at a distance", false}, enemyBurst, {}, 0.7f},
-        {{"alarm", "two-tone base klaxon", true}, alarm, {}, 0.6f},
-        {{"siren", "air-raid siren winding up and down", false}, siren, {}, 0.65f},
+         -22.0f,
+         2,
+         1.8f},
+        {{"enemy_burst", "three-round burst at a distance", false},
+         enemyBurst,
+         {},
+         -19.0f,
+         2,
+         1.8f},
+        {{"alarm", "two-tone base klaxon", true}, alarm, {}, -21.0f},
+        {{"siren", "air-raid siren winding up and down", false}, siren, {}, -21.0f},
         {{"thunder", "close thunder: crack and long roll", false},
          [](Rng& r) { return thunder(r, true); },
          {},
-         0.9f},
+         -16.0f},
         {{"thunder_small", "distant thunder roll", false},
          [](Rng& r) { return thunder(r, false); },
          {},
-         0.6f},
-        {{"ui_click", "menu button click", false}, uiClick, {}, 0.45f},
-        {{"typing", "one typewriter key", false}, typingTick, {}, 0.35f},
-        {{"typing_loop", "briefing being typed", true}, typingLoop, {}, 0.35f},
-        {{"heartbeat", "heartbeat at 70 a minute", true}, heartbeat, {}, 0.7f},
-        {{"low_health_breath", "laboured breathing", true}, lowHealthBreath, {}, 0.4f},
-        {{"dog_bark", "guard dog barking twice", false}, dogBark, {}, 0.75f},
-        {{"heli_rotor", "helicopter rotor and turbine", true}, heliRotor, {}, 0.6f},
-        {{"engine_loop", "truck diesel idling", true}, engineLoop, {}, 0.5f},
-        {{"wind_loop", "wind over open ground (stereo)", true}, {}, windLoop, 0.35f},
-        {{"music_menu", "menu music, eight bars in A minor (stereo)", true}, {}, musicMenu, 0.6f},
+         -22.0f},
+        {{"ui_click", "menu button click", false}, uiClick, {}, -27.0f, 2},
+        {{"typing", "one typewriter key", false}, typingTick, {}, -30.0f},
+        {{"typing_loop", "briefing being typed", true}, typingLoop, {}, -31.0f},
+        {{"heartbeat", "heartbeat at 70 a minute", true}, heartbeat, {}, -23.0f},
+        {{"low_health_breath", "laboured breathing", true}, lowHealthBreath, {}, -23.0f},
+        {{"dog_bark", "guard dog barking twice", false}, dogBark, {}, -18.0f},
+        {{"heli_rotor", "helicopter rotor and turbine", true}, heliRotor, {}, -21.0f},
+        {{"engine_loop", "truck diesel idling", true}, engineLoop, {}, -25.0f},
+        {{"wind_loop", "wind over open ground (stereo)", true}, {}, windLoop, -30.0f},
+        {{"music_menu", "menu music, eight bars in A minor (stereo)", true}, {}, musicMenu, -16.0f},
         {{"mission_complete", "short victory fanfare (stereo)", false},
          {},
          [](Rng& r) { return jingle(r, "mission_complete", true); },
-         0.65f},
+         -16.0f},
         {{"mission_failed", "short falling cue (stereo)", false},
          {},
          [](Rng& r) { return jingle(r, "mission_failed", false); },
-         0.6f},
+         -18.0f},
     };
     return list;
 }
 
+const Recipe* recipeOf(std::string_view name) {
+    for (const auto& r : recipes())
+        if (name == r.info.name) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+float loudness(const platform::AudioClip& clip) {
+    const size_t ch = static_cast<size_t>(std::max(1, clip.channels));
+    const size_t n = clip.samples.size() / ch;
+    if (n == 0) return -200;
+    const size_t win = std::min<size_t>(n, static_cast<size_t>(0.4 * clip.sampleRate));
+    // The channels' mean power, summed over a sliding window.
+    std::vector<double> power(n);
+    for (size_t i = 0; i < n; ++i) {
+        double p = 0;
+        for (size_t c = 0; c < ch; ++c)
+            p += double(clip.samples[i * ch + c]) * clip.samples[i * ch + c];
+        power[i] = p / double(ch);
+    }
+    double acc = 0, best = 0;
+    for (size_t i = 0; i < n; ++i) {
+        acc += power[i];
+        if (i >= win) acc -= power[i - win];
+        best = std::max(best, acc);
+    }
+    return 10.0f * static_cast<float>(std::log10(std::max(best / double(win), 1e-20)));
+}
+
+std::optional<LevelPlan> planOf(const std::string& name) {
+    const Recipe* r = recipeOf(name);
+    if (!r) return std::nullopt;
+    return LevelPlan{r->loud, r->scale};
+}
+
+namespace {
+// To its planned loudness as heard, unless that would take its heard peak past kHeardPeak.
+void level(platform::AudioClip& clip, const Recipe& r) {
+    const float now = loudness(clip);
+    float gain = std::pow(10.0f, (r.loud - now) / 20.0f) / r.scale;
+    const float peak = clip.peak();
+    if (peak > 0) gain = std::min(gain, kHeardPeak / (peak * r.scale));
+    for (float& s : clip.samples) s *= gain;
+}
 }  // namespace
 
 const std::vector<SoundInfo>& sounds() {
@@ -860,7 +942,8 @@ platform::AudioClip synthesize(const std::string& name) {
         }
         clip.name = name;
         clip.sampleRate = platform::kAudioSampleRate;
-        normalize(clip.samples, rec.peak);
+        if (rec.drive > 0) saturate(clip.samples, rec.drive);
+        level(clip, rec);
         return clip;
     }
     platform::AudioClip none;

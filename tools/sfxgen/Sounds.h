@@ -1,7 +1,8 @@
 #pragma once
 // The game's built-in sounds, synthesized (no recordings): each name is a clip in the sound
 // bank (the WAV file "<name>.wav" the build writes). Deterministic: the same name always
-// gives the same samples. Mono 44.1 kHz, except the music and the wind (stereo).
+// gives the same samples. Mono 44.1 kHz, except the music, the jingles and the wind (stereo).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,17 @@ const std::vector<SoundInfo>& sounds();
 
 // The clip for `name`; an empty clip (no samples) for a name not in the list.
 platform::AudioClip synthesize(const std::string& name);
+
+// The level plan (Sounds.cpp): how loud each sound is heard, in dB of the RMS over its
+// loudest 400 ms, and the largest volume scale the game plays it at.
+struct LevelPlan {
+    float loud;
+    float scale;
+};
+std::optional<LevelPlan> planOf(const std::string& name);
+// No sound is heard above this peak (under the mixer's limiter knee, 0.8).
+inline constexpr float kHeardPeak = 0.75f;
+// dB of the RMS over the clip's loudest 400 ms (the whole clip if shorter), channels averaged.
+float loudness(const platform::AudioClip& clip);
 
 }  // namespace sfxgen

@@ -27,7 +27,20 @@ TEST_P(EverySound, IsShortUnclippedAndEndsInSilenceOrLoopsCleanly) {
     EXPECT_LE(clip.length(), 20.0);
     const float peak = clip.peak();
     EXPECT_LE(peak, 0.98f);  // headroom: nothing clips in the file
-    EXPECT_GT(peak, 0.2f);
+    EXPECT_GT(peak, 0.05f);
+    // Made to its level plan: heard at its planned loudness, or quieter only because its peak
+    // would otherwise pass the ceiling; never heard above the ceiling, so the game's volume
+    // scales never drive it into the mixer's limiter.
+    const auto plan = sfxgen::planOf(info.name);
+    ASSERT_TRUE(plan);
+    const float heardPeak = peak * plan->scale;
+    EXPECT_LE(heardPeak, sfxgen::kHeardPeak + 1e-4f);
+    const float heard = sfxgen::loudness(clip) + 20 * std::log10(plan->scale);
+    if (heardPeak < sfxgen::kHeardPeak * 0.99f) {
+        EXPECT_NEAR(heard, plan->loud, 0.3f);
+    } else {
+        EXPECT_LE(heard, plan->loud + 0.3f) << "peak-limited: quieter than planned, never louder";
+    }
     for (float s : clip.samples) ASSERT_TRUE(std::isfinite(s));
     const size_t n = clip.samples.size(), ch = static_cast<size_t>(clip.channels);
     if (info.loop) {
@@ -56,6 +69,21 @@ TEST(Sounds, AreDeterministicAndDistinct) {
     EXPECT_GT(sfxgen::synthesize("rifle_shot_heavy").length(),
               sfxgen::synthesize("rifle_shot_light").length());
     EXPECT_TRUE(sfxgen::synthesize("no_such_sound").samples.empty());
+}
+
+// The player's rifle is the loudest thing in play: hits, impacts, blasts, the alarm and
+// enemy fire are all heard below it.
+TEST(Sounds, ThePlayersRifleIsHeardAboveEveryOtherGameplaySound) {
+    auto heard = [](const char* name) {
+        return sfxgen::loudness(sfxgen::synthesize(name)) +
+               20 * std::log10(sfxgen::planOf(name)->scale);
+    };
+    const float rifle = heard("rifle_shot");
+    for (const char* other :
+         {"hit_flesh", "armour_hit", "impact_metal", "impact_concrete", "impact_wood",
+          "impact_dirt", "explosion", "rocket_launch", "enemy_fire", "enemy_fire_far",
+          "enemy_burst", "alarm", "siren", "dog_bark", "ui_click", "wind_loop"})
+        EXPECT_GT(rifle, heard(other) + 1) << other;
 }
 
 TEST(Sounds, ARifleShotIsACrackThenATail) {

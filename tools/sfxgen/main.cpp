@@ -1,6 +1,7 @@
 // sfxgen: writes the game's synthesized sounds as WAV files.
 //   sfxgen OUT_DIR     every sound, as OUT_DIR/<name>.wav
-//   sfxgen --list      names, lengths and what each is
+//   sfxgen --list      names, lengths, heard loudness against the level plan, and what each is
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,8 +17,12 @@ int main(int argc, char** argv) {
     if (arg == "--list") {
         for (const auto& s : sfxgen::sounds()) {
             const auto clip = sfxgen::synthesize(s.name);
-            std::printf("%-22s %5.2f s %s%s\n", s.name, clip.length(), s.what,
-                        s.loop ? " [loop]" : "");
+            const auto plan = sfxgen::planOf(s.name);
+            const float heard = sfxgen::loudness(clip) + 20 * std::log10(plan->scale);
+            const bool limited = heard < plan->loud - 0.5f;
+            std::printf("%-22s %5.2f s  heard %6.1f dB (plan %6.1f%s, x%.0f)  %s%s\n", s.name,
+                        clip.length(), heard, plan->loud, limited ? ", peak-limited" : "",
+                        plan->scale, s.what, s.loop ? " [loop]" : "");
         }
         return 0;
     }
