@@ -74,5 +74,26 @@ TEST_F(MenuScenes, LeavingGamePlayForTheMenuReopensOnModeSelection) {
     EXPECT_EQ(errorText(), "");
 }
 
+TEST_F(MenuScenes, CompletingTwiceInGamePlayPaysOnce) {
+    LevelSelectionManager::_CurrentLevel = 0;
+    LevelSelectionManager::_TotalLevels = 10;
+    load("GamePlay");
+    frames(2);
+    EXPECT_EQ(text("Canvas/GamePlayPanel/TopBar/LevelBox/Number"), "1");
+    click("Canvas/GamePlayPanel/StandIn/CompleteButton");
+    EXPECT_TRUE(shown("Canvas/CompletePanel"));
+    object("Canvas/CompletePanel")->setActive(false);
+    click("Canvas/GamePlayPanel/StandIn/CompleteButton");
+    EXPECT_TRUE(shown("Canvas/CompletePanel")) << "the second report shows the panel again";
+    EXPECT_EQ(prefs->typeOf("cash"), platform::Prefs::Type::Float);
+    EXPECT_FLOAT_EQ(prefs->getFloat("cash"), 1000);
+    EXPECT_EQ(prefs->getInt("highestUnlockedLevel0"), 1);
+    click("Canvas/CompletePanel/Box/NextButton");
+    frames(2);
+    EXPECT_EQ(scene(), "GamePlay");
+    EXPECT_EQ(text("Canvas/GamePlayPanel/TopBar/LevelBox/Number"), "2");
+    EXPECT_EQ(errorText(), "");
+}
+
 }  // namespace
 }  // namespace Qor::test
