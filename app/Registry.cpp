@@ -16,6 +16,7 @@
 #include "platform/scene/demo/DemoComponents.h"
 #include "platform/sdk/SdkComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "screens/ScreensComponents.h"
 #include "scripting/ScriptingComponents.h"
 
 namespace app {
@@ -40,6 +41,7 @@ void registerAllComponents(platform::ComponentRegistry& r) {
     scripting::registerScriptingComponents(r);
     frontend::registerFrontendComponents(r);
     ads::registerAdsComponents(r);
+    Qor::registerScreensComponents(r);
 }
 
 }  // namespace app
