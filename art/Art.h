@@ -23,6 +23,9 @@ void addArtMeshes(platform::MeshLibrary& lib);
 // scope_reticle, ui_panel, ui_button, icon_rifle_0..4, icon_armour_0..4, icon_health_kit,
 // icon_bullets, white (ArtTextures.cpp).
 void addArtTextures(platform::TextureLibrary& lib);
+// The mission map's relief, pins and rings, and its screen's pictures (MissionMapArt.cpp).
+void addMissionMapMeshes(platform::MeshLibrary& lib);
+void addMissionMapTextures(platform::TextureLibrary& lib);
 // The soldiers' and the props' clips (HumanoidClips.cpp, HumanoidClips.h).
 void addArtClips(platform::ClipLibrary& lib);
 

@@ -650,8 +650,11 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
     lib.add("fe_splash_art", splashArt());
     lib.add("fe_menu_bg", menuBackground());
     lib.add("fe_menu_bg_quad", forQuad(menuBackground()));
-    for (int n = 1; n <= 9; ++n)
-        lib.add("fe_mission_" + std::to_string(n), forQuad(missionPicture(n)));
+    for (int n = 1; n <= 9; ++n) {
+        Image picture = missionPicture(n);
+        lib.add("fe_mission_ui_" + std::to_string(n), picture);  // the map's panel (a canvas)
+        lib.add("fe_mission_" + std::to_string(n), forQuad(std::move(picture)));
+    }
     for (int t = 0; t < 5; ++t) {
         lib.add("fe_rifle_" + std::to_string(t), forQuad(rifle(t)));
         lib.add("fe_armour_" + std::to_string(t), forQuad(armour(t)));

@@ -3,7 +3,8 @@
 // background, the nine mission pictures, the store's item pictures, and the icons, buttons
 // and panels of the screens. All are drawn in code (no files), the same on every run.
 //
-// Names: fe_publisher_logo, fe_splash_art, fe_menu_bg, fe_mission_1..9, fe_lock,
+// Names: fe_publisher_logo, fe_splash_art, fe_menu_bg, fe_mission_1..9, fe_mission_ui_1..9 (the
+// same pictures for canvases), fe_lock,
 // fe_rifle_0..4, fe_armour_0..4, fe_kit_0..2, fe_ammo_0..2 (these drawn for quads in the
 // scene: fe_mission_*, the store items, fe_lock_quad, fe_menu_bg_quad), fe_icon_kit,
 // fe_icon_ammo, fe_star_on, fe_star_off,

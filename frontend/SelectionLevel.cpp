@@ -117,7 +117,8 @@ void SelectionLevel::describe(platform::ClassBuilder<SelectionLevel>& c) {
     c.op("leftMove", &S::leftMove)
         .op("rightMove", &S::rightMove)
         .op("LoadLevel", &S::LoadLevel)
-        .op("clickSound", &S::clickSound);
+        .op("clickSound", &S::clickSound)
+        .op("OpenMap", &S::OpenMap);
 }
 
 platform::Ref<platform::GameObject> SelectionLevel::image(int n) const {
@@ -127,10 +128,12 @@ platform::Ref<platform::GameObject> SelectionLevel::image(int n) const {
 }
 
 void SelectionLevel::awake() {
-    // A profile that has not cleared the first mission starts every flag from "false".
+    // A profile that has not cleared the first mission starts its flags from "false"; a
+    // mission cleared all the same (played through --scene, or an older profile) stays so.
     auto* prefs = prefsOf(world());
     if (!prefs || game::isLevelCleared(*prefs, 1)) return;
-    for (int n = 1; n <= game::kMissionCount; ++n) game::setLevelCleared(*prefs, n, false);
+    for (int n = 1; n <= game::kMissionCount; ++n)
+        if (!game::isLevelCleared(*prefs, n)) game::setLevelCleared(*prefs, n, false);
 }
 
 void SelectionLevel::start() {
@@ -178,6 +181,11 @@ void SelectionLevel::update() {
 
 void SelectionLevel::clickSound() {
     frontend::clickSound(*this, buttonClick);
+}
+
+void SelectionLevel::OpenMap() {
+    clickSound();
+    if (!asyncvar && !loadRequested_) world().loadScene("MissionMap");
 }
 
 void SelectionLevel::leftMove() {

@@ -66,6 +66,7 @@ class SelectionLevel : public platform::Component {
     void LoadLevel(const std::string& name);
     platform::Routine showAdThenLoadLevel(std::string name);
     void clickSound();
+    void OpenMap();  // the "MAP" button: the same missions as places on a map
 
     // The background load of the chosen mission; empty while browsing.
     const std::shared_ptr<platform::AsyncLoad>& load() const { return asyncvar; }

@@ -58,6 +58,12 @@ const char* fieldTypeName(FieldType t) {
     return "?";
 }
 
+bool ValueCheck::hasScene(std::string_view name) const {
+    for (auto& s : scenes)
+        if (s == name) return true;
+    return false;
+}
+
 const FieldInfo* ClassInfo::field(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;

@@ -100,6 +100,18 @@ struct OperationInfo {
     std::function<void(Component&, const Value&)> invoke;
 };
 
+// What a class may say about its built values beyond their types (lists that must match, a
+// name that must be a scene of the build). `--validate` builds each scene that has such a
+// class without waking it and asks every component of it.
+struct ValueCheck {
+    const std::vector<std::string>& scenes;                     // the build list
+    std::vector<std::pair<std::string, std::string>> problems;  // (field, what is wrong)
+    bool hasScene(std::string_view name) const;
+    void problem(std::string field, std::string what) {
+        problems.emplace_back(std::move(field), std::move(what));
+    }
+};
+
 struct ClassInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
@@ -109,6 +121,7 @@ struct ClassInfo {
     bool awakeWhileInactive = false;
     std::vector<FieldInfo> fields;
     std::map<std::string, OperationInfo, std::less<>> operations;
+    std::function<void(const Component&, ValueCheck&)> check;  // optional; see ValueCheck
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
@@ -249,6 +262,12 @@ class ClassBuilder {
                                           static_assert(sizeof(D) == 0,
                                                         "unsupported operation argument");
                                   }};
+        return *this;
+    }
+
+    // Checks of the built values, for `--validate` (see ValueCheck).
+    ClassBuilder& check(void (*fn)(const T&, ValueCheck&)) {
+        info_.check = [fn](const Component& c, ValueCheck& v) { fn(static_cast<const T&>(c), v); };
         return *this;
     }
 

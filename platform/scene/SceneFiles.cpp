@@ -294,4 +294,43 @@ std::vector<std::string> FileSceneSource::check(std::string_view scene) {
     return plan.report.lines;
 }
 
+std::vector<std::string> FileSceneSource::checkValues(std::string_view scene) {
+    std::string name(scene);
+    if (!plainName(name)) return {};
+    auto doc =
+        scenefile::parseDoc(name, name + ".json", false, folder_->read(name + ".json"), registry_);
+    if (!doc->parsed()) return {};
+    Plan plan;
+    auto& lib = templates_.library_();
+    lib.expand(plan, doc);
+    lib.check(plan, plan.nodes.size());
+    if (!plan.report.empty()) return {};
+    bool any = false;
+    for (auto& n : plan.nodes)
+        for (auto& c : n.comps) any = any || static_cast<bool>(c.info->check);
+    if (!any) return {};
+
+    Log quiet;
+    World scratch(quiet);
+    scratch.setService<Templates>(&templates_);
+    // An open batch keeps every awake from running: the values are read as the file sets them.
+    scratch.beginBatch();
+    std::string err;
+    auto objs = lib.build(scratch, plan, nullptr, &err);
+    scenefile::Report report;
+    ValueCheck vc{list_, {}};
+    for (auto* o : objs) {
+        if (!o) continue;
+        for (auto& c : o->components()) {
+            const ClassInfo& info = c->classInfo();
+            if (!info.check) continue;
+            vc.problems.clear();
+            info.check(*c, vc);
+            for (auto& [field, what] : vc.problems)
+                report.add({name + ".json", o->path(), info.name + "." + field, what});
+        }
+    }
+    return report.lines;
+}
+
 }  // namespace platform

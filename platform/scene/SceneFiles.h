@@ -92,6 +92,10 @@ class FileSceneSource : public SceneSource {
     std::vector<std::string> listProblems() const;
     // Every problem of one scene file, as report lines; empty when it is sound.
     std::vector<std::string> check(std::string_view scene);
+    // The problems the scene's component classes find in their built values (ValueCheck):
+    // the scene is built into a world of its own, never woken, and thrown away. Empty when
+    // the file has other problems (check reports those) or no class checks its values.
+    std::vector<std::string> checkValues(std::string_view scene);
 
     Templates& templates() { return templates_; }
     const SceneFolder& folder() const { return *folder_; }

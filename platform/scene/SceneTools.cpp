@@ -23,6 +23,7 @@ int validateScenes(std::shared_ptr<const SceneFolder> folder, const ComponentReg
         if (file.size() <= 5 || file.compare(file.size() - 5, 5, ".json") != 0) continue;
         ++scenes;
         add(source.check(file.substr(0, file.size() - 5)));
+        add(source.checkValues(file.substr(0, file.size() - 5)));
     }
     auto templates = source.templates().names();
     for (auto& t : templates) add(source.templates().check(t));
