@@ -3,6 +3,7 @@
 // the exact names the scene files use.
 #include "enemies/ActivateAI.h"
 #include "enemies/BeforeFireIdleAnims.h"
+#include "enemies/BulletCrack.h"
 #include "enemies/BulletDamage.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemypetrolAI.h"
@@ -18,6 +19,7 @@ void registerEnemyComponents(Reg& r) {
     r.template add<EnemypetrolAI>();
     r.template add<FiringScript>();
     r.template add<BulletDamage>();
+    r.template add<BulletCrack>();
     r.template add<BeforeFireIdleAnims>();
     r.template add<LeaderAddressing>();
     r.template add<LeaderAddressSwitcher>();

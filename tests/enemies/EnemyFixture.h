@@ -74,7 +74,8 @@ struct EnemyFixture : ::testing::Test {
         clips.loadDirectory((sourceDir() / "assets" / "clips").string(), errors);
         EXPECT_EQ(errors, std::vector<std::string>{});
         world.setService(&clips);
-        for (const char* name : {"enemy_fire", "enemy_fire_far", "hit_flesh", "armour_hit"})
+        for (const char* name :
+             {"enemy_fire", "enemy_fire_far", "hit_flesh", "armour_hit", "bullet_crack"})
             bank.add(
                 platform::AudioClip{name, 1, platform::kAudioSampleRate, std::vector<float>(441)});
         auto backend = std::make_unique<platform::RecordingAudioBackend>();

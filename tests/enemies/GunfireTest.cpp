@@ -223,5 +223,33 @@ TEST_F(GunfireTest, TheGunsBulletCarriesTheScenesPush) {
     EXPECT_NEAR(gunSpeed / handSpeed, 1.0f, 0.02f);
 }
 
+// A round that passes close to the player's ear cracks once, where it came nearest; one that
+// passes wide, or any with the sound switch off, is silent.
+TEST_F(GunfireTest, ARoundPassingCloseCracksOnceWhereItCameNearest) {
+    struct Case {
+        float sideways;  // metres beside the ear the round passes
+        const char* soundOn;
+        size_t cracks;
+    };
+    auto& ear = world.createObject("Ear", player.get());
+    ear.transform().setLocalPosition({0, 1.6f, 0});
+    ear.addComponent<platform::AudioListener>();
+    const glm::vec3 at = kPlayerAt + glm::vec3(0, 1.6f, 0);
+    for (const Case& c : {Case{2, "True", 1}, Case{7, "True", 0}, Case{2, "False", 0}}) {
+        prefs->setString(game::ProfileKeys::SoundOn.name, c.soundOn);
+        const size_t before = audioRecord->playsOf("bullet_crack").size();
+        // Fired past the stand, high enough to meet nothing.
+        bullet(*this, at + glm::vec3(c.sideways, 3, -60), at + glm::vec3(c.sideways, 3, 60));
+        seconds(2);
+        const auto cracks = audioRecord->playsOf("bullet_crack");
+        ASSERT_EQ(cracks.size() - before, c.cracks) << c.sideways << " m, " << c.soundOn;
+        if (c.cracks) {
+            const glm::vec3 p = cracks.back().position;
+            EXPECT_NEAR(p.x, at.x + c.sideways, 0.01f);
+            EXPECT_NEAR(p.z, at.z, 1.0f) << "at the nearest point of its flight";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace enemies::test

@@ -317,6 +317,27 @@ Buf enemyFire(Rng& r, float distanceLp, float gain, double extra) {
     for (float& x : b) x *= gain;
     return b;
 }
+// A round passing close: the sharp snap of its shock wave, then a short torn-air hiss that
+// falls in pitch as it goes by.
+Buf bulletCrack(Rng& r) {
+    Buf out(frames(0.35));
+    mixInto(out, burst(r, 0.006, 0.0008f, 3000, 0), 0, 1.0f);
+    Buf hiss = noise(r, 0.25);
+    Biquad f;
+    for (size_t i = 0; i < hiss.size(); ++i) {
+        if (i % 32 == 0) {
+            const float k = static_cast<float>(i) / hiss.size();
+            Biquad n = Biquad::make(2, 5200 - 3400 * k, 3.0f);
+            n.z1 = f.z1, n.z2 = f.z2;
+            f = n;
+        }
+        hiss[i] = f(hiss[i]);
+    }
+    envelope(hiss, 0.004, 0.05);
+    mixInto(out, hiss, 0.002, 0.8f);
+    fadeOut(out, 0.05);
+    return out;
+}
 Buf enemyBurst(Rng& r) {
     Buf out;
     for (int i = 0; i < 3; ++i)
@@ -835,6 +856,10 @@ const std::vector<Recipe>& recipes() {
          -22.0f,
          2,
          1.8f},
+        {{"bullet_crack", "an enemy round passing close: snap and hiss", false},
+         bulletCrack,
+         {},
+         -21.0f},
         {{"enemy_burst", "three-round burst at a distance", false},
          enemyBurst,
          {},

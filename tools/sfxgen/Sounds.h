@@ -20,7 +20,7 @@ struct SoundInfo {
 //   rifle_shot rifle_shot_heavy rifle_shot_light rifle_shot_suppressed
 //   bolt_open bolt_close reload_start reload_end empty_click
 //   hit_flesh armour_hit impact_metal impact_concrete impact_wood impact_dirt impact_snow
-//   explosion rocket_launch enemy_fire enemy_fire_far enemy_burst
+//   explosion rocket_launch enemy_fire enemy_fire_far bullet_crack enemy_burst
 //   alarm siren thunder thunder_small ui_click typing typing_loop heartbeat low_health_breath
 //   dog_bark heli_rotor engine_loop wind_loop music_menu mission_complete mission_failed
 const std::vector<SoundInfo>& sounds();
