@@ -12,7 +12,9 @@ void addArtClips(platform::ClipLibrary& lib) {
 void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textures,
                  platform::ClipLibrary& clips) {
     addArtMeshes(meshes);
+    addFlightMeshes(meshes);
     addArtTextures(textures);
+    addFlightTextures(textures);
     addArtClips(clips);
 }
 

@@ -16,9 +16,13 @@ void EnemyDead::describe(platform::ClassBuilder<EnemyDead>& c) {
 }
 
 void EnemyDead::OnDead(platform::GameObject* killer) {
-    world().log().info("Enemy destroyed: " + gameObject().name() +
-                       (killer ? " by " + killer->name() : std::string()));
-    if (auto* manager = world().findObjectOfType<GameManager>()) manager->AddScore(Score);
+    std::string line = "Enemy destroyed: " + gameObject().name();
+    if (killer) line += " by " + killer->name();
+    if (auto* manager = world().findObjectOfType<GameManager>()) {
+        manager->AddScore(Score);
+        line += ", kills " + std::to_string(manager->Killed);
+    }
+    world().log().info(line);
 }
 
 }  // namespace flight

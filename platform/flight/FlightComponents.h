@@ -20,6 +20,7 @@ void registerFlightComponents(Reg& r) {
     r.template add<Missile>();
     r.template add<ExplosionDamage>();
     r.template add<FighterPilot>();
+    r.template add<Lifetime>();
 }
 
 }  // namespace platform::flight

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace platform::flight {
 
@@ -28,6 +29,7 @@ void FlightSystem::describe(ClassBuilder<FlightSystem>& c) {
         .field("BankTurnRate", &FlightSystem::BankTurnRate)
         .field("LevelRate", &FlightSystem::LevelRate)
         .field("Floor", &FlightSystem::Floor)
+        .field("GroundLayers", &FlightSystem::GroundLayers)
         .field("Ceiling", &FlightSystem::Ceiling)
         .field("Active", &FlightSystem::Active);
 }
@@ -60,6 +62,20 @@ void FlightSystem::SteerTowards(const glm::vec3& worldDirection) {
     TurnControl(clamp1(yawErr * 2.0f));
 }
 
+float FlightSystem::groundHeight(const glm::vec3& at) const {
+    if (GroundLayers == 0) return 0;
+    auto* physics = world().service<PhysicsWorld>();
+    if (!physics) return 0;
+    // From high above, so an aircraft that has sunk into a hill still finds its top.
+    constexpr float kAbove = 1000;
+    RaycastHit hit;
+    if (physics->raycast(at + glm::vec3(0, kAbove, 0), {0, -1, 0}, kAbove * 2,
+                         static_cast<std::uint32_t>(GroundLayers), hit,
+                         QueryTriggerInteraction::Ignore))
+        return std::max(0.0f, hit.point.y);
+    return 0;
+}
+
 void FlightSystem::lateUpdate() {
     const float dt = static_cast<float>(world().time().deltaTime);
     glm::vec2 axis = axis_;
@@ -74,9 +90,12 @@ void FlightSystem::lateUpdate() {
     glm::quat q = t.rotation();
     const glm::vec3 pos = t.position();
     const glm::vec3 fwd = q * glm::vec3(0, 0, -1);
-    // Near the floor (or the ceiling) the nose is pulled back toward level.
-    if (pos.y < Floor + 25 && fwd.y < 0.15f)
-        axis.y = std::max(axis.y, std::clamp((Floor + 25 - pos.y) / 15.0f, 0.3f, 1.0f));
+    // Near the floor (or the ceiling) the nose is pulled back toward level. The ground is
+    // looked for a little ahead, so a ridge is climbed before it is reached.
+    const float below = groundHeight(pos) + Floor;
+    const float floor = std::max(below, groundHeight(pos + fwd * Speed * 1.5f) + Floor);
+    if (pos.y < floor + 25 && fwd.y < 0.25f)
+        axis.y = std::max(axis.y, std::clamp((floor + 25 - pos.y) / 15.0f, 0.3f, 1.0f));
     if (pos.y > Ceiling - 25 && fwd.y > -0.15f) axis.y = std::min(axis.y, -0.5f);
 
     // Stick and rudder in the aircraft's own axes.
@@ -103,7 +122,7 @@ void FlightSystem::lateUpdate() {
 
     velocity_ = nose * Speed - glm::vec3(0, sink, 0);
     glm::vec3 next = pos + velocity_ * dt;
-    next.y = std::clamp(next.y, Floor, Ceiling);
+    next.y = std::clamp(next.y, std::min(below, Ceiling), Ceiling);
     t.setRotation(q);
     t.setPosition(next);
 }

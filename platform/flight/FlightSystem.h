@@ -11,7 +11,8 @@
 // The model: the nose turns at PitchRate/RollRate/YawRate degrees a second; a bank turns the
 // heading (BankTurnRate at 90 degrees of bank); with no roll command the wings level
 // themselves; speed eases toward its target, bleeds in a climb and builds in a dive; below
-// SpeedMin the aircraft sinks. It never flies below Floor: the nose is lifted near it.
+// SpeedMin the aircraft sinks. It never flies lower than Floor over the ground: the nose is
+// lifted near it.
 // Units: metres, seconds, degrees.
 #include <glm/glm.hpp>
 
@@ -29,7 +30,8 @@ class FlightSystem : public Component {
     float PitchRate = 55, RollRate = 140, YawRate = 25;
     float BankTurnRate = 55;  // heading change at full bank
     float LevelRate = 1.5f;   // how quickly the wings level with no roll command (1/s)
-    float Floor = 12;         // lowest height above y = 0
+    float Floor = 12;         // lowest height above the ground (y = 0 without GroundLayers)
+    int GroundLayers = 0;     // layer bits of the colliders that are ground (hills, ridges)
     float Ceiling = 600;
     bool Active = true;
 
@@ -49,6 +51,7 @@ class FlightSystem : public Component {
     void lateUpdate() override;
 
   private:
+    float groundHeight(const glm::vec3& at) const;
     glm::vec2 axis_{0};
     float turn_ = 0;
     bool boost_ = false;

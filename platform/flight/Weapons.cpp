@@ -182,4 +182,12 @@ void Missile::Burst(const glm::vec3& at) {
     world().destroy(gameObject());
 }
 
+void Lifetime::describe(ClassBuilder<Lifetime>& c) {
+    c.field("Seconds", &Lifetime::Seconds);
+}
+
+void Lifetime::start() {
+    world().destroy(gameObject(), Seconds);
+}
+
 }  // namespace platform::flight

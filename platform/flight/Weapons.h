@@ -99,4 +99,13 @@ class Missile : public Component {
     bool burst_ = false;
 };
 
+// Removes its object a set time after it appears (wrecks and other leftovers of a fight).
+class Lifetime : public Component {
+    KV_COMPONENT(Lifetime)
+  public:
+    float Seconds = 3;
+    static void describe(ClassBuilder<Lifetime>& c);
+    void start() override;
+};
+
 }  // namespace platform::flight
