@@ -56,6 +56,7 @@ void GameUI::Pause() {
 }
 
 void GameUI::onGUI() {
+    if (!Gui::inPass()) return;  // a world with no GUI (a tool, a test) has no HUD to show
     auto* player = world().findObjectOfType<PlayerController>();
     if (auto* s = skin.get()) Gui::setSkin(&s->skin());
     switch (Mode) {

@@ -17,6 +17,7 @@ void PlayerManager::awake() {
 }
 
 void PlayerManager::start() {
+    if (!Indicate) awake();  // added by code before the indicator was
     auto* indicator = Indicate.get();
     if (!indicator || !indicator->CockpitCamera) return;
     if (auto* view = world().findObjectOfType<platform::flight::FlightView>())

@@ -69,7 +69,7 @@ void TargetIndicator::update() {
 }
 
 void TargetIndicator::onGUI() {
-    if (!ShowMarks) return;
+    if (!ShowMarks || !Gui::inPass()) return;
     auto* view = world().findObjectOfType<FlightView>();
     Camera* cam = view ? view->current() : nullptr;
     if (!cam) return;
