@@ -44,10 +44,10 @@ Mesh valley() {
             v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
             const float h = std::clamp(v.position.y / 220.0f, 0.0f, 1.0f);
             const float slope = 1.0f - v.normal.y;
-            // Green floor, brown-grey slopes, pale tops.
-            const float r = 0.33f + 0.25f * h + 0.15f * slope;
-            const float g = 0.45f + 0.12f * h - 0.05f * slope;
-            const float bl = 0.25f + 0.3f * h;
+            // Green floor, olive and brown-grey slopes, grey stone toward the tops.
+            const float r = 0.32f + 0.14f * h + 0.1f * slope;
+            const float g = 0.44f + 0.04f * h - 0.04f * slope;
+            const float bl = 0.24f + 0.2f * h + 0.02f * slope;
             v.color = platform::packColor(r, g, bl);
         }
     return b.build();

@@ -1,5 +1,7 @@
 #include "flight/GameManager.h"
 
+#include <string>
+
 #include "flight/GameUI.h"
 #include "platform/core/World.h"
 
@@ -23,6 +25,8 @@ void GameManager::AddScore(int score) {
 }
 
 void GameManager::GameOver() {
+    world().log().info("Game over: score " + std::to_string(Score) + ", kills " +
+                       std::to_string(Killed));
     if (auto* ui = world().findObjectOfType<GameUI>()) ui->Mode = GameUI::kGameOver;
 }
 

@@ -28,6 +28,7 @@ void GameUI::describe(platform::ClassBuilder<GameUI>& c) {
     c.field("skin", &GameUI::skin)
         .field("Logo", &GameUI::Logo)
         .field("Mode", &GameUI::Mode)
+        .field("TouchControls", &GameUI::TouchControls)
         .op("Restart", &GameUI::Restart)
         .op("MainMenu", &GameUI::MainMenu)
         .op("Resume", &GameUI::Resume)
@@ -59,6 +60,9 @@ void GameUI::onGUI() {
     if (!Gui::inPass()) return;  // a world with no GUI (a tool, a test) has no HUD to show
     auto* player = world().findObjectOfType<PlayerController>();
     if (auto* s = skin.get()) Gui::setSkin(&s->skin());
+    if (auto* controls = TouchControls.get();
+        controls && controls->activeSelf() != (Mode == kPlaying))
+        controls->setActive(Mode == kPlaying);
     switch (Mode) {
         case kPlaying:
             if (auto* input = world().service<platform::Input>();
@@ -118,12 +122,12 @@ void GameUI::drawPlaying(PlayerController* player) {
                 const int left = static_cast<int>(std::floor((1 - progress) * 100));
                 Gui::label({W - 230, H - 120, 200, 30}, "Reloading " + std::to_string(left) + "%",
                            right);
-                // The reload bar fills as the magazine comes back.
+                // The reload bar drains with the figure beside it, to empty when ready.
                 platform::GuiStyle back, fill;
                 back.normal.backgroundColor = {0, 0, 0, 0.5f};
                 fill.normal.backgroundColor = {1.0f, 0.75f, 0.2f, 0.9f};
-                Gui::box({W - 230, H - 92, 120, 8}, {}, back);
-                Gui::box({W - 230, H - 92, 120 * progress, 8}, {}, fill);
+                Gui::box({W - 230, H - 86, 120, 8}, {}, back);
+                Gui::box({W - 230 + 120 * progress, H - 86, 120 * (1 - progress), 8}, {}, fill);
             } else if (!weapon->InfinityAmmo) {
                 Gui::label({W - 230, H - 120, 200, 30}, std::to_string(weapon->Ammo), right);
             }
@@ -134,7 +138,16 @@ void GameUI::drawPlaying(PlayerController* player) {
 void GameUI::drawMenu(const char* title, PlayerController*) {
     const float W = static_cast<float>(Gui::screenWidth());
     const float H = static_cast<float>(Gui::screenHeight());
+    // The game behind the menu is dimmed, so the menu reads over any sky.
+    platform::GuiStyle veil;
+    veil.normal.backgroundColor = {0.02f, 0.03f, 0.05f, 0.55f};
+    Gui::box({0, 0, W, H}, {}, veil);
     Gui::label({0, H / 2 + 10, W, 30}, title, textStyle(platform::TextAnchor::UpperCenter, 0));
+    if (auto* manager = world().findObjectOfType<GameManager>())
+        Gui::label({0, H / 2 + 155, W, 30},
+                   "Killed " + std::to_string(manager->Killed) + "   Score " +
+                       std::to_string(manager->Score),
+                   textStyle(platform::TextAnchor::UpperCenter, 0));
     if (!Logo.empty()) {
         const glm::vec2 size = Gui::textureSize(Logo.name);
         if (size.x > 0)

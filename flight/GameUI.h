@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Gui.h"
 
 namespace flight {
@@ -20,6 +21,8 @@ class GameUI : public platform::Component {
     platform::Ref<platform::UiSkin> skin;
     platform::TextureRef Logo;
     int Mode = kPlaying;
+    // Optional: the on-screen flight controls, hidden while a menu is up.
+    platform::Ref<platform::GameObject> TouchControls;
 
     static void describe(platform::ClassBuilder<GameUI>& c);
     void onGUI() override;
