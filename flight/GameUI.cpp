@@ -6,6 +6,7 @@
 #include "flight/GameManager.h"
 #include "flight/PlayerController.h"
 #include "platform/core/World.h"
+#include "platform/flight/TargetIndicator.h"
 #include "platform/flight/Weapons.h"
 #include "platform/input/Input.h"
 
@@ -63,6 +64,11 @@ void GameUI::onGUI() {
     if (auto* controls = TouchControls.get();
         controls && controls->activeSelf() != (Mode == kPlaying))
         controls->setActive(Mode == kPlaying);
+    // The target marks belong to the flight, not to the menus over it.
+    if (player)
+        if (auto* marks =
+                player->gameObject().getComponentInChildren<platform::flight::TargetIndicator>())
+            marks->ShowMarks = Mode == kPlaying;
     switch (Mode) {
         case kPlaying:
             if (auto* input = world().service<platform::Input>();
@@ -142,7 +148,7 @@ void GameUI::drawMenu(const char* title, PlayerController*) {
     platform::GuiStyle veil;
     veil.normal.backgroundColor = {0.02f, 0.03f, 0.05f, 0.55f};
     Gui::box({0, 0, W, H}, {}, veil);
-    Gui::label({0, H / 2 + 10, W, 30}, title, textStyle(platform::TextAnchor::UpperCenter, 0));
+    Gui::label({0, H / 2 + 10, W, 30}, title, textStyle(platform::TextAnchor::UpperCenter, 28));
     if (auto* manager = world().findObjectOfType<GameManager>())
         Gui::label({0, H / 2 + 155, W, 30},
                    "Killed " + std::to_string(manager->Killed) + "   Score " +
