@@ -45,9 +45,10 @@ Mesh valley() {
             const float h = std::clamp(v.position.y / 220.0f, 0.0f, 1.0f);
             const float slope = 1.0f - v.normal.y;
             // Green floor, olive and brown-grey slopes, grey stone toward the tops.
-            const float r = 0.32f + 0.14f * h + 0.1f * slope;
-            const float g = 0.44f + 0.04f * h - 0.04f * slope;
-            const float bl = 0.24f + 0.2f * h + 0.02f * slope;
+            // (The sun is warm: red never leads green, or the stone turns pink in its light.)
+            const float r = 0.31f + 0.12f * h + 0.03f * slope;
+            const float g = 0.43f + 0.03f * h - 0.02f * slope;
+            const float bl = 0.25f + 0.16f * h + 0.03f * slope;
             v.color = platform::packColor(r, g, bl);
         }
     return b.build();

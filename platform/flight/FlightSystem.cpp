@@ -31,6 +31,7 @@ void FlightSystem::describe(ClassBuilder<FlightSystem>& c) {
         .field("Floor", &FlightSystem::Floor)
         .field("GroundLayers", &FlightSystem::GroundLayers)
         .field("Ceiling", &FlightSystem::Ceiling)
+        .field("Bounds", &FlightSystem::Bounds)
         .field("Active", &FlightSystem::Active);
 }
 
@@ -78,6 +79,15 @@ float FlightSystem::groundHeight(const glm::vec3& at) const {
 
 void FlightSystem::lateUpdate() {
     const float dt = static_cast<float>(world().time().deltaTime);
+    if (Bounds > 0 && dt > 0) {
+        const glm::vec3 p = transform().position();
+        if (glm::length(glm::vec2(p.x, p.z)) > Bounds) {
+            // Past the edge of the map: the autopilot takes over until it heads back in.
+            axis_ = {0, 0};
+            turn_ = 0;
+            SteerTowards(glm::vec3(-p.x, 0, -p.z));
+        }
+    }
     glm::vec2 axis = axis_;
     float turn = turn_;
     const bool boost = boost_;

@@ -33,6 +33,9 @@ class FlightSystem : public Component {
     float Floor = 12;         // lowest height above the ground (y = 0 without GroundLayers)
     int GroundLayers = 0;     // layer bits of the colliders that are ground (hills, ridges)
     float Ceiling = 600;
+    // Beyond this horizontal distance from the origin the aircraft turns back on its own (the
+    // edge of the map); 0 for no edge.
+    float Bounds = 0;
     bool Active = true;
 
     static void describe(ClassBuilder<FlightSystem>& c);

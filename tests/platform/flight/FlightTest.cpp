@@ -137,6 +137,21 @@ TEST_F(Flight, WingsLevelThemselvesAndTheFloorIsNeverCrossed) {
     EXPECT_LT(std::abs(f->bank()), 2.0f);
 }
 
+TEST_F(Flight, AnAircraftPastTheMapsEdgeTurnsBackOnItsOwn) {
+    auto& jet = aircraft("Jet", {0, 200, 0});
+    auto* f = jet.getComponent<FlightSystem>();
+    f->Bounds = 500;
+    float farthest = 0;
+    for (int i = 0; i < 60 * 60; ++i) {
+        f->AxisControl({0, 0});  // hands off the stick
+        frames(1);
+        const glm::vec3 p = jet.transform().position();
+        farthest = std::max(farthest, glm::length(glm::vec2(p.x, p.z)));
+    }
+    EXPECT_GT(farthest, 500.0f);
+    EXPECT_LT(farthest, 900.0f);
+}
+
 TEST_F(Flight, SpeedUpRunsToFullThrottleAndBackToCruise) {
     auto& jet = aircraft("Jet", {0, 300, 0});
     auto* f = jet.getComponent<FlightSystem>();
