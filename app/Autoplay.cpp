@@ -148,6 +148,7 @@ void Autoplay::sceneChanged(platform::World&) {
 void Autoplay::afterUpdate(platform::World& world) {
     if (!input_) input_ = world.service<platform::Input>();
     if (!input_) return;
+    if (flight_.play(world, *input_)) return;
     // Presses last one frame, the way a tap or a click does.
     if (fireHeld_) input_->releaseButton("Fire1"), fireHeld_ = false;
     if (scopeTogglePending_) input_->releaseButton("Fire2"), scopeTogglePending_ = false;

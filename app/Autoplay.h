@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FlightAutoplay.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 
@@ -137,6 +138,7 @@ class Autoplay final : public platform::System {
     int zoomCooldown_ = 0;
     bool wheelHeld_ = false;
     bool steadying_ = false;
+    FlightAutoplay flight_;  // the flight template's pilot
 };
 
 }  // namespace app

@@ -115,6 +115,16 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     world_.addSystem(input_.get());
 
     physics_ = std::make_unique<platform::PhysicsWorld>(world_);
+    // Mesh colliders take their triangles from the render meshes of the same name.
+    physics_->setMeshSource([this](const std::string& name, std::vector<glm::vec3>& vertices,
+                                   std::vector<int>& indices) {
+        const platform::Mesh* mesh = meshes_.find(name);
+        if (!mesh) return false;
+        vertices.clear();
+        for (auto& v : mesh->vertices) vertices.push_back(v.position);
+        indices.assign(mesh->indices.begin(), mesh->indices.end());
+        return true;
+    });
     nav_ = std::make_unique<platform::NavMesh>(world_);
     anim_ = std::make_unique<platform::AnimationSystem>(world_);
     tween_ = std::make_unique<platform::Tweener>(world_);

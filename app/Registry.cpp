@@ -4,10 +4,12 @@
 #include "combat/CombatComponents.h"
 #include "combat/HitComponents.h"
 #include "enemies/EnemyComponents.h"
+#include "flight/FlightComponents.h"
 #include "frontend/FrontendComponents.h"
 #include "mission/MissionComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/flight/FlightComponents.h"
 #include "platform/input/Controls.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/path/PathComponents.h"
@@ -33,6 +35,7 @@ void registerAllComponents(platform::ComponentRegistry& r) {
     platform::registerUiComponents(r);
     platform::registerSdkComponents(r);
     platform::demo::registerSceneDemo(r);
+    platform::flight::registerFlightComponents(r);
     // Game.
     mission::registerMissionComponents(r);
     combat::registerCombatComponents(r);
@@ -42,6 +45,7 @@ void registerAllComponents(platform::ComponentRegistry& r) {
     frontend::registerFrontendComponents(r);
     ads::registerAdsComponents(r);
     Qor::registerScreensComponents(r);
+    flight::registerFlightComponents(r);
 }
 
 }  // namespace app

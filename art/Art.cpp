@@ -12,9 +12,15 @@ void addArtClips(platform::ClipLibrary& lib) {
 void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textures,
                  platform::ClipLibrary& clips) {
     addArtMeshes(meshes);
+<<<<<<< HEAD
     addMissionMapMeshes(meshes);
     addArtTextures(textures);
     addMissionMapTextures(textures);
+=======
+    addFlightMeshes(meshes);
+    addArtTextures(textures);
+    addFlightTextures(textures);
+>>>>>>> flight
     addArtClips(clips);
 }
 

@@ -137,7 +137,7 @@ void AS_Bullet::strike(const platform::RaycastHit& hit, const glm::vec3& dir) {
         world().log().info("On Hit in AS_Bullet");
         // A faulty hit component is logged by the containment; the bullet still ends.
         world().guarded(*hiter, "OnHit", [&] { hiter->OnHit(hit, *this); });
-    } else if (!ParticleHit.empty()) {
+    } else {
         surfaceEffect(hit);
     }
 
@@ -148,6 +148,15 @@ void AS_Bullet::strike(const platform::RaycastHit& hit, const glm::vec3& dir) {
 void AS_Bullet::surfaceEffect(const platform::RaycastHit& hit) {
     platform::GameObject& struck = *hit.object;
     const std::string& tag = struck.tag();
+    // A barrel goes off whatever effects this bullet carries; the effects need ParticleHit.
+    if (tag == "Metal") {
+        if (!ParticleHit.empty()) spawnEffect(MetalHit, hit);
+        world().log().info(struck.name());
+        // An explosive barrel on the struck root goes off; any other metal just rings.
+        if (auto* root = struck.root()) root->sendMessage("BarrelHit");
+        return;
+    }
+    if (ParticleHit.empty()) return;
     if (tag == "Snow")
         spawnEffect(SnowHit, hit);
     else if (tag == "Wood")
@@ -158,12 +167,6 @@ void AS_Bullet::surfaceEffect(const platform::RaycastHit& hit) {
         spawnEffect(RedRockHit, hit);
     else if (tag == "DirtAndDust")
         spawnEffect(ParticleHit, hit);
-    else if (tag == "Metal") {
-        spawnEffect(MetalHit, hit);
-        world().log().info(struck.name());
-        // An explosive barrel on the struck root goes off; any other metal just rings.
-        if (auto* root = struck.root()) root->sendMessage("BarrelHit");
-    }
 }
 
 void AS_Bullet::spawnEffect(const platform::TemplateRef& effect, const platform::RaycastHit& hit) {

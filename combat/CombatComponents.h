@@ -4,10 +4,13 @@
 #include "combat/AS_ActionCamera.h"
 #include "combat/AS_Bullet.h"
 #include "combat/AS_BulletHiter.h"
+#include "combat/AddForce.h"
+#include "combat/DamageManager.h"
 #include "combat/FPSController.h"
 #include "combat/Gun.h"
 #include "combat/GunHanddle.h"
 #include "combat/ImpactEffect.h"
+#include "combat/ObjectHit.h"
 #include "combat/Status.h"
 
 namespace combat {
@@ -23,6 +26,9 @@ void registerCombatComponents(Reg& r) {
     r.template add<Status>();
     r.template add<AS_ActionCamera>();
     r.template add<ImpactEffect>();
+    r.template add<ObjectHit>();
+    r.template add<DamageManager>();
+    r.template add<AddForce>();
 }
 
 }  // namespace combat

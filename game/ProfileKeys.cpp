@@ -1,6 +1,8 @@
 #include "game/ProfileKeys.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -14,9 +16,20 @@ std::string indexed(std::string_view prefix, int index, std::string_view suffix)
 }  // namespace
 
 int read(const Prefs& prefs, const IntKey& key) {
+    // "cash" is written as an integer by the game and as a float by the menu framework: each
+    // reads the other's balance instead of its default, so neither writer wipes the other's.
+    if (key.name == ProfileKeys::kCashName && prefs.typeOf(key.name) == Prefs::Type::Float) {
+        const float f = prefs.getFloat(key.name, 0.f);
+        if (std::isnan(f)) return 0;
+        if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
+        if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
+        return static_cast<int>(f);  // toward zero
+    }
     return prefs.getInt(key.name, key.absent);
 }
 float read(const Prefs& prefs, const FloatKey& key) {
+    if (key.name == ProfileKeys::kCashName && prefs.typeOf(key.name) == Prefs::Type::Int)
+        return static_cast<float>(prefs.getInt(key.name, 0));
     return prefs.getFloat(key.name, key.absent);
 }
 std::string read(const Prefs& prefs, const StringKey& key) {

@@ -29,6 +29,8 @@ using IntKey = Key<int>;
 using FloatKey = Key<float>;
 using StringKey = Key<std::string_view>;
 
+// For "cash" alone, shared by two writers of different types, a read of the other numeric
+// type gives the stored value converted (a float read as an integer truncates toward zero).
 int read(const Prefs& prefs, const IntKey& key);
 float read(const Prefs& prefs, const FloatKey& key);
 std::string read(const Prefs& prefs, const StringKey& key);

@@ -125,10 +125,9 @@ TEST(ProfileKeys, AbsentKeysReadAsTheirFirstLaunchValues) {
     EXPECT_EQ(read(*p, K::SoundOn), "");
     EXPECT_EQ(read(*p, K::frameworkCash), 0.f);
 
-    p->setInt(K::cash,
-              30);  // the game's integer coins; the framework reads the same key as a float
+    p->setInt(K::cash, 30);  // the game's integer coins; the framework reads them as a float
     EXPECT_EQ(read(*p, K::cash), 30);
-    EXPECT_EQ(read(*p, K::frameworkCash), 0.f);
+    EXPECT_EQ(read(*p, K::frameworkCash), 30.f);
     p->setInt(K::ArmourEquipped, kNoArmour);
     EXPECT_EQ(read(*p, K::ArmourEquipped), 10);
 }

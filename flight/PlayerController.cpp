@@ -1,0 +1,42 @@
+#include "flight/PlayerController.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/flight/FlightSystem.h"
+#include "platform/flight/FlightView.h"
+#include "platform/flight/Weapons.h"
+#include "platform/input/Input.h"
+
+namespace flight {
+
+void PlayerController::describe(platform::ClassBuilder<PlayerController>& c) {
+    c.field("Active", &PlayerController::Active)
+        .field("MouseSensitivity", &PlayerController::MouseSensitivity);
+}
+
+void PlayerController::start() {
+    flight_ = platform::Ref<platform::flight::FlightSystem>(
+        getComponent<platform::flight::FlightSystem>());
+}
+
+void PlayerController::update() {
+    auto* flight = flight_.get();
+    auto* input = world().service<platform::Input>();
+    if (!flight || !Active || !input) return;
+    const glm::vec2 look{input->getAxis("Mouse X"), input->getAxis("Mouse Y")};
+    const glm::vec2 stick{input->getAxis("Horizontal"), -input->getAxis("Vertical")};
+    flight->AxisControl(look * MouseSensitivity + stick);
+    if (input->getKey("q") || input->getButton("TurnLeft")) flight->TurnControl(-1);
+    if (input->getKey("e") || input->getButton("TurnRight")) flight->TurnControl(+1);
+    if (input->getKey("left shift") || input->getButton("Boost")) flight->SpeedUp();
+    if (auto* weapons = getComponent<platform::flight::WeaponController>()) {
+        if (input->getButton("Fire1") || input->getKey("space")) weapons->LaunchWeapon();
+        if (input->getKeyDown("r") || input->getKeyDown("tab")) weapons->SwitchWeapon();
+    }
+    if (input->getKeyDown("c"))
+        if (auto* view = world().findObjectOfType<platform::flight::FlightView>())
+            view->SwitchCamera();
+}
+
+}  // namespace flight
