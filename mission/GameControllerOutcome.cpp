@@ -131,6 +131,9 @@ void GameController::HideGun() {
         game::setActive(deathCamera, true);
     invokeOnce("missionFailedGUI", 3.5, failedGuiDue_);
     game::setAudioEnabled(lowHealthGO, false);
+    // The failure's sting, behind the music switch like the success music ("where present").
+    if (game::musicOn(world()))
+        game::setAudioEnabled(findObject(world(), "MissionFailedSound"), true);
 }
 
 void GameController::missionFailedGUI() {

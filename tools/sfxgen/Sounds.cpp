@@ -233,8 +233,9 @@ Buf shot(Rng& r, const ShotShape& s) {
     mixInto(out, body, 0.0005, s.bodyGain * 2.2f);
     mixInto(out, thump(0.5, s.boomFreq * 1.8f, s.boomFreq * 0.7f, 0.03f, s.boomTau), 0, s.boomGain);
     // Weight in 150-400 Hz: what a phone's small speaker can give of the boom.
-    Buf punch = noise(r, 0.25);
+    Buf punch = noise(r, 0.7);  // long enough to have died away: no edge where it stops
     bandpass(punch, 240, 0.9f);
+    lowpass(punch, 500);
     envelope(punch, 0.001, s.boomTau * 1.4f);
     mixInto(out, punch, 0.0008, s.punch);
     Buf tail = noise(r, s.length);
@@ -317,6 +318,50 @@ Buf enemyFire(Rng& r, float distanceLp, float gain, double extra) {
     for (float& x : b) x *= gain;
     return b;
 }
+// --- Voices -------------------------------------------------------------------------------
+
+// A vocal cry by formants: a glottal buzz (a band-limited sawtooth whose pitch falls) with a
+// little breath, through three resonances of the vowel. `scale` moves the formants (a larger
+// or smaller throat), so the same recipe gives several voices.
+struct VoiceShape {
+    float pitch0, pitch1;  // Hz at the start and the end
+    float f1, f2, f3;      // the vowel's formants
+    float scale = 1;
+    double length = 0.7;
+    double attack = 0.02;
+    float breath = 0.25f;
+    float jitter = 0.015f;  // pitch wobble, for a human edge
+};
+
+Buf cry(Rng& r, const VoiceShape& v) {
+    const size_t n = frames(v.length);
+    Buf glottal(n);
+    double phase = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / n;
+        const float hz = (v.pitch0 + (v.pitch1 - v.pitch0) * t) *
+                         (1 + v.jitter * std::sin(37.0f * t + r.range(-0.3f, 0.3f)));
+        phase += hz / kRate;
+        phase -= std::floor(phase);
+        float saw = 0;  // band-limited: the harmonics under 4 kHz
+        for (int h = 1; h * hz < 4000 && h < 40; ++h)
+            saw += std::sin(static_cast<float>(kTwoPi * phase * h)) / h;
+        glottal[i] = saw + v.breath * r.range(-1.0f, 1.0f);
+    }
+    Buf out(n, 0.0f);
+    const float gains[3] = {1.0f, 0.6f, 0.3f};
+    const float fs[3] = {v.f1 * v.scale, v.f2 * v.scale, v.f3 * v.scale};
+    for (int k = 0; k < 3; ++k) {
+        Buf band = glottal;
+        bandpass(band, fs[k], 6.0f);
+        bandpass(band, fs[k], 6.0f);
+        mixInto(out, band, 0, gains[k]);
+    }
+    envelope(out, v.attack, v.length * 0.45);
+    fadeOut(out, v.length * 0.3);
+    return out;
+}
+
 // A round passing close: the sharp snap of its shock wave, then a short torn-air hiss that
 // falls in pitch as it goes by.
 Buf bulletCrack(Rng& r) {
@@ -726,25 +771,45 @@ Buf snare(Rng& r) {
     return b;
 }
 
+// The menu's march, 32 bars (about 77 s) so it does not wear thin: a quiet opening (pads
+// and bass), the theme, a middle section on another progression with a lead line, and the
+// theme again with the lead. Pads are spread left and right, slightly detuned, for width.
 platform::AudioClip musicMenu(Rng& r) {
-    const double beat = 0.6, bar = 4 * beat, len = 8 * bar;
+    const double beat = 0.6, bar = 4 * beat;
+    struct Chord {
+        int root;
+        bool minor;
+    };
+    const Chord theme[8] = {{57, true},  {53, false}, {48, false}, {55, false}, {57, true},
+                            {53, false}, {55, false}, {52, false}};  // Am F C G | Am F G E
+    const Chord middle[8] = {{50, true},  {57, true},  {53, false}, {52, false}, {50, true},
+                             {53, false}, {55, false}, {52, false}};  // Dm Am F E | Dm F G E
+    // The lead's notes, one per beat (0: rest), over the middle section and the last theme.
+    const int leadMiddle[32] = {69, 0, 72, 74, 76, 0, 74, 72, 69, 0,  67, 69, 71, 0, 68, 0,
+                                74, 0, 72, 71, 69, 0, 72, 0,  74, 72, 71, 0,  68, 0, 0,  0};
+    const int leadTheme[32] = {76, 0, 72, 0, 77, 0,  76, 74, 72, 0, 71, 72, 74, 0, 71, 0,
+                               76, 0, 72, 0, 77, 76, 74, 72, 74, 0, 71, 0,  68, 0, 69, 0};
+    const double len = 32 * bar;
     Voice v;
-    // Am F C G | Am F G E
-    const int roots[8] = {57, 53, 48, 55, 57, 53, 55, 52};
-    const bool minor[8] = {true, false, false, false, true, false, false, false};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 32; ++i) {
+        const int section = i / 8;  // 0 opening, 1 theme, 2 middle, 3 theme with lead
+        const Chord c = section == 2 ? middle[i % 8] : theme[i % 8];
         const double t0 = i * bar;
-        const int root = roots[i];
-        const int third = root + (minor[i] ? 3 : 4), fifth = root + 7;
-        for (int n : {root, third, fifth, root + 12})
-            v.add(pad(midiHz(n), bar + 0.5), t0, 0.09f, 0);
-        for (int b = 0; b < 8; ++b) {  // bass on the eighths, pulsing
-            v.add(pluck(midiHz(root - 24), 0.3, 0.8f), t0 + b * beat / 2, b % 2 ? 0.22f : 0.32f, 0);
+        const int third = c.root + (c.minor ? 3 : 4), fifth = c.root + 7;
+        int k = 0;
+        for (int n : {c.root, third, fifth, c.root + 12}) {
+            const float side = (k++ % 2) ? 0.6f : -0.6f;
+            v.add(pad(midiHz(n) * 1.003f, bar + 0.5), t0, 0.07f, side);
+            v.add(pad(midiHz(n) * 0.997f, bar + 0.5), t0, 0.07f, -side);
         }
-        const int arp[4] = {root + 12, third + 12, fifth + 12, third + 12};
-        for (int s = 0; s < 8; ++s)
-            v.add(pluck(midiHz(arp[s % 4]), 0.5, 0.5f), t0 + s * beat / 2 + beat / 4, 0.1f,
-                  s % 2 ? 0.5f : -0.5f);
+        for (int b = 0; b < 8; ++b)  // bass on the eighths, pulsing
+            v.add(pluck(midiHz(c.root - 24), 0.3, 0.8f), t0 + b * beat / 2,
+                  (b % 2 ? 0.22f : 0.32f) * (section == 0 && b % 2 ? 0.0f : 1.0f), 0);
+        if (section == 0) continue;
+        const int arp[4] = {c.root + 12, third + 12, fifth + 12, third + 12};
+        for (int st = 0; st < 8; ++st)
+            v.add(pluck(midiHz(arp[st % 4]), 0.5, 0.5f), t0 + st * beat / 2 + beat / 4, 0.1f,
+                  st % 2 ? 0.5f : -0.5f);
         for (int b = 0; b < 4; ++b) {  // a march: kick on 1 and 3, snare on 2 and 4, hats
             if (b % 2 == 0)
                 v.add(thump(0.4, 120, 45, 0.02f, 0.12f), t0 + b * beat, 0.55f, 0);
@@ -752,6 +817,10 @@ platform::AudioClip musicMenu(Rng& r) {
                 v.add(snare(r), t0 + b * beat, 0.3f, 0.1f);
             for (int h = 0; h < 2; ++h)
                 v.add(burst(r, 0.05, 0.012f, 7000, 0), t0 + b * beat + h * beat / 2, 0.08f, -0.3f);
+            if (section >= 2) {
+                const int n = (section == 2 ? leadMiddle : leadTheme)[(i % 8) * 4 + b];
+                if (n) v.add(pluck(midiHz(n), 0.9, 0.9f), t0 + b * beat, 0.16f, 0.15f);
+            }
         }
     }
     // Wrap what rings past the end over the start, so the loop has no seam.
@@ -860,6 +929,41 @@ const std::vector<Recipe>& recipes() {
          bulletCrack,
          {},
          -21.0f},
+        {{"death_cry_a", "a soldier's death cry: a long falling 'aah'", false},
+         [](Rng& r) {
+             return cry(r, {190, 120, 750, 1150, 2600, 1.0f, 0.9, 0.03});
+         },
+         {},
+         -21.0f,
+         2},
+        {{"death_cry_b", "a death cry: a deeper, shorter 'ugh'", false},
+         [](Rng& r) {
+             return cry(r, {140, 90, 600, 1000, 2400, 0.92f, 0.55, 0.015, 0.35f});
+         },
+         {},
+         -21.0f,
+         2},
+        {{"death_cry_c", "a death cry: a higher, strangled 'ah'", false},
+         [](Rng& r) {
+             return cry(r, {240, 150, 800, 1250, 2800, 1.08f, 0.7, 0.02, 0.3f});
+         },
+         {},
+         -21.0f,
+         2},
+        {{"death_cry_d", "a death cry: a groan that tails off", false},
+         [](Rng& r) {
+             return cry(r, {120, 80, 520, 900, 2300, 0.95f, 1.1, 0.08, 0.4f});
+         },
+         {},
+         -22.0f,
+         2},
+        {{"player_hit", "the player hit: a short grunt", false},
+         [](Rng& r) {
+             return cry(r, {125, 95, 500, 1000, 2400, 1.0f, 0.28, 0.008, 0.3f});
+         },
+         {},
+         -18.0f,
+         2},
         {{"enemy_burst", "three-round burst at a distance", false},
          enemyBurst,
          {},
@@ -885,7 +989,10 @@ const std::vector<Recipe>& recipes() {
         {{"heli_rotor", "helicopter rotor and turbine", true}, heliRotor, {}, -21.0f},
         {{"engine_loop", "truck diesel idling", true}, engineLoop, {}, -25.0f},
         {{"wind_loop", "wind over open ground (stereo)", true}, {}, windLoop, -30.0f},
-        {{"music_menu", "menu music, eight bars in A minor (stereo)", true}, {}, musicMenu, -16.0f},
+        {{"music_menu", "menu music, a 32-bar march in A minor (stereo)", true},
+         {},
+         musicMenu,
+         -16.0f},
         {{"mission_complete", "short victory fanfare (stereo)", false},
          {},
          [](Rng& r) { return jingle(r, "mission_complete", true); },

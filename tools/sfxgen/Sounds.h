@@ -21,6 +21,7 @@ struct SoundInfo {
 //   bolt_open bolt_close reload_start reload_end empty_click
 //   hit_flesh armour_hit impact_metal impact_concrete impact_wood impact_dirt impact_snow
 //   explosion rocket_launch enemy_fire enemy_fire_far bullet_crack enemy_burst
+//   death_cry_a death_cry_b death_cry_c death_cry_d player_hit
 //   alarm siren thunder thunder_small ui_click typing typing_loop heartbeat low_health_breath
 //   dog_bark heli_rotor engine_loop wind_loop music_menu mission_complete mission_failed
 const std::vector<SoundInfo>& sounds();

@@ -24,7 +24,13 @@ TEST_P(EverySound, IsShortUnclippedAndEndsInSilenceOrLoopsCleanly) {
     ASSERT_GT(clip.frames(), 100u);
     EXPECT_EQ(clip.name, info.name);
     EXPECT_EQ(clip.sampleRate, platform::kAudioSampleRate);
-    EXPECT_LE(clip.length(), 20.0);
+    // Effects are short; the menu music is long enough not to wear thin.
+    if (std::string(info.name) == "music_menu") {
+        EXPECT_GE(clip.length(), 60.0);
+        EXPECT_EQ(clip.channels, 2);
+    } else {
+        EXPECT_LE(clip.length(), 20.0);
+    }
     const float peak = clip.peak();
     EXPECT_LE(peak, 0.98f);  // headroom: nothing clips in the file
     EXPECT_GT(peak, 0.05f);
