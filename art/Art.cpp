@@ -12,15 +12,11 @@ void addArtClips(platform::ClipLibrary& lib) {
 void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textures,
                  platform::ClipLibrary& clips) {
     addArtMeshes(meshes);
-<<<<<<< HEAD
     addMissionMapMeshes(meshes);
-    addArtTextures(textures);
-    addMissionMapTextures(textures);
-=======
     addFlightMeshes(meshes);
     addArtTextures(textures);
+    addMissionMapTextures(textures);
     addFlightTextures(textures);
->>>>>>> flight
     addArtClips(clips);
 }
 

@@ -23,17 +23,14 @@ void addArtMeshes(platform::MeshLibrary& lib);
 // scope_reticle, ui_panel, ui_button, icon_rifle_0..4, icon_armour_0..4, icon_health_kit,
 // icon_bullets, white (ArtTextures.cpp).
 void addArtTextures(platform::TextureLibrary& lib);
-<<<<<<< HEAD
 // The mission map's relief, pins and rings, and its screen's pictures (MissionMapArt.cpp).
 void addMissionMapMeshes(platform::MeshLibrary& lib);
 void addMissionMapTextures(platform::TextureLibrary& lib);
-=======
 // The flight template's jet, fighter, missiles, ground targets and valley (FlightMeshes.cpp).
 void addFlightMeshes(platform::MeshLibrary& lib);
 // Its weapon icons flight_icon_missile and flight_icon_rocket, and flight_logo
 // (FlightTextures.cpp).
 void addFlightTextures(platform::TextureLibrary& lib);
->>>>>>> flight
 // The soldiers' and the props' clips (HumanoidClips.cpp, HumanoidClips.h).
 void addArtClips(platform::ClipLibrary& lib);
 
