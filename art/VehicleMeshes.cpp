@@ -241,7 +241,7 @@ void addVehicleMeshes(MeshLibrary& lib) {
     lib.add("transport_heli", transportHeli());
     lib.add("transport_rotor", rotor(15.0f, 3, 0.6f));
     lib.add("transport_tail_rotor", tailRotor(2.8f));
-    lib.add("rocket", rocket());
+    lib.add("tank_rocket", rocket());
     lib.add("rocket_smoke", rocketSmoke());
 }
 
