@@ -63,7 +63,7 @@ void AnimationSystem::attach(World& world) {
     detach();
     world_ = &world;
     world.setService<AnimationSystem>(this);
-    world.addSystem(this);
+    world.addSystem(this, SystemOrder::Animation);
     // Players enabled before the system arrived.
     for (auto* p : world.findObjectsOfType<AnimPlayerComponent>())
         if (p->enabled()) add(*p);

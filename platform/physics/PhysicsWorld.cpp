@@ -17,7 +17,7 @@ using namespace physics;
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
     impl_->owner = this;
     world_.setService<PhysicsWorld>(this);
-    world_.addSystem(this);
+    world_.addSystem(this, SystemOrder::Physics);
     // Components that were enabled before this world existed join now.
     for (auto* rb : world_.findObjectsOfType<Rigidbody>())
         if (rb->enabled()) rigidbodyEnabled_(*rb);
