@@ -112,7 +112,7 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     input_ = std::make_unique<platform::Input>(
         log, opt.headless ? platform::Input::Backend::Headless : platform::Input::Backend::Sdl);
     world_.setService(input_.get());
-    world_.addSystem(input_.get());
+    world_.addSystem(input_.get(), platform::SystemOrder::Input);
 
     physics_ = std::make_unique<platform::PhysicsWorld>(world_);
     // Mesh colliders take their triangles from the render meshes of the same name.
@@ -143,10 +143,10 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     renderer_->attach(world_);
     ui_ = std::make_unique<platform::UiSystem>(world_, input_.get());
     platform::drawUiWith(*ui_, *renderer_, textures_);
-    world_.addSystem(ui_.get());
+    world_.addSystem(ui_.get(), platform::SystemOrder::Ui);
 
     prefsSystem_ = std::make_unique<platform::PrefsSystem>(prefs);
-    world_.addSystem(prefsSystem_.get());
+    world_.addSystem(prefsSystem_.get(), platform::SystemOrder::Prefs);
 
     // The simulated ad and analytics services; the event log goes to the data folder.
     appPaths_.dataDir = opt.dataDir;

@@ -14,6 +14,7 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addArtMeshes(meshes);
     addMissionMapMeshes(meshes);
     addFlightMeshes(meshes);
+    addVehicleMeshes(meshes);
     addArtTextures(textures);
     addMissionMapTextures(textures);
     addFlightTextures(textures);

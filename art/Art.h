@@ -20,6 +20,11 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
 
 // Terrain, buildings, props, vehicles, the dog and the soldier's parts (ArtMeshes.cpp).
 void addArtMeshes(platform::MeshLibrary& lib);
+// The route vehicles and their moving parts: military_truck, truck_wheel, jeep, jeep_wheel,
+// armour_hull, armour_turret, armour_barrel, gunship, gunship_rotor, gunship_tail_rotor,
+// transport_heli, transport_rotor, transport_tail_rotor, tank_rocket, rocket_smoke
+// (VehicleMeshes.cpp).
+void addVehicleMeshes(platform::MeshLibrary& lib);
 // scope_reticle, ui_panel, ui_button, icon_rifle_0..4, icon_armour_0..4, icon_health_kit,
 // icon_bullets, white (ArtTextures.cpp).
 void addArtTextures(platform::TextureLibrary& lib);

@@ -91,7 +91,7 @@ class MissionMap {
         world_.setService(templates_.get());
 
         world_.setService(&input_);
-        world_.addSystem(&input_);
+        world_.addSystem(&input_, platform::SystemOrder::Input);
         physics_ = std::make_unique<platform::PhysicsWorld>(world_);
         nav_ = std::make_unique<platform::NavMesh>(world_);
         nav_->settings.cellSize =

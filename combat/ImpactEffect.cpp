@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Memory.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderComponents.h"
 
@@ -20,22 +19,11 @@ void ImpactEffect::start() {
         alpha0_ = r->color.a;
     for (auto* r : gameObject().getComponentsInChildren<platform::MeshRenderer>())
         renderers_.emplace_back(r);
-    if (!renderers_.empty()) {
-        firstRenderer_ = renderers_.front().get();
-        firstLife_ = renderers_.front().get()->lifeline().get();
-    }
     transform().setLocalScale(glm::vec3(startScale));
 }
 
 void ImpactEffect::update() {
     if (done_) return;  // grown and hidden: it waits for the spawner to remove it
-    // Each puff is a chain of misses (its renderer list, the renderer's lifeline, the
-    // renderer): start them together.
-    __builtin_prefetch(renderers_.data());
-    if (firstLife_) {
-        __builtin_prefetch(firstLife_);
-        platform::prefetchLines(firstRenderer_, 192);  // up to its colour and visibility
-    }
     const float t =
         seconds > 0 ? static_cast<float>((world().time().time - born_) / seconds) : 1.0f;
     const float k = std::clamp(t, 0.0f, 1.0f);

@@ -26,10 +26,6 @@ class ImpactEffect : public platform::Component {
     float alpha0_ = 1;
     bool done_ = false;
     std::vector<platform::Ref<platform::MeshRenderer>> renderers_;  // found once, at start
-    // Where the first renderer and its lifeline were at start: asked for ahead of the frame's
-    // loop, never read through (the Ref says whether the renderer is still there).
-    const void* firstRenderer_ = nullptr;
-    const void* firstLife_ = nullptr;
 };
 
 }  // namespace combat

@@ -6,10 +6,15 @@
 #include "enemies/BulletCrack.h"
 #include "enemies/BulletDamage.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyHeliAI.h"
 #include "enemies/EnemypetrolAI.h"
+#include "enemies/EscapeHelicopter.h"
 #include "enemies/FiringScript.h"
 #include "enemies/LeaderAddressing.h"
+#include "enemies/Tank.h"
 #include "enemies/TargetIndicatorScript.h"
+#include "enemies/VehiclesAi.h"
+#include "enemies/ViewSwitcher.h"
 #include "enemies/WaypointMover.h"
 
 namespace enemies {
@@ -27,6 +32,16 @@ void registerEnemyComponents(Reg& r) {
     r.template add<Enemy>();
     r.template add<TargetIndicatorScript>();
     r.template add<WaypointMover>();
+    r.template add<VehiclesAi>();
+    r.template add<EnemyHeliAI>();
+    r.template add<SoldierReachHeli>();
+    r.template add<StartHeli>();
+    r.template add<FlyHeliAtPath>();
+    r.template add<TankTurretRotator>();
+    r.template add<RocketPropeller>();
+    r.template add<RocketHitDetection>();
+    r.template add<PlayerHitSpawner>();
+    r.template add<ViewSwitcher>();
 }
 
 }  // namespace enemies

@@ -5,7 +5,6 @@
 
 #include "game/ProfileKeys.h"
 #include "platform/anim/Animation.h"
-#include "platform/core/Memory.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 
@@ -57,8 +56,6 @@ platform::Animation* ClipStates::animation(platform::GameObject& object) {
     if (life != anim_.lifelineAddress_()) {
         anim_ = a;
         ++epoch_;
-        seen_ = a;
-        seenPlayer_ = a ? &a->player() : nullptr;
     }
     return a;
 }
@@ -86,15 +83,6 @@ platform::AnimationState* ClipStates::find(platform::Animation& anim, Slot& slot
     slot.statesSeen = anim.player().states().size();
     slot.set(name);
     return slot.state;
-}
-
-void ClipStates::prefetch(std::initializer_list<const Slot*> slots) const {
-    if (seen_) {
-        platform::prefetchLines(seen_, 64);
-        platform::prefetchLines(seenPlayer_, 128);  // its state lists and the last fade
-    }
-    for (const Slot* slot : slots)
-        if (slot->state) __builtin_prefetch(slot->state);
 }
 
 bool ClipStates::isPlaying(platform::Animation& anim, Slot& slot, std::string_view name) {

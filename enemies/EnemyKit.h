@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,17 +83,11 @@ class ClipStates {
     // As anim.play(name) and anim.crossFade(name, seconds).
     bool play(platform::Animation& anim, Slot& slot, const std::string& name);
     bool crossFade(platform::Animation& anim, Slot& slot, const std::string& name, float seconds);
-    // Asks for the memory of the Animation last returned and of the states the slots hold,
-    // ahead of a frame's calls. Only an address is used: nothing is read through it.
-    void prefetch(std::initializer_list<const Slot*> slots) const;
 
   private:
     // Held so that its lifeline, which tells this Animation from any later one, lives on.
     platform::Ref<platform::Animation> anim_;
     std::uint32_t epoch_ = 1;  // bumped when the Animation is another one
-    // Where the last one and its player were; for prefetch() only, never dereferenced.
-    const void* seen_ = nullptr;
-    const void* seenPlayer_ = nullptr;
 };
 
 // Remembers which causes a component has already logged, so a fault that repeats every

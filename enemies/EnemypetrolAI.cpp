@@ -8,7 +8,6 @@
 #include "mission/FPSInputController.h"
 #include "mission/GameController.h"
 #include "platform/anim/Animation.h"
-#include "platform/core/Memory.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
 
@@ -81,30 +80,11 @@ void EnemypetrolAI::start() {
 
 void EnemypetrolAI::update() {
     if (!mission::GameController::Instance) return;
-    prefetchFrame();
     try {
         think();
     } catch (const std::exception& e) {
         caught(e.what());
     }
-}
-
-void EnemypetrolAI::prefetchFrame() const {
-    // A soldier's frame reads a dozen places scattered in memory (this script, its agent, its
-    // gun, its clip states, his firing position): asked for together, their misses overlap
-    // instead of following one another.
-    platform::prefetchLines(this, sizeof(*this));
-    __builtin_prefetch(fireAnim.name.data());
-    clips_.prefetch({&hitSlot_, &runSlot_, &fireSlot_});
-    platform::prefetchLines(&gameObject(), sizeof(GameObject));
-    if (const GameObject* spot = firePos.get())
-        platform::prefetchLines(&spot->transform(), sizeof(platform::Transform));
-    if (const platform::NavMeshAgent* a = navAgent.get())
-        platform::prefetchLines(a, sizeof(platform::NavMeshAgent));
-    // Only its lines: reading through them here would wait for them (the gun asks for the
-    // rest itself).
-    if (const FiringScript* gun = myFireScript.get())
-        platform::prefetchLines(gun, sizeof(FiringScript));
 }
 
 void EnemypetrolAI::caught(const char* message) {

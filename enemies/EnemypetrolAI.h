@@ -100,7 +100,6 @@ class EnemypetrolAI : public platform::Component {
     platform::GameObject& need(const platform::Ref<platform::GameObject>& ref,
                                const char* what) const;
     void caught(const char* message);
-    void prefetchFrame() const;
 
     OnceLog reported_;
     ClipStates clips_;

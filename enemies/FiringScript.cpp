@@ -8,7 +8,6 @@
 #include "enemies/EnemypetrolAI.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Memory.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneFiles.h"
@@ -78,7 +77,6 @@ void FiringScript::onDisable() {
 // --- Firing ---------------------------------------------------------------------------------
 
 void FiringScript::update() {
-    prefetchFrame();
     Animation* anim = clips_.animation(gameObject());
     if (!anim) {
         reported_.error(world().log(), gameObject().path() +
@@ -147,12 +145,6 @@ glm::vec3 FiringScript::aimPoint() const {
     return PlayerPos->transform().position() + glm::vec3(0, aimHeight, 0);
 }
 
-void FiringScript::prefetchFrame() const {
-    // The soldier's script has asked for this script's lines just before.
-    __builtin_prefetch(fireAnimation.name.data());
-    clips_.prefetch({&cycleSlot_, &hitSlot_});
-}
-
 // --- Aim ------------------------------------------------------------------------------------
 
 bool FiringScript::scatters() {
@@ -169,9 +161,6 @@ void FiringScript::lateUpdate() {
         GameObject* muzzle = bulletFiredPos.get();
         if (!muzzle)
             throw platform::EmptyReference(gameObject().path() + " has no muzzle (bulletFiredPos)");
-        // The muzzle's matrix is rebuilt from its parent's (usually this object's).
-        platform::prefetchLines(&muzzle->transform(), sizeof(platform::Transform));
-        platform::prefetchLines(&transform(), sizeof(platform::Transform));
         if (!PlayerPos)
             throw platform::EmptyReference(gameObject().path() + " finds no \"Player\"");
         glm::vec3 aim = aimPoint();

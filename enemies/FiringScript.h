@@ -60,7 +60,6 @@ class FiringScript : public platform::Component {
     bool firingClipPlaying(platform::Animation& anim);
     glm::vec3 aimPoint() const;  // "Player"'s position raised by aimHeight; PlayerPos must be set
     glm::quat facingPlayer(const glm::vec3& from, const glm::quat& fallback) const;
-    void prefetchFrame() const;  // asks for the clip name's text and the clip states update() reads
 
     bool scatters();  // the shots scatter: any scene but Level2
 

@@ -2,6 +2,7 @@
 
 #include "enemies/EnemyKit.h"
 #include "enemies/FiringScript.h"
+#include "enemies/Tank.h"
 #include "mission/GameController.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/World.h"
@@ -60,12 +61,8 @@ void WaypointMover::turnToPlayer(GameObject& player, float factor) {
 
 void WaypointMover::enableTurret() {
     // The turret sits on the tank or one of its parts.
-    auto visit = [](auto& self, GameObject& o) -> void {
-        for (auto& c : o.components())
-            if (!c->destroyRequested_ && c->className() == "TankTurretRotator") c->setEnabled(true);
-        for (GameObject* child : o.children()) self(self, *child);
-    };
-    visit(visit, gameObject());
+    if (auto* turret = gameObject().getComponentInChildren<TankTurretRotator>(true))
+        turret->setEnabled(true);
 }
 
 void WaypointMover::update() {

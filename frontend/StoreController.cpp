@@ -156,19 +156,24 @@ Category StoreController::category() const {
 }
 
 int StoreController::counter(Category c) const {
+    const int* i = const_cast<StoreController*>(this)->counterOf(c);
+    return i ? *i : 0;
+}
+
+int* StoreController::counterOf(Category c) {
     switch (c) {
         case Category::Weapons:
-            return gunCounter;
+            return &gunCounter;
         case Category::Armour:
-            return armourCounter;
+            return &armourCounter;
         case Category::HealthKits:
-            return healthKitCounter;
+            return &healthKitCounter;
         case Category::Bullets:
-            return bulletsCounter;
+            return &bulletsCounter;
         case Category::None:
             break;
     }
-    return 0;
+    return nullptr;
 }
 
 int StoreController::itemCount(Category c) const {
@@ -333,30 +338,23 @@ void StoreController::NextGun() {
     world().log().info(std::string("animation : ") +
                        (planeSliding(Category::Weapons) ? "True" : "False"));
     setAnimatorEnabled(purchasedTag, false);
-    for (Category c : kCategories) {
-        if (planeSliding(c) || category() != c) continue;
-        int& i = c == Category::Weapons      ? gunCounter
-                 : c == Category::Armour     ? armourCounter
-                 : c == Category::HealthKits ? healthKitCounter
-                                             : bulletsCounter;
-        if (i < itemCount(c) - 1) {
-            ++i;
-            playMoveAnimation();
-        }
-    }
+    stepItem(+1);
 }
 
 void StoreController::PreviousGun() {
     setActive(buyDialogue, false);
     setAnimatorEnabled(purchasedTag, false);
+    stepItem(-1);
+}
+
+// The open tab's item moves one along (`by` is +1 or -1) and slides in, unless its plane is
+// still sliding or the item is the tab's last (or first).
+void StoreController::stepItem(int by) {
     for (Category c : kCategories) {
         if (planeSliding(c) || category() != c) continue;
-        int& i = c == Category::Weapons      ? gunCounter
-                 : c == Category::Armour     ? armourCounter
-                 : c == Category::HealthKits ? healthKitCounter
-                                             : bulletsCounter;
-        if (i > 0) {
-            --i;
+        int& i = *counterOf(c);
+        if (by > 0 ? i < itemCount(c) - 1 : i > 0) {
+            i += by;
             playMoveAnimation();
         }
     }

@@ -117,6 +117,8 @@ class StoreController : public platform::Component {
     int itemCount(Category c) const;
 
   private:
+    int* counterOf(Category c);  // the tab's item counter; null for None
+    void stepItem(int by);
     void BuyGun();
     void BuyArmour();
     void BuyHealthKit();

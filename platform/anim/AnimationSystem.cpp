@@ -4,6 +4,11 @@
 
 namespace platform {
 
+namespace {
+// How many figures ahead the walk asks for a figure's player.
+constexpr size_t kAhead = 2;
+}  // namespace
+
 // --- AnimPlayerComponent ------------------------------------------------------------------
 
 void AnimPlayerComponent::onEnable() {
@@ -58,7 +63,7 @@ void AnimationSystem::attach(World& world) {
     detach();
     world_ = &world;
     world.setService<AnimationSystem>(this);
-    world.addSystem(this);
+    world.addSystem(this, SystemOrder::Animation);
     // Players enabled before the system arrived.
     for (auto* p : world.findObjectsOfType<AnimPlayerComponent>())
         if (p->enabled()) add(*p);
@@ -102,26 +107,20 @@ void AnimationSystem::afterUpdate(World& world) {
     const std::uint64_t frame = world.time().frameCount;
     // Players enabled during the walk (by a tick's side effect) wait for the next frame.
     const size_t n = players_.size();
-    // Each figure is a chain of scattered objects (player, states, part records, parts): ask
-    // for the next figures' links step by step ahead of the walk, each once the one before it
-    // has had time to arrive. Whether a figure poses this frame is guessed from its last one.
-    const auto ahead = [&](size_t i) -> const AnimPlayerComponent* {
-        return i < n ? players_[i].get() : nullptr;
-    };
     const auto posing = [&](const AnimPlayerComponent& p) {
         return p.poseEvery_ <= 1 || (frame + p.lodPhase_) % p.poseEvery_ == 0;
     };
     for (size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) __builtin_prefetch(players_[i + 8].lifelineAddress_());
-        if (const AnimPlayerComponent* q = ahead(i + 4)) {
-            prefetchLines(q, sizeof(AnimPlayerComponent));
-        }
-        if (const AnimPlayerComponent* q = ahead(i + 2)) {
-            q->player().prefetchState(posing(*q));
-            prefetchLines(&q->gameObject().transform(), sizeof(Transform));
-        }
-        if (const AnimPlayerComponent* q = ahead(i + 1); q && posing(*q))
-            q->player().prefetchParts();
+        // Each figure is a chain of scattered objects (player, states, part records, its
+        // object's transform): ask for the first links of one two figures ahead, so that their
+        // misses overlap with the work on the figures before. Whether it poses this frame is
+        // guessed from its last one.
+        if (i + kAhead < n)
+            if (const AnimPlayerComponent* q = players_[i + kAhead].get()) {
+                prefetchLines(q, sizeof(AnimPlayerComponent));
+                q->player().prefetchState(posing(*q));
+                prefetchLines(&q->gameObject().transform(), sizeof(Transform));
+            }
 
         AnimPlayerComponent* p = players_[i].get();
         if (!p || !p->isActiveAndEnabled() || p->gameObject().destroyRequested()) continue;

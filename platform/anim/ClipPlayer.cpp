@@ -432,13 +432,6 @@ void ClipPlayer::prefetchState(bool posing) const {
     prefetchLines(channels_.data(), channels_.size() * sizeof(Channel));
 }
 
-void ClipPlayer::prefetchParts() const {
-    for (const AnimationState* s : playing_)
-        prefetchLines(s->directTracks_.data(),
-                      s->directTracks_.size() * sizeof(AnimationState::DirectTrack));
-    for (const Channel& ch : channels_) __builtin_prefetch(ch.target.lifelineAddress_());
-}
-
 void ClipPlayer::restoreRest() {
     for (auto& ch : channels_) {
         GameObject* o = ch.target.get();

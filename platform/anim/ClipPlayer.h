@@ -111,11 +111,10 @@ class ClipPlayer {
     // Put every part the player has bound back to its rest pose.
     void restoreRest();
 
-    // Cache hints for a walk over many figures, issued a few figures ahead: the player's
-    // playing states and part records, then (a step later, once those have arrived) the
-    // parts' handles. They read nothing a destroyed part could have freed.
+    // A cache hint for a walk over many figures, issued a few figures ahead: the player's
+    // playing states and (when it poses) its part records. It reads nothing a destroyed part
+    // could have freed.
     void prefetchState(bool posing) const;
-    void prefetchParts() const;
 
   private:
     // What the blend reads for every part each frame, one cache line a part (the path it

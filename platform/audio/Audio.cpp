@@ -30,7 +30,7 @@ Spatial spatialize(const glm::vec3& pos, const ListenerPose& listener, float ble
 Audio::Audio(World& world, SoundBank& bank, std::unique_ptr<AudioBackend> backend)
     : world_(world), bank_(bank), backend_(std::move(backend)) {
     world_.setService<Audio>(this);
-    world_.addSystem(this);
+    world_.addSystem(this, SystemOrder::Audio);
     pushListener();
 }
 

@@ -93,6 +93,7 @@ struct FieldInfo {
     std::string name;
     TypeDesc type;
     std::function<void*(Component&)> address;
+    size_t minElements = 0;  // Array: scene files must give at least this many (see atLeast)
 };
 
 struct OperationInfo {
@@ -268,6 +269,15 @@ class ClassBuilder {
     // Checks of the built values, for `--validate` (see ValueCheck).
     ClassBuilder& check(void (*fn)(const T&, ValueCheck&)) {
         info_.check = [fn](const Component& c, ValueCheck& v) { fn(static_cast<const T&>(c), v); };
+        return *this;
+    }
+
+    // The array field just described needs at least `n` entries in every scene file that
+    // uses the class (the check names file, object and field): c.field("points",
+    // &T::points).atLeast(2).
+    ClassBuilder& atLeast(size_t n) {
+        if (!info_.fields.empty() && info_.fields.back().type.type == FieldType::Array)
+            info_.fields.back().minElements = n;
         return *this;
     }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <utility>
 
 namespace platform {
 
@@ -21,8 +22,22 @@ World::~World() {
     objects_.clear();
 }
 
+void World::addSystem(System* s, SystemOrder order) {
+    // After every system of its kind or an earlier one: a list of a dozen.
+    size_t i = 0;
+    while (i < systems_.size() && systemOrders_[i] <= order) ++i;
+    systems_.insert(systems_.begin() + static_cast<std::ptrdiff_t>(i), s);
+    systemOrders_.insert(systemOrders_.begin() + static_cast<std::ptrdiff_t>(i), order);
+}
+
 void World::removeSystem(System* s) {
-    std::erase(systems_, s);
+    for (size_t i = 0; i < systems_.size();)
+        if (systems_[i] == s) {
+            systems_.erase(systems_.begin() + static_cast<std::ptrdiff_t>(i));
+            systemOrders_.erase(systemOrders_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
 }
 
 void World::shutdown() {
@@ -456,8 +471,7 @@ void World::stageRoutines() {
 
 // --- Frame --------------------------------------------------------------------------------
 
-void World::callList(std::vector<Component*>& list, std::uint32_t, void (Component::*fn)(),
-                     const char* what) {
+void World::callList(std::vector<Component*>& list, void (Component::*fn)(), const char* what) {
     const size_t n = list.size();  // components added during the walk wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         prefetchAhead(list, i);  // the walk is a chain of misses: component, then its object
@@ -475,8 +489,12 @@ void World::callList(std::vector<Component*>& list, std::uint32_t, void (Compone
     }
 }
 
-void World::stagePhysics(double gameDt) {
-    physicsAccumulator_ += gameDt;
+void World::stageInput() {
+    for (auto* s : systems_) s->frameBegin(*this);
+}
+
+void World::stagePhysics() {
+    physicsAccumulator_ += frameDeltaTime_;
     int steps = 0;
     // The step is a float: compare with a little slack so 1/60 s frames at a 1/60 s step
     // run exactly one step each.
@@ -488,7 +506,7 @@ void World::stagePhysics(double gameDt) {
         time_.inFixedStep = true;
         const double frameDt = time_.deltaTime;
         time_.deltaTime = step;
-        callList(fixedList_, CallMask::FixedUpdate, &Component::fixedUpdate, "fixedUpdate");
+        callList(fixedList_, &Component::fixedUpdate, "fixedUpdate");
         for (auto* s : systems_) s->physicsStep(*this, step);
         for (auto* s : systems_) s->afterPhysicsStep(*this);
         time_.fixedTime += step;
@@ -514,16 +532,20 @@ void World::runPendingStarts() {
 
 void World::stageUpdate() {
     runPendingStarts();
-    callList(updateList_, CallMask::Update, &Component::update, "update");
+    callList(updateList_, &Component::update, "update");
+}
+
+void World::stageSystems() {
+    for (auto* sys : systems_) sys->afterUpdate(*this);
 }
 
 void World::stageLateUpdate() {
-    callList(lateList_, CallMask::LateUpdate, &Component::lateUpdate, "lateUpdate");
+    callList(lateList_, &Component::lateUpdate, "lateUpdate");
 }
 
 void World::runGuiPass() {
     inGui_ = true;
-    callList(guiList_, CallMask::OnGUI, &Component::onGUI, "onGUI");
+    callList(guiList_, &Component::onGUI, "onGUI");
     inGui_ = false;
 }
 
@@ -536,137 +558,6 @@ void World::stageRenderAndGui() {
             driven = true;
         }
     if (!driven) runGuiPass();
-}
-
-namespace {
-// A set of addresses for many look-ups of a few: open addressing, a quarter full.
-template <class T>
-class AddressSet {
-  public:
-    // `storage`: the table's memory, the caller's to keep between sets.
-    AddressSet(const std::vector<T*>& items, std::vector<const T*>& storage) : slots_(storage) {
-        size_t n = 16;
-        while (n < items.size() * 4) n *= 2;
-        slots_.assign(n, nullptr);
-        for (T* c : items)
-            for (size_t i = slot(c);; i = (i + 1) & (n - 1))
-                if (!slots_[i] || slots_[i] == c) {
-                    slots_[i] = c;
-                    break;
-                }
-    }
-    bool contains(const T* c) const {
-        for (size_t i = slot(c);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i] == c) return true;
-            if (!slots_[i]) return false;
-        }
-    }
-
-  private:
-    size_t slot(const T* c) const {
-        const auto a = reinterpret_cast<std::uintptr_t>(c);
-        return static_cast<size_t>((a >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (slots_.size() - 1);
-    }
-    std::vector<const T*>& slots_;
-};
-}  // namespace
-
-void World::compactLists(const std::vector<Component*>& gone) {
-    // By address, against the set of what went: reading a flag through every entry touched
-    // every live component of the world each frame.
-    const AddressSet<Component> dead(gone, compactSlots_);
-    auto drop = [&](Component* c) { return c == nullptr || dead.contains(c); };
-    // A list is walked only if one of the gone is in it (its class has that call): a
-    // frame's shots and effects are in few of them.
-    std::uint32_t calls = 0;
-    for (const Component* c : gone) calls |= c->listedCalls_;
-    if (calls & CallMask::Update) std::erase_if(updateList_, drop);
-    if (calls & CallMask::LateUpdate) std::erase_if(lateList_, drop);
-    if (calls & CallMask::FixedUpdate) std::erase_if(fixedList_, drop);
-    if (calls & CallMask::OnGUI) std::erase_if(guiList_, drop);
-    std::erase_if(startList_, drop);  // also holds the started, nulled
-    listsDirty_ = false;
-}
-
-void World::applyDestroys() {
-    // onDestroy may destroy more; loop until nothing is queued.
-    for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty());
-         ++round) {
-        auto comps = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
-        for (auto* c : comps) {
-            if (c->gameObject().destroyRequested_) continue;  // goes with its object below
-            stopRoutines(*c);
-            callDisable(*c);
-            if (c->awoken_ && (c->classInfo().calls & CallMask::OnDestroy))
-                guarded(*c, "onDestroy", [&] { c->onDestroy(); });
-        }
-        auto objs = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        // The lists below keep their memory in spares between frames.
-        std::vector<GameObject*> all = fromSpare(goneObjectsSpare_);
-        for (auto* o : objs) {
-            std::vector<GameObject*> stack{o};
-            while (!stack.empty()) {
-                GameObject* g = stack.back();
-                stack.pop_back();
-                all.push_back(g);
-                for (auto* ch : g->children_) stack.push_back(ch);
-            }
-        }
-        for (auto* g : all) {
-            g->componentsChanged_();
-            for (size_t i = 0; i < g->components_.size(); ++i) {
-                Component* c = g->components_[i].get();
-                c->destroyRequested_ = true;
-                stopRoutines(*c);
-                callDisable(*c);
-                if (c->awoken_ && (c->classInfo().calls & CallMask::OnDestroy))
-                    guarded(*c, "onDestroy", [&] { c->onDestroy(); });
-            }
-        }
-        for (auto* g : all)
-            for (auto* s : systems_) s->objectDestroyed(*g);
-        // Unlink and free. Lists hold raw pointers: compact them first.
-        std::vector<Component*> gone = fromSpare(goneComponentsSpare_);
-        gone.assign(comps.begin(), comps.end());
-        for (auto* g : all)
-            for (auto& c : g->components_) gone.push_back(c.get());
-        compactLists(gone);
-        for (auto* c : comps) {
-            if (c->gameObject().destroyRequested_) continue;
-            auto& v = c->gameObject().components_;
-            for (auto& up : v)
-                if (up.get() == c) up.reset();
-            std::erase(v, nullptr);
-        }
-        for (auto* o : objs)
-            if (o->parent_ && !o->parent_->destroyRequested_) std::erase(o->parent_->children_, o);
-        for (auto* g : all) {
-            unlistName_(*g, g->name_);
-            g->severHandles();
-            g->inWorld_ = false;
-        }
-        // Each leaves a hole in the object list, found by its serial; the objects go in the
-        // order they were made, as when the list closed up at once.
-        std::sort(all.begin(), all.end(),
-                  [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
-        for (auto* g : all) {
-            const auto at = std::lower_bound(
-                objects_.begin(), objects_.end(), g->serial_,
-                [](const Slot& slot, std::uint64_t serial) { return slot.serial < serial; });
-            if (at == objects_.end() || at->object.get() != g) continue;
-            at->object.reset();
-            ++objectHoles_;
-        }
-        if (objectHoles_ * 2 > objects_.size()) {
-            std::erase_if(objects_, [](const Slot& slot) { return !slot.object; });
-            objectHoles_ = 0;
-        }
-        keepSpare(all, goneObjectsSpare_);
-        keepSpare(gone, goneComponentsSpare_);
-    }
-    if (listsDirty_) compactLists({});
 }
 
 void World::stageEndOfFrame() {
@@ -694,212 +585,42 @@ void World::frame(double realSeconds) {
     time_.deltaTime = gameDt;
     time_.time += gameDt;
 
-    // Each part of the frame on the clock when asked (input counts with physics).
+    frameDeltaTime_ = gameDt;
+
+    // The stages in order, each with the part of the stage clock it counts in.
+    using Stage = void (World::*)();
+    static constexpr std::pair<Stage, StageClock::Part> kStages[] = {
+        // 1. Input (counted with physics).
+        {&World::stageInput, StageClock::Physics},
+        // 2. Physics steps: per-step calls, the simulation, then contact and trigger calls.
+        {&World::stagePhysics, StageClock::Physics},
+        // 3. First-frame calls, per-frame calls, then engine services that follow them.
+        {&World::stageUpdate, StageClock::Update},
+        {&World::stageSystems, StageClock::Systems},
+        // 4. Scheduled operations that are due, then timed routines that are due.
+        {&World::stageScheduled, StageClock::Scheduled},
+        {&World::stageRoutines, StageClock::Scheduled},
+        // 5. After-frame calls.
+        {&World::stageLateUpdate, StageClock::LateUpdate},
+        // 6. Render, then the immediate-mode GUI pass.
+        {&World::stageRenderAndGui, StageClock::RenderAndGui},
+        // 7. Destroys requested this frame take effect; a requested scene switch happens.
+        {&World::stageEndOfFrame, StageClock::EndOfFrame},
+    };
+
+    if (!stageClock_.enabled) {
+        for (const auto& [run, part] : kStages) (this->*run)();
+        return;
+    }
     using Clock = std::chrono::steady_clock;
-    Clock::time_point t0;
-    if (stageClock_.enabled) t0 = Clock::now();
-    auto lap = [&](StageClock::Part part) {
-        if (!stageClock_.enabled) return;
+    Clock::time_point t0 = Clock::now();
+    for (const auto& [run, part] : kStages) {
+        (this->*run)();
         const auto t = Clock::now();
         stageClock_.seconds[part] += std::chrono::duration<double>(t - t0).count();
         t0 = t;
-    };
-
-    // 1. Input.
-    for (auto* s : systems_) s->frameBegin(*this);
-    // 2. Physics steps: per-step calls, the simulation, then contact and trigger calls.
-    stagePhysics(gameDt);
-    lap(StageClock::Physics);
-    // 3. First-frame calls, per-frame calls, then engine services that follow them.
-    stageUpdate();
-    lap(StageClock::Update);
-    for (auto* s : systems_) s->afterUpdate(*this);
-    lap(StageClock::Systems);
-    // 4. Scheduled operations that are due, then timed routines that are due.
-    stageScheduled();
-    stageRoutines();
-    lap(StageClock::Scheduled);
-    // 5. After-frame calls.
-    stageLateUpdate();
-    lap(StageClock::LateUpdate);
-    // 6. Render, then the immediate-mode GUI pass.
-    stageRenderAndGui();
-    lap(StageClock::RenderAndGui);
-    // 7. Destroys requested this frame take effect; a requested scene switch happens.
-    stageEndOfFrame();
-    lap(StageClock::EndOfFrame);
+    }
     if (stageClock_.enabled) ++stageClock_.frames;
-}
-
-// --- Scenes -------------------------------------------------------------------------------
-
-std::vector<std::string> World::buildList() const {
-    return sceneSource_ ? sceneSource_->buildList() : std::vector<std::string>{};
-}
-
-int World::sceneIndex(std::string_view name) const {
-    auto list = buildList();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] == name) return static_cast<int>(i);
-    return -1;
-}
-
-bool World::loadScene(std::string_view name) {
-    if (sceneIndex(name) < 0) {
-        log_.error("cannot load scene '" + std::string(name) + "': it is not in the scene list");
-        return false;
-    }
-    if (pending_) {
-        log_.info("scene switch to '" + pending_->scene + "' already requested; '" +
-                  std::string(name) + "' ignored");
-        return false;
-    }
-    pending_ = std::make_unique<Pending>();
-    pending_->scene = std::string(name);
-    return true;
-}
-
-bool World::loadScene(int buildIndex) {
-    auto list = buildList();
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
-        log_.error("cannot load scene with build index " + std::to_string(buildIndex) +
-                   ": the scene list has " + std::to_string(list.size()) + " scenes");
-        return false;
-    }
-    return loadScene(list[static_cast<size_t>(buildIndex)]);
-}
-
-std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
-    auto op = std::make_shared<AsyncLoad>();
-    op->failed_ = true;  // until the load is under way
-    if (sceneIndex(name) < 0) {
-        log_.error("cannot load scene '" + std::string(name) + "': it is not in the scene list");
-        return op;
-    }
-    auto job = beginJob(std::string(name));
-    if (!job) return op;
-    op->failed_ = false;
-    asyncLoads_.emplace_back(op, std::move(job));
-    asyncSceneName_ = std::string(name);
-    // Remember the name on the job's side too.
-    op->progress_ = 0;
-    pendingAsyncNames_.push_back(std::string(name));
-    return op;
-}
-
-std::shared_ptr<AsyncLoad> World::loadSceneAsync(int buildIndex) {
-    auto list = buildList();
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
-        log_.error("cannot load scene with build index " + std::to_string(buildIndex) +
-                   ": the scene list has " + std::to_string(list.size()) + " scenes");
-        auto op = std::make_shared<AsyncLoad>();
-        op->failed_ = true;
-        return op;
-    }
-    return loadSceneAsync(list[static_cast<size_t>(buildIndex)]);
-}
-
-std::unique_ptr<SceneLoadJob> World::beginJob(const std::string& name) {
-    if (!sceneSource_) {
-        log_.error("cannot load scene '" + name + "': no scene source");
-        return nullptr;
-    }
-    auto job = sceneSource_->begin(name);
-    if (!job) log_.error("cannot load scene '" + name + "'");
-    return job;
-}
-
-void World::advanceAsyncLoads() {
-    for (size_t i = 0; i < asyncLoads_.size(); ++i) {
-        auto& [op, job] = asyncLoads_[i];
-        if (!job) continue;
-        float p = job->advance();
-        if (job->failed()) {
-            log_.error("cannot load scene '" + pendingAsyncNames_[i] + "': " + job->error());
-            op->failed_ = true;
-            job.reset();
-            continue;
-        }
-        // The last tenth is the switch itself.
-        op->progress_ = std::max(op->progress_, std::min(p, 1.0f) * 0.9f);
-        if (p >= 1.0f && op->allowSceneActivation && !pending_) {
-            pending_ = std::make_unique<Pending>();
-            pending_->scene = pendingAsyncNames_[i];
-            pending_->async = op;
-            pending_->job = std::move(job);
-        }
-    }
-    for (size_t i = asyncLoads_.size(); i-- > 0;)
-        if (!asyncLoads_[i].second) {
-            asyncLoads_.erase(asyncLoads_.begin() + static_cast<long>(i));
-            pendingAsyncNames_.erase(pendingAsyncNames_.begin() + static_cast<long>(i));
-        }
-}
-
-void World::unloadScene() {
-    for (auto& [serial, o] : objects_)
-        if (o && !o->persistent_ && !o->parent_ && !o->destroyRequested_) destroy(*o);
-    // Schedules and routines of the old scene's components lapse with them.
-    applyDestroys();
-    physicsAccumulator_ = 0;
-}
-
-bool World::finishJob(const std::string& name, SceneLoadJob& job) {
-    for (int guard = 0; guard < 1000000 && !job.failed() && job.advance() < 1.0f; ++guard) {
-    }
-    if (job.failed()) {
-        log_.error("cannot load scene '" + name + "': " + job.error());
-        return false;
-    }
-    return true;
-}
-
-void World::switchScene() {
-    auto p = std::move(pending_);
-    pending_.reset();
-    std::unique_ptr<SceneLoadJob> job = std::move(p->job);
-    if (!job) job = beginJob(p->scene);
-    if (!job || !finishJob(p->scene, *job)) {  // the game goes on in the current scene
-        if (p->async) p->async->failed_ = true;
-        return;
-    }
-    // Other loads in flight belong to the scene that is going away.
-    asyncLoads_.clear();
-    pendingAsyncNames_.clear();
-    unloadScene();
-    beginBatch();
-    bool ok = job->activate(*this);
-    activeScene_ = p->scene;
-    endBatch();
-    ++sceneLoads_;
-    sceneOnce_.clear();
-    if (!ok) log_.error("scene '" + p->scene + "' failed to activate: " + job->error());
-    log_.info("scene loaded: " + p->scene);
-    if (p->async) {
-        p->async->progress_ = 1.0f;
-        p->async->done_ = true;
-    }
-    for (auto* s : systems_) s->sceneChanged(*this);
-}
-
-bool World::firstInScene(std::string_view key) {
-    for (const auto& k : sceneOnce_)
-        if (k == key) return false;
-    sceneOnce_.emplace_back(key);
-    return true;
-}
-
-bool World::loadSceneNow(std::string_view name) {
-    if (sceneIndex(name) < 0) {
-        log_.error("cannot load scene '" + std::string(name) + "': it is not in the scene list");
-        return false;
-    }
-    pending_.reset();
-    pending_ = std::make_unique<Pending>();
-    pending_->scene = std::string(name);
-    std::uint64_t before = sceneLoads_;
-    switchScene();
-    return sceneLoads_ != before;
 }
 
 }  // namespace platform

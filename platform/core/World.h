@@ -21,6 +21,23 @@ class World;
 
 // An engine service that takes part in the frame (physics, navigation, audio, rendering, ...).
 // Hooks run in registration order at the stage their name gives.
+// The engine services' order within every stage, listed once: a world calls its systems in
+// this order whatever order they were made and joined in. Systems of the same kind, and all
+// the others (Other, last), keep the order they joined in.
+enum class SystemOrder : std::uint8_t {
+    Input,
+    Physics,
+    Navigation,
+    Animation,
+    Tween,
+    Audio,
+    Renderer,
+    Ui,
+    Prefs,
+    Sdk,
+    Other,
+};
+
 class System {
   public:
     virtual ~System() = default;
@@ -113,8 +130,9 @@ class World {
             if (e.key == typeKey<S>()) return static_cast<S*>(e.service);
         return nullptr;
     }
-    void addSystem(System* s) { systems_.push_back(s); }
+    void addSystem(System* s, SystemOrder order = SystemOrder::Other);
     void removeSystem(System* s);
+    const std::vector<System*>& systems() const { return systems_; }  // in calling order
 
     // --- Objects ---------------------------------------------------------------------
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -238,16 +256,17 @@ class World {
         std::unique_ptr<SceneLoadJob> job;
     };
 
-    void stagePhysics(double gameDt);
+    void stageInput();
+    void stagePhysics();
     void runPendingStarts();
     void stageUpdate();
+    void stageSystems();
     void stageScheduled();
     void stageRoutines();
     void stageLateUpdate();
     void stageRenderAndGui();
     void stageEndOfFrame();
-    void callList(std::vector<Component*>& list, std::uint32_t bit, void (Component::*fn)(),
-                  const char* what);
+    void callList(std::vector<Component*>& list, void (Component::*fn)(), const char* what);
     void runAwakeAndEnable(GameObject& o);
     void awakeWhileInactive(GameObject& o);
     void callDisable(Component& c);
@@ -271,6 +290,7 @@ class World {
     };
     std::vector<ServiceEntry> services_;
     std::vector<System*> systems_;
+    std::vector<SystemOrder> systemOrders_;  // systems_'s, sorted
 
     // Every object, in creation order (by serial). One that goes leaves a hole that keeps its
     // serial, so an object is found by a binary search; holes close once they are half.
@@ -317,6 +337,7 @@ class World {
     std::uint64_t sceneLoads_ = 0;
     std::vector<std::string> sceneOnce_;  // keys asked for in this scene (a handful)
     double physicsAccumulator_ = 0;
+    double frameDeltaTime_ = 0;  // this frame's game seconds, for its physics steps
     bool quit_ = false;
     bool inGui_ = false;
     int batchDepth_ = 0;

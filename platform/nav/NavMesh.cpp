@@ -112,7 +112,7 @@ struct NavMesh::Impl {
 
 NavMesh::NavMesh(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
     world_.setService<NavMesh>(this);
-    world_.addSystem(this);
+    world_.addSystem(this, SystemOrder::Navigation);
     for (auto* a : world_.findObjectsOfType<NavMeshAgent>())
         if (a->enabled()) agentEnabled_(*a);
 }

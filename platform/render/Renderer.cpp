@@ -60,7 +60,7 @@ void Renderer::attach(World& world) {
     // Physics builds mesh colliders from the same triangles; the UI draws the same textures.
     world.setService(&meshes_);
     world.setService(&textures_);
-    world.addSystem(this);
+    world.addSystem(this, SystemOrder::Renderer);
     // Components enabled before the renderer came.
     for (auto* c : world.findObjectsOfType<Camera>())
         if (c->isActiveAndEnabled()) registry_.add(c);

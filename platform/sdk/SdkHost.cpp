@@ -13,7 +13,7 @@ SdkHost::SdkHost(World& world, SdkSettings settings)
     };
     core_->onScreenChanged = [this] { raiseOverlay(); };
     world_.setService<SdkHost>(this);
-    world_.addSystem(this);
+    world_.addSystem(this, SystemOrder::Sdk);
 }
 
 SdkHost::~SdkHost() {

@@ -109,7 +109,7 @@ void Tweener::attach(World& world) {
     detach();
     world_ = &world;
     world.setService<Tweener>(this);
-    world.addSystem(this);
+    world.addSystem(this, SystemOrder::Tween);
 }
 
 void Tweener::detach() {

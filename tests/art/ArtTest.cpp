@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "art/Art.h"
 #include "art/HumanoidClips.h"
@@ -45,6 +47,26 @@ TEST(Mesh, ArtSetIsWellFormed) {
     EXPECT_NEAR(lib.find("crate")->boundsMin.y, 0.0f, 0.05f);
     EXPECT_LE(lib.find("soldier_upper_leg")->boundsMax.y, 1e-4f);
     EXPECT_LT(lib.find("soldier_lower_leg")->boundsMin.y, -0.4f);
+}
+
+// Each set of art adds its own names: a name added twice would silently replace the other
+// set's mesh. The vehicles' moving parts turn about their own origin.
+TEST(Mesh, ArtSetsNeverShareANameAndVehiclePartsTurnAboutTheirOrigin) {
+    std::map<std::string, int> seen;
+    for (void (*add)(MeshLibrary&) : {&art::addArtMeshes, &art::addMissionMapMeshes,
+                                      &art::addFlightMeshes, &art::addVehicleMeshes}) {
+        MeshLibrary one(false);
+        add(one);
+        for (const auto& n : one.names()) EXPECT_EQ(++seen[n], 1) << n << " is in two sets";
+    }
+    MeshLibrary lib(false);
+    art::addVehicleMeshes(lib);
+    for (const char* part : {"truck_wheel", "jeep_wheel", "armour_turret", "gunship_rotor",
+                             "gunship_tail_rotor", "transport_rotor", "transport_tail_rotor"}) {
+        const Mesh* m = lib.find(part);
+        ASSERT_NE(m, nullptr) << part;
+        EXPECT_LT(glm::length(glm::vec2(m->boundsCenter.x, m->boundsCenter.z)), 0.5f) << part;
+    }
 }
 
 TEST(TextureLibrary, GeneratesTheUiAndStoreArt) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "combat/ChildEnemyDeathCode.h"
+#include "enemies/Tank.h"
 #include "enemies/WaypointMover.h"
 #include "mission/GameController.h"
 #include "platform/anim/Animation.h"
@@ -22,11 +23,6 @@ using platform::PathLoop;
 using platform::TimeValue;
 
 constexpr double kFrame = 1.0 / 60;
-
-// Stands in for the tank's turret: all the mover does is switch it on.
-class TankTurretRotator : public platform::Component {
-    KV_COMPONENT(TankTurretRotator)
-};
 
 platform::AnimationClip loopClip(const char* name) {
     platform::AnimationClip c;

@@ -72,6 +72,8 @@ struct Expander {
             nc.info = c.info;
             nc.key = c.key;
             nc.enabled = c.enabled;
+            nc.doc = &doc;
+            nc.where = where;
             nc.assigns.reserve(c.fields.size());
             for (auto& [f, v] : c.fields) nc.assigns.push_back({f, v, scope, &doc, where});
             plan.nodes[static_cast<size_t>(k)].comps.push_back(std::move(nc));
@@ -522,14 +524,41 @@ void Library::expand(Plan& plan, const std::shared_ptr<const Doc>& doc) {
     ex.expand(doc, -1, created);
 }
 
+// Arrays that must hold a minimum number of entries: the value that wins (the last one
+// assigned), or the class's default when none is.
+void Library::checkMinimums(Plan& plan, const NodeComp& c) {
+    for (const FieldInfo& f : c.info->fields) {
+        if (f.minElements == 0) continue;
+        const Assign* last = nullptr;
+        for (auto& a : c.assigns)
+            if (a.field == &f) last = &a;
+        size_t n = 0;
+        if (last) {
+            if (!last->value.is_array()) continue;  // reported as a wrong type
+            n = last->value.size();
+        } else if (const Component* proto = registry.prototype(*c.info)) {
+            n = f.type.size(f.address(const_cast<Component&>(*proto)));
+        }
+        if (n >= f.minElements) continue;
+        const Doc* doc = last ? last->doc : c.doc;
+        const std::string* where = last ? last->where : c.where;
+        plan.report.add({doc ? doc->file : std::string(), where ? *where : std::string(),
+                         c.info->name + "." + f.name,
+                         "needs at least " + std::to_string(f.minElements) + " entries, has " +
+                             std::to_string(n)});
+    }
+}
+
 bool Library::check(Plan& plan, size_t upTo) {
     size_t end = std::min(upTo, plan.nodes.size());
     for (; plan.checked < end; ++plan.checked)
-        for (auto& c : plan.nodes[plan.checked].comps)
+        for (auto& c : plan.nodes[plan.checked].comps) {
             for (auto& a : c.assigns) {
                 Convert cv{*this, plan, a, *c.info, &plan.report, nullptr, {}};
                 cv.run(a.field->type, a.value, nullptr);
             }
+            checkMinimums(plan, c);
+        }
     return plan.checked < plan.nodes.size();
 }
 

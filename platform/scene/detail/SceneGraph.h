@@ -103,7 +103,9 @@ struct NodeComp {
     const ClassInfo* info = nullptr;
     std::string key;
     bool enabled = true;
-    std::vector<Assign> assigns;  // in order; later ones win
+    std::vector<Assign> assigns;         // in order; later ones win
+    const Doc* doc = nullptr;            // where the component is written, for messages
+    const std::string* where = nullptr;  // its object's path in that file
 };
 
 struct Node {
@@ -145,6 +147,7 @@ struct Library {
 
     // Expand a parsed file into a plan (template placements, overrides, parents).
     void expand(Plan& plan, const std::shared_ptr<const Doc>& doc);
+    void checkMinimums(Plan& plan, const NodeComp& c);
     // Check the values of nodes [plan.checked, upTo); false when the plan is finished.
     bool check(Plan& plan, size_t upTo);
     // Build a sound plan into the world (inside a batch). `parent` takes the roots, whose

@@ -1,7 +1,10 @@
 // The frame order, the lifecycle contract, look-ups and destroy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -117,6 +120,46 @@ TEST_F(WorldFixture, FrameStagesRunInOrder) {
         "p.routine0",  "input",      "p.start", "p.fixed", "physics", "contacts", "p.update",
         "p.scheduled", "p.routine1", "p.late",  "render",  "p.gui",   "end"};
     EXPECT_EQ(t, want);
+}
+
+// The engine services run in the listed order in every stage, whatever order they joined in;
+// two of a kind, and systems of no listed kind (after them), keep the order they joined in.
+TEST_F(WorldFixture, SystemsRunInTheListedOrderNotTheOrderTheyJoined) {
+    struct Named : System {
+        std::string name;
+        std::vector<std::string>* out = nullptr;
+        void frameBegin(World&) override { out->push_back(name); }
+        void afterUpdate(World&) override { out->push_back(name); }
+    };
+    const std::pair<const char*, SystemOrder> joined[] = {
+        {"sdk", SystemOrder::Sdk},           {"other1", SystemOrder::Other},
+        {"renderer", SystemOrder::Renderer}, {"anim", SystemOrder::Animation},
+        {"input", SystemOrder::Input},       {"physics", SystemOrder::Physics},
+        {"other2", SystemOrder::Other},      {"ui", SystemOrder::Ui},
+        {"prefs", SystemOrder::Prefs},       {"audio", SystemOrder::Audio},
+        {"tween", SystemOrder::Tween},       {"nav", SystemOrder::Navigation},
+        {"anim2", SystemOrder::Animation}};
+    std::vector<std::string> calls;
+    std::vector<std::unique_ptr<Named>> systems;
+    for (const auto& [name, order] : joined) {
+        systems.push_back(std::make_unique<Named>());
+        systems.back()->name = name;
+        systems.back()->out = &calls;
+        world.addSystem(systems.back().get(), order);
+    }
+    const std::vector<std::string> listed = {"input", "physics", "nav",      "anim", "anim2",
+                                             "tween", "audio",   "renderer", "ui",   "prefs",
+                                             "sdk",   "other1",  "other2"};
+    step();
+    std::vector<std::string> twice = listed;
+    twice.insert(twice.end(), listed.begin(), listed.end());
+    EXPECT_EQ(calls, twice) << "input (stage 1), then the services after the per-frame calls";
+    world.removeSystem(systems[3].get());  // anim
+    calls.clear();
+    step();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "anim"), 0);
+    EXPECT_EQ(calls.size(), 2 * (listed.size() - 1));
+    for (auto& sys : systems) world.removeSystem(sys.get());
 }
 
 TEST_F(WorldFixture, LifecycleOfLateActivatedDisabledAndDestroyedObjects) {

@@ -80,10 +80,19 @@ class SubProbe : public Probe {
     static void describe(ClassBuilder<SubProbe>& c) { c.base<Probe>(); }
 };
 
+// A class whose list needs two entries in every file.
+class Span : public Component {
+    KV_COMPONENT(Span)
+  public:
+    std::vector<Ref<GameObject>> ends;
+    static void describe(ClassBuilder<Span>& c) { c.field("ends", &Span::ends).atLeast(2); }
+};
+
 inline void registerTestComponents(ComponentRegistry& r) {
     demo::registerSceneDemo(r);
     r.add<Probe>();
     r.add<SubProbe>();
+    r.add<Span>();
 }
 
 inline std::filesystem::path repoScenes() {
