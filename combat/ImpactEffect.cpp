@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/SceneHelpers.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderComponents.h"
 
@@ -10,7 +12,8 @@ namespace combat {
 void ImpactEffect::describe(platform::ClassBuilder<ImpactEffect>& c) {
     c.field("seconds", &ImpactEffect::seconds)
         .field("startScale", &ImpactEffect::startScale)
-        .field("endScale", &ImpactEffect::endScale);
+        .field("endScale", &ImpactEffect::endScale)
+        .field("sound", &ImpactEffect::sound);
 }
 
 void ImpactEffect::start() {
@@ -20,6 +23,9 @@ void ImpactEffect::start() {
     for (auto* r : gameObject().getComponentsInChildren<platform::MeshRenderer>())
         renderers_.emplace_back(r);
     transform().setLocalScale(glm::vec3(startScale));
+    if (!sound.empty() && game::soundOn(world()))
+        if (auto* audio = world().service<platform::Audio>())
+            audio->playClipAtPoint(sound.name, transform().position());
 }
 
 void ImpactEffect::update() {

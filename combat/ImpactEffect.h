@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/core/ClassInfo.h"
 #include "platform/core/Component.h"
 #include "platform/render/RenderComponents.h"
 
@@ -16,6 +17,7 @@ class ImpactEffect : public platform::Component {
   public:
     float seconds = 0.6f;
     float startScale = 0.15f, endScale = 0.9f;
+    platform::SoundRef sound;  // heard where it appears (a bullet's impact on its surface)
 
     static void describe(platform::ClassBuilder<ImpactEffect>& c);
     void start() override;

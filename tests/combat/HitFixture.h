@@ -80,7 +80,9 @@ struct HitWorld : ::testing::Test {
         world.setService(&clips);
         world.setService(&input);
         world.addSystem(&input);
-        for (const char* name : {"voice_a", "voice_b", "hit_flesh"}) {
+        for (const char* name : {"voice_a", "voice_b", "hit_flesh", "death_cry_a", "death_cry_b",
+                                 "death_cry_c", "death_cry_d", "impact_concrete", "impact_metal",
+                                 "impact_wood", "impact_dirt", "impact_snow"}) {
             platform::AudioClip c;
             c.name = name;
             c.samples.assign(4410, 0.1f);

@@ -108,7 +108,9 @@ TEST_F(Corpses, CriesOnlyWithTheSoundOn) {
         frames(1);
         const bool on = std::string(sound) == "True";
         EXPECT_EQ(body.getComponent<platform::AudioSource>()->enabled(), on) << sound;
-        auto cries = recorder->playsOf("hit_flesh");
+        std::vector<platform::PlayRecord> cries;
+        for (const char* voice : {"death_cry_a", "death_cry_b", "death_cry_c", "death_cry_d"})
+            for (const auto& p : recorder->playsOf(voice)) cries.push_back(p);
         ASSERT_EQ(cries.size(), on ? 1u : 0u) << sound;
         if (on) {
             EXPECT_FLOAT_EQ(cries.front().volume, 2.0f);
@@ -127,7 +129,10 @@ TEST_F(Corpses, RagdollNeitherFallsNorMovesItsBloodButCountsCriesAndLeavesASkele
     frames(1);
     EXPECT_FALSE(body.getComponent<platform::Animation>()->isPlaying());
     EXPECT_EQ(body.findChild("BloodPool")->transform().position(), poolAt);
-    EXPECT_EQ(recorder->playsOf("hit_flesh").size(), 1u);
+    size_t cries = 0;
+    for (const char* voice : {"death_cry_a", "death_cry_b", "death_cry_c", "death_cry_d"})
+        cries += recorder->playsOf(voice).size();
+    EXPECT_EQ(cries, 1u);
     seconds(1.9);
     EXPECT_TRUE(named("TestSkeleton(Clone)").empty());
     seconds(0.2);

@@ -75,7 +75,8 @@ struct EnemyFixture : ::testing::Test {
         EXPECT_EQ(errors, std::vector<std::string>{});
         world.setService(&clips);
         for (const char* name :
-             {"enemy_fire", "enemy_fire_far", "hit_flesh", "armour_hit", "bullet_crack"})
+             {"enemy_fire", "enemy_fire_far", "hit_flesh", "armour_hit", "bullet_crack",
+              "impact_concrete", "impact_metal", "impact_wood", "impact_dirt", "impact_snow"})
             bank.add(
                 platform::AudioClip{name, 1, platform::kAudioSampleRate, std::vector<float>(441)});
         auto backend = std::make_unique<platform::RecordingAudioBackend>();

@@ -37,7 +37,7 @@ struct LevelPlan {
 };
 std::optional<LevelPlan> planOf(const std::string& name);
 // No sound is heard above this peak (under the mixer's limiter knee, 0.8).
-inline constexpr float kHeardPeak = 0.75f;
+inline constexpr float kHeardPeak = 0.6f;  // room for a second sound at once
 // dB of the RMS over the clip's loudest 400 ms (the whole clip if shorter), channels averaged.
 float loudness(const platform::AudioClip& clip);
 
