@@ -40,6 +40,9 @@ DESIGN = {
         "the alarm: FPSInputController::firstFire, the static the player's first shot sets",
     ("enemies", "mission/HealthHandler.h"):
         "an enemy bullet's hit on the player",
+    ("combat", "flight/FlightOnDead.h"):
+        "a target's death calls its death hook (FlightOnDead::OnDead): the flight template's "
+        "kill call",
     ("ads", "mission/GameController.h"):
         "a rewarded ad's grant clears the running mission and loads the next "
         "(GameController::Instance)",
