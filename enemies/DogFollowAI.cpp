@@ -1,5 +1,7 @@
 #include "enemies/DogFollowAI.h"
 
+#include "enemies/WaypointMover.h"
+
 #include "mission/FPSInputController.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/Audio.h"
@@ -90,16 +92,12 @@ void DogFollowAI::update() {
 void DogFollowAI::startAttackPath() {
     onPath_ = true;
     world().log().info("dog on its attack path");
-    // The route mover belongs to the path package: reached by its class name.
-    bool mover = false;
-    for (auto& c : gameObject().components())
-        if (!c->destroyRequested_ && c->className() == kMoverClass) {
-            c->setEnabled(true);
-            mover = true;
-        }
-    if (!mover)
-        reported_.error(world().log(), Component::describe() + ": no " + kMoverClass +
-                                           " to carry the dog along its attack path");
+    if (auto* mover = getComponent<WaypointMover>())
+        mover->setEnabled(true);
+    else
+        reported_.error(
+            world().log(),
+            Component::describe() + ": no WaypointMover to carry the dog along its attack path");
     // The mover carries it now; an agent left on would pull it back to the path start.
     if (auto* agent = myNavmesh.get()) {
         agent->stop();

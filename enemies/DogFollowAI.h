@@ -1,7 +1,7 @@
 #pragma once
 // The attack dog, on its root object (named "Dog", tagged "EnemyRoot") next to its
-// NavMeshAgent, its Animation, an AudioSource and a disabled route mover ("WaypointMover")
-// that holds its attack path.
+// NavMeshAgent, its Animation, an AudioSource and a disabled WaypointMover that holds its
+// attack path (a fifth-point route: it attacks 7.5 units past waypoint 4).
 //
 // Before the alarm it follows its handler (`target`), walking, and idles beside him. At the
 // player's first shot, or as soon as the handler is gone, it runs at speed 7 to
@@ -37,7 +37,6 @@ class DogFollowAI : public platform::Component {
 
     static constexpr float kRunSpeed = 7;
     static constexpr float kPathReach = 0.3f;  // this close to attackPathStart the route starts
-    static constexpr const char* kMoverClass = "WaypointMover";
 
     static void describe(platform::ClassBuilder<DogFollowAI>& c);
 

@@ -4,13 +4,10 @@
 
 #include <set>
 
+#include "platform/path/PathContainer.h"
+
 namespace enemies::test {
 namespace {
-
-// Stands in for the path package's route mover: the dog only switches it on by class name.
-class WaypointMover : public platform::Component {
-    KV_COMPONENT(WaypointMover)
-};
 
 struct AssaultTest : EnemyFixture {
     // A rifleman whose patrol behaviour is off and who runs `points` as an assault soldier.
@@ -202,9 +199,21 @@ struct DogTest : AssaultTest {
         agent.stoppingDistance = stopHere;
         auto& anim = d.addComponent<platform::Animation>();
         // Clips of parts the stand-in has not: they must not move the dog itself.
-        anim.clips = {{"walk"}, {"run"}, {"idle"}, {"talk"}, {"fire"}};
+        anim.clips = {{"walk"}, {"run"}, {"idle"}, {"talk"}, {"fire"}, {"Attack"}};
         d.addComponent<platform::AudioSource>().playOnAwake = false;
-        d.addComponent<WaypointMover>().setEnabled(false);
+        // Its attack path: from the start, round to waypoint 4, then on towards the player;
+        // it halts 7.5 past waypoint 4 and attacks.
+        auto& path = world.createObject("AttackPath");
+        auto& route = path.addComponent<platform::PathContainer>();
+        for (const glm::vec3 p : {glm::vec3{12, 0, 8}, glm::vec3{12, 0, 4}, glm::vec3{8, 0, 4},
+                                  glm::vec3{4, 0, 4}, glm::vec3{0, 0, 4}, glm::vec3{0, 0, 20}})
+            route.waypoints.push_back(marker("W", p));
+        auto& mover = d.addComponent<WaypointMover>();
+        mover.pathContainer = &route;
+        mover.isStopAtFifthPoint = true;
+        mover.speed = 7;
+        mover.walkAnim = {"run"};
+        mover.setEnabled(false);
         auto& f = d.addComponent<DogFollowAI>();
         f.target = handler;
         f.attackPathStart = pathStart;
@@ -247,6 +256,10 @@ TEST_F(DogTest, FollowsItsHandlerThenRunsToItsPathAtTheAlarmAndHandsOver) {
     seconds(1.1);
     EXPECT_EQ(follow(), nullptr) << "its follow behaviour is gone";
     EXPECT_TRUE(moverOn());
+    // The route carries it round and at the player: it halts 7.5 past waypoint 4 and bites.
+    ASSERT_TRUE(until([&] { return anim(*dog).isPlaying("Attack"); }, 10));
+    EXPECT_NEAR(dog->transform().position().z, 4 + 7.5f, 0.3f);
+    EXPECT_EQ(sink->count("Dog attacks"), 1u);
     EXPECT_GE(audioRecord->playsOf("armour_hit").size(), 1u) << "it barked";
     EXPECT_EQ(sink->count("dog on its attack path"), 1u);
     EXPECT_EQ(errorLines(), 0u) << sink->errors().front();
