@@ -14,9 +14,8 @@ void WithoutFireGameOver::update() {
     if (!watched) return;
     if (glm::distance(watched->transform().position(), transform().position()) > kReach) return;
     // An outcome is final: a mover arriving after the win fails nothing.
-    if (mission::GameController::isMissionComplete) return;
-    if (!mission::GameController::isGameOver) world().log().info("watched mover reached its goal");
-    mission::GameController::isGameOver = true;
+    if (mission::GameController::setGameOver())
+        world().log().info("watched mover reached its goal");
 }
 
 }  // namespace enemies
