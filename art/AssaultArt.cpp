@@ -15,6 +15,7 @@
 #include <initializer_list>
 
 #include "art/Art.h"
+#include "art/DogJoints.h"
 #include "art/HumanoidClips.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/render/MeshLibrary.h"
@@ -124,18 +125,8 @@ class Clip {
     AnimationClip clip_;
 };
 
-namespace dog {
-constexpr const char* Body = "Body";
-constexpr const char* Head = "Body/Head";
-constexpr const char* Tail = "Body/Tail";
-constexpr const char* LegFL = "Body/LegFL";
-constexpr const char* LegFR = "Body/LegFR";
-constexpr const char* LegRL = "Body/LegRL";
-constexpr const char* LegRR = "Body/LegRR";
-}  // namespace dog
-
 void addDogClips(ClipLibrary& lib) {
-    using namespace dog;
+    using namespace dogjoint;
     // Standing, breathing, the tail swinging slowly.
     Clip("dogIdle", 2.0f, WrapMode::Loop)
         .pos(Body, {{0, 0, 0, 0}, {1, 0, -0.012f, 0}, {2, 0, 0, 0}})
