@@ -52,7 +52,7 @@ Mesh cellDoor(float width, float height) {
     for (float y : {0.06f, height / 2, height - 0.06f})
         b.place({width / 2, y, 0}).box({width, 0.07f, 0.07f});
     for (float x : {0.03f, width - 0.03f}) b.place({x, height / 2, 0}).box({0.06f, height, 0.07f});
-    const int bars = 6;
+    const int bars = 9;
     for (int i = 1; i < bars; ++i) {
         const float x = width * static_cast<float>(i) / static_cast<float>(bars);
         b.place({x, height / 2, 0}).cylinder(kBarRadius, kBarRadius, height, 6, false);
@@ -219,7 +219,7 @@ void addPrisonerClips(ClipLibrary& lib) {
 
 void addAssaultMeshes(MeshLibrary& lib) {
     lib.add("cell_bars", cellBars(4, 2.4f));
-    lib.add("cell_door", cellDoor(1.2f, 2.2f));
+    lib.add("cell_door", cellDoor(1.8f, 2.2f));
     lib.add("padlock", padlock());
     lib.add("prisoner_head", prisonerHead());
     lib.add("prisoner_torso", prisonerTorso());
