@@ -66,12 +66,17 @@ std::string firstWord(const std::string& label) {
     return u.substr(b, e == std::string::npos ? std::string::npos : e - b);
 }
 
+// The prisoner's lock counts too: it only comes on (and so only meets a ray) once no enemy is
+// left, and shooting it is then what frees him.
 bool isEnemyPart(const std::string& tag) {
-    return tag == "Enemy" || tag == "EnemyHead" || tag == "EnemySingleHit" || tag == "Dog";
+    return tag == "Enemy" || tag == "EnemyHead" || tag == "EnemySingleHit" || tag == "Dog" ||
+           tag == "Lock";
 }
 
-// The man a struck part belongs to: the nearest object above it tagged as an enemy's root.
+// The man a struck part belongs to: the nearest object above it tagged as an enemy's root
+// (a lock is its own target).
 GameObject* figureOf(GameObject* o) {
+    if (o && o->compareTag("Lock")) return o;
     for (; o; o = o->parent())
         if (o->compareTag("EnemyRoot")) return o;
     return nullptr;
@@ -456,14 +461,17 @@ void Autoplay::aim(platform::World& world, platform::Camera& cam) {
     auto* physics = world.service<platform::PhysicsWorld>();
     auto centre = physics ? physics->raycast(t.position(), t.forward()) : std::nullopt;
     if (!centre || !centre->object || figureOf(centre->object) != target_.figure.get()) return;
-    const bool onHead = centre->object->compareTag("EnemyHead");
+    const bool onLock = centre->object->compareTag("Lock");
+    const bool onHead = centre->object->compareTag("EnemyHead") || onLock;
     const bool bodyWillDo =
         now() - headSeen_ > kBodyShotAfter && now() - aimSince_ > kBodyShotAfter;
     if (!onHead && !(bodyWillDo && isEnemyPart(centre->object->tag()))) return;
     pressFire();
     lastShot_ = world.time().time;
     world.log().info(std::string("autoplay: shot ") + std::to_string(shots_) +
-                     (onHead ? " at a head, " : " at a body, ") +
+                     (onLock   ? " at the lock, "
+                      : onHead ? " at a head, "
+                               : " at a body, ") +
                      std::to_string(static_cast<int>(centre->distance)) + " m");
 }
 

@@ -7,6 +7,7 @@ namespace art {
 void addArtClips(platform::ClipLibrary& lib) {
     addHumanoidClips(lib);
     addPropClips(lib);
+    addAssaultClips(lib);
 }
 
 void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textures,
@@ -15,6 +16,7 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addMissionMapMeshes(meshes);
     addFlightMeshes(meshes);
     addVehicleMeshes(meshes);
+    addAssaultMeshes(meshes);
     addArtTextures(textures);
     addMissionMapTextures(textures);
     addFlightTextures(textures);

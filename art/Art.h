@@ -38,5 +38,11 @@ void addFlightMeshes(platform::MeshLibrary& lib);
 void addFlightTextures(platform::TextureLibrary& lib);
 // The soldiers' and the props' clips (HumanoidClips.cpp, HumanoidClips.h).
 void addArtClips(platform::ClipLibrary& lib);
+// The rescue yard: cell_bars, cell_door, padlock, prisoner_head, prisoner_torso
+// (AssaultArt.cpp).
+void addAssaultMeshes(platform::MeshLibrary& lib);
+// The dog's dogIdle, dogWalk, dogRun, dogBark, Attack; the prisoner's afraidIdle
+// (AssaultArt.cpp).
+void addAssaultClips(platform::ClipLibrary& lib);
 
 }  // namespace art

@@ -5,17 +5,23 @@
 #include "enemies/BeforeFireIdleAnims.h"
 #include "enemies/BulletCrack.h"
 #include "enemies/BulletDamage.h"
+#include "enemies/DogFollowAI.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyAISwitcher.h"
 #include "enemies/EnemyHeliAI.h"
 #include "enemies/EnemypetrolAI.h"
 #include "enemies/EscapeHelicopter.h"
 #include "enemies/FiringScript.h"
 #include "enemies/LeaderAddressing.h"
+#include "enemies/MobileAttackEnemyAI.h"
+#include "enemies/PrisonerAI.h"
+#include "enemies/SpecificGameOverCondition.h"
 #include "enemies/Tank.h"
 #include "enemies/TargetIndicatorScript.h"
 #include "enemies/VehiclesAi.h"
 #include "enemies/ViewSwitcher.h"
 #include "enemies/WaypointMover.h"
+#include "enemies/WithoutFireGameOver.h"
 
 namespace enemies {
 
@@ -42,6 +48,12 @@ void registerEnemyComponents(Reg& r) {
     r.template add<RocketHitDetection>();
     r.template add<PlayerHitSpawner>();
     r.template add<ViewSwitcher>();
+    r.template add<MobileAttackEnemyAI>();
+    r.template add<EnemyAISwitcher>();
+    r.template add<DogFollowAI>();
+    r.template add<PrisonerAI>();
+    r.template add<SpecificGameOverCondition>();
+    r.template add<WithoutFireGameOver>();
 }
 
 }  // namespace enemies

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "enemies/EnemypetrolAI.h"
+#include "enemies/MobileAttackEnemyAI.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -50,7 +51,13 @@ bool FiringScript::isFiringClip(std::string_view clip) {
 
 void FiringScript::start() {
     PlayerPos = world().find("Player");
-    if (auto* ai = getComponent<EnemypetrolAI>()) fireAnimation = ai->fireAnim;
+    // The clip of the behaviour that runs him: an assault soldier's at his point, else the
+    // patrol soldier's.
+    auto* assault = getComponent<MobileAttackEnemyAI>();
+    if (assault && assault->enabled() && !assault->firingClip().empty())
+        fireAnimation = assault->firingClip();
+    else if (auto* ai = getComponent<EnemypetrolAI>())
+        fireAnimation = ai->fireAnim;
     if (fireAnimation.name == kSittingLoop)
         AnimNormalizedTime = 0.1f;
     else if (fireAnimation.name == kStandingLoop)

@@ -4,7 +4,8 @@
 // soldier's firing clip: one shot per cycle of `fireAnimation`, released when the cycle
 // passes `AnimNormalizedTime` (10 % into "SittingFireLoop", 2 % into "StandingFireLoop").
 // No shot while the crouched look-around or the hit reaction plays. It fires only while
-// enabled; the soldier's EnemypetrolAI enables it to fire and disables it to hold fire.
+// enabled; the soldier's EnemypetrolAI (or, for an assault soldier, MobileAttackEnemyAI at his
+// attack points) enables it to fire and disables it to hold fire.
 //
 // After the per-frame calls the muzzle turns to look at "Player" (`aimHeight` above his
 // feet), a unit left or down at random outside Level2 so that the shots scatter. A fault there is

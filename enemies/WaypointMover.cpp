@@ -107,6 +107,8 @@ void WaypointMover::update() {
             } else if (auto* a = anim.get()) {
                 a->play("Attack");
             }
+            if (!attacking_) world().log().info(gameObject().name() + " attacks");
+            attacking_ = true;
             if (player) turnToPlayer(*player, dt * 6);
             if (auto* overlay = BloodScreenDog.get()) overlay->setActive(true);
         }

@@ -54,6 +54,7 @@ class WaypointMover : public platform::PathMover {
     void enableTurret();
 
     platform::Ref<platform::GameObject> player_;  // "Player" as last found
+    bool attacking_ = false;                      // halted past waypoint 4 (logged once)
 };
 
 }  // namespace enemies

@@ -92,6 +92,9 @@ struct TypeDesc {
 struct FieldInfo {
     std::string name;
     TypeDesc type;
+    // A reference every scene must give: validation refuses a scene object whose component
+    // leaves it empty (templates may leave it to the scenes that place them).
+    bool required = false;
     std::function<void*(Component&)> address;
     size_t minElements = 0;  // Array: scene files must give at least this many (see atLeast)
 };
@@ -234,6 +237,12 @@ class ClassBuilder {
     // See ClassInfo::awakeWhileInactive.
     ClassBuilder& awakeWhileInactive() {
         info_.awakeWhileInactive = true;
+        return *this;
+    }
+
+    // Marks the field described last as required (see FieldInfo::required).
+    ClassBuilder& required() {
+        if (!info_.fields.empty()) info_.fields.back().required = true;
         return *this;
     }
 

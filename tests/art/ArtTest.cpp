@@ -10,6 +10,7 @@
 #include <string>
 
 #include "art/Art.h"
+#include "art/DogJoints.h"
 #include "art/HumanoidClips.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/render/MeshLibrary.h"
@@ -94,8 +95,8 @@ TEST(TextureLibrary, GeneratesTheUiAndStoreArt) {
     EXPECT_NE(lib.find("icon_rifle_0")->rgba, lib.find("icon_rifle_4")->rgba);
 }
 
-// Every generated clip animates only joints of the documented figure (or the object
-// itself), has a positive length and samples to finite, unit rotations.
+// Every generated clip animates only joints of a documented figure (the humanoid's or the
+// dog's, or the object itself), has a positive length and samples to finite, unit rotations.
 TEST(Clip, GeneratedClipsFitTheFigure) {
     ClipLibrary lib;
     art::addArtClips(lib);
@@ -110,6 +111,7 @@ TEST(Clip, GeneratedClipsFitTheFigure) {
         for (const TransformTrack& t : c->tracks) {
             bool known = t.path.empty();
             for (const char* j : art::joint::all) known = known || t.path == j;
+            for (const char* j : art::dogjoint::all) known = known || t.path == j;
             EXPECT_TRUE(known) << name << ": " << t.path;
             for (float s = 0; s <= c->length; s += c->length / 7) {
                 glm::quat q = sampleKeys(t.rotation, s, t.interpolation);

@@ -208,6 +208,18 @@ TEST_F(HitWorld, HeliHitLeavesItsWreckScaledLikeTheHelicopter) {
     EXPECT_EQ(wrecks.front()->transform().position(), glm::vec3(0, 30, 0));
 }
 
+TEST_F(HitWorld, TwoRocketPartsStruckInOnePassLeaveOneWreck) {
+    auto heli = makeEnemy("Heli", {0, 30, 0}, "TestWreck");
+    heli.body->setTag("HeliRocket");
+    heli.head->setTag("HeliRocket");
+    frames(1);
+    shoot(*heli.body);  // both in one hit pass, before the destroy takes effect
+    shoot(*heli.head);
+    frames(1);
+    EXPECT_FALSE(heli.root);
+    EXPECT_EQ(named("TestWreck(Clone)").size(), 1u) << "one helicopter, one wreck";
+}
+
 TEST_F(HitWorld, BlastLeavesNothing) {
     auto target = makeEnemy("Truck");
     target.body->setTag("Blast");

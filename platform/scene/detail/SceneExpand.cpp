@@ -520,6 +520,8 @@ std::shared_ptr<const Doc> Library::templateDoc(std::string_view name) {
 void Library::expand(Plan& plan, const std::shared_ptr<const Doc>& doc) {
     Expander ex{*this, plan, {}};
     if (doc->isTemplate) ex.stack.push_back(doc->name);
+    plan.requireFields = !doc->isTemplate;
+    plan.file = doc->file;
     Expander::Created created;
     ex.expand(doc, -1, created);
 }
@@ -549,9 +551,38 @@ void Library::checkMinimums(Plan& plan, const NodeComp& c) {
     }
 }
 
+namespace {
+std::string nodePath(const Plan& plan, size_t i) {
+    std::string path = plan.nodes[i].name;
+    for (int p = plan.nodes[i].parent; p >= 0; p = plan.nodes[static_cast<size_t>(p)].parent)
+        path = plan.nodes[static_cast<size_t>(p)].name + "/" + path;
+    return path;
+}
+
+// The value a component ends up with for `field`: the last assignment wins.
+const Assign* lastAssign(const NodeComp& c, const FieldInfo& field) {
+    const Assign* last = nullptr;
+    for (auto& a : c.assigns)
+        if (a.field == &field) last = &a;
+    return last;
+}
+
+void checkRequired(const Plan& plan, size_t i, Report& report) {
+    for (auto& c : plan.nodes[i].comps)
+        for (auto& f : c.info->fields) {
+            if (!f.required) continue;
+            const Assign* a = lastAssign(c, f);
+            if (a && !a->value.is_null() && !(a->value.is_string() && a->value.str().empty()))
+                continue;
+            report.add({plan.file, nodePath(plan, i), c.info->name + "." + f.name,
+                        "required: the scene must set it"});
+        }
+}
+}  // namespace
+
 bool Library::check(Plan& plan, size_t upTo) {
     size_t end = std::min(upTo, plan.nodes.size());
-    for (; plan.checked < end; ++plan.checked)
+    for (; plan.checked < end; ++plan.checked) {
         for (auto& c : plan.nodes[plan.checked].comps) {
             for (auto& a : c.assigns) {
                 Convert cv{*this, plan, a, *c.info, &plan.report, nullptr, {}};
@@ -559,6 +590,8 @@ bool Library::check(Plan& plan, size_t upTo) {
             }
             checkMinimums(plan, c);
         }
+        if (plan.requireFields) checkRequired(plan, plan.checked, plan.report);
+    }
     return plan.checked < plan.nodes.size();
 }
 

@@ -127,6 +127,9 @@ struct Plan {
     Report report;
     size_t checked = 0;  // nodes whose values are checked
     bool tooBig = false;
+    // A scene's plan (not a template's): its components must give their required fields.
+    bool requireFields = false;
+    std::string file;  // the scene's file, for messages
 };
 
 // Template files by name, parsed once; plans for copies made once.

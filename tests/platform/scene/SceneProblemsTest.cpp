@@ -146,11 +146,33 @@ const std::vector<BadCase> kCases = {
      {"S.json: A: Span.ends: needs at least 2 entries, has 1",
       "S.json: C: Span.ends: needs at least 2 entries, has 0",
       "S.json: D: Span.ends: needs at least 2 entries, has 0"}},
+    {"RequiredReferenceLeftEmpty",
+     R"({"objects": [{"name": "A", "components": {"Leash": {"length": 2}}},
+                     {"name": "B", "components": {"Leash": {"anchor": null}}},
+                     {"name": "C", "template": "Dog"},
+                     {"name": "D", "template": "Dog", "set": {"Tail/Leash.anchor": ""}}]})",
+     {{"templates/Dog.json",
+       R"({"objects": [{"name": "Dog"}, {"parent": "Dog", "name": "Tail", "components": {"Leash": {}}}]})"}},
+     {"S.json: A: Leash.anchor: required: the scene must set it",
+      "S.json: B: Leash.anchor: required: the scene must set it",
+      "S.json: C/Tail: Leash.anchor: required: the scene must set it",
+      "S.json: D/Tail: Leash.anchor: required: the scene must set it"}},
     {"NotAnObject",
      "[1, 2]",
      {},
      {"S.json: expected an object with \"objects\", got an array of 2"}},
 };
+
+TEST_F(SceneFixture, ATemplateLeavesARequiredReferenceToTheSceneThatPlacesIt) {
+    put("templates/Dog.json", R"({"objects": [{"name": "Dog", "components": {"Leash": {}}}]})");
+    put("S.json", R"({"objects": [{"name": "Post"},
+                                  {"name": "Rex", "template": "Dog", "set": {"Leash.anchor": "Post"}}]})");
+    start().loadSceneNow("S");
+    EXPECT_EQ(source->templates().check("Dog"), std::vector<std::string>{});
+    EXPECT_EQ(source->check("S"), std::vector<std::string>{});
+    ASSERT_NE(comp<Leash>("Rex"), nullptr);
+    EXPECT_EQ(comp<Leash>("Rex")->anchor.get(), world->find("Post"));
+}
 
 class BadScene : public SceneFixture, public ::testing::WithParamInterface<BadCase> {};
 

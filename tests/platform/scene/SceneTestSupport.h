@@ -88,11 +88,23 @@ class Span : public Component {
     static void describe(ClassBuilder<Span>& c) { c.field("ends", &Span::ends).atLeast(2); }
 };
 
+// A reference every scene must give (templates may leave it to their placements).
+class Leash : public Component {
+    KV_COMPONENT(Leash)
+  public:
+    Ref<GameObject> anchor;
+    float length = 1;
+    static void describe(ClassBuilder<Leash>& c) {
+        c.field("anchor", &Leash::anchor).required().field("length", &Leash::length);
+    }
+};
+
 inline void registerTestComponents(ComponentRegistry& r) {
     demo::registerSceneDemo(r);
     r.add<Probe>();
     r.add<SubProbe>();
     r.add<Span>();
+    r.add<Leash>();
 }
 
 inline std::filesystem::path repoScenes() {
