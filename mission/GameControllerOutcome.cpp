@@ -37,7 +37,7 @@ std::string resultText(int n) {
 int addCash(platform::World& world, int coins) {
     auto* prefs = world.service<platform::Prefs>();
     if (!prefs) return coins;
-    const int total = game::read(*prefs, game::ProfileKeys::TotalCash) + coins;
+    const int total = game::addSaturated(game::read(*prefs, game::ProfileKeys::TotalCash), coins);
     prefs->setInt(game::ProfileKeys::TotalCash, total);
     return total;
 }
