@@ -296,10 +296,13 @@ void Autoplay::play(platform::World& world) {
 
 bool Autoplay::covered(platform::World& world, const platform::Camera& cam) const {
     // Another camera drawn over the whole screen after this one (the bullet's, watching a
-    // hit): what the player's camera sees is not on screen.
+    // hit): what the player's camera sees is not on screen. One that keeps the picture under
+    // it (the rig's GUI camera) hides nothing.
+    using platform::CameraClear;
     for (auto* c : world.findObjectsOfType<platform::Camera>())
         if (c != &cam && c->isActiveAndEnabled() && c->depth > cam.depth &&
-            c->viewport == glm::vec4(0, 0, 1, 1))
+            c->viewport == glm::vec4(0, 0, 1, 1) && c->clearFlags != CameraClear::DepthOnly &&
+            c->clearFlags != CameraClear::Nothing)
             return true;
     return false;
 }
