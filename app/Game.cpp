@@ -118,7 +118,10 @@ int run(const Options& opt) {
 
     // The bot plays through the same inputs as a player; it leaves the world before the engine.
     std::unique_ptr<Autoplay> bot;
-    if (opt.autoplay) bot = std::make_unique<Autoplay>(world);
+    if (opt.autoplay) {
+        bot = std::make_unique<Autoplay>(world);
+        bot->oneMission = opt.scene.rfind("Level", 0) == 0;
+    }
 
     auto list = world.buildList();
     std::string first = opt.scene.empty() ? (list.empty() ? "" : list.front()) : opt.scene;

@@ -30,7 +30,8 @@ constexpr const char* kMissionSelection = "MissionSelection";
 
 // Every result text is a space and the number.
 std::string resultText(int n) {
-    return " " + std::to_string(n);
+    std::string s = " ";  // appended: " " + a temporary trips GCC 12's -Wrestrict
+    return s.append(std::to_string(n));
 }
 
 // Adds to the player's coins and returns the new total.

@@ -530,9 +530,18 @@ std::vector<Prefs::Entry> Prefs::entries() const {
 // --- Command line ------------------------------------------------------------------------
 
 std::optional<std::string> applySetOption(Prefs& prefs, std::string_view entry) {
-    auto bad = [&](std::string why) {
-        return "--set \"" + std::string(entry) + "\": " + why +
-               " (expected KEY=TYPE:VALUE, TYPE int, float or string)";
+    // Built by appending: GCC 12 warns (-Wrestrict, a false positive) on a literal joined to
+    // a temporary string in a Release build.
+    auto bad = [&](std::string_view why) {
+        std::string line = "--set \"";
+        line.append(entry).append("\": ").append(why);
+        line += " (expected KEY=TYPE:VALUE, TYPE int, float or string)";
+        return line;
+    };
+    auto quoted = [](std::string_view what, std::string_view after) {
+        std::string s = "'";
+        s.append(what).append("'").append(after);
+        return s;
     };
     auto eq = entry.find('=');
     if (eq == std::string_view::npos) return bad("missing '='");
@@ -548,18 +557,18 @@ std::optional<std::string> applySetOption(Prefs& prefs, std::string_view entry) 
         std::int32_t v = 0;
         auto r = std::from_chars(number.data(), end, v);
         if (number.empty() || r.ec != std::errc() || r.ptr != end)
-            return bad("'" + std::string(value) + "' is not a 32-bit integer");
+            return bad(quoted(value, " is not a 32-bit integer"));
         prefs.setInt(key, v);
     } else if (type == "float") {
         float v = 0;
         auto r = std::from_chars(number.data(), end, v);
         if (number.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
-            return bad("'" + std::string(value) + "' is not a finite 32-bit number");
+            return bad(quoted(value, " is not a finite 32-bit number"));
         prefs.setFloat(key, v);
     } else if (type == "string") {
         prefs.setString(key, value);
     } else {
-        return bad("unknown type '" + std::string(type) + "'");
+        return bad("unknown type " + quoted(type, ""));
     }
     return std::nullopt;
 }

@@ -311,7 +311,7 @@ TEST_F(GameControllerTest, CoinsStopAtTheLargestCountInsteadOfWrapping) {
     seconds(3);
     ASSERT_TRUE(active(gc().MissionCompleteMenu));
     EXPECT_EQ(prefs->getInt("TotalCash"), 2147483647);
-    EXPECT_EQ(text(gc().MC_totalCoinsText), "2147483647");
+    EXPECT_EQ(text(gc().MC_totalCoinsText), " 2147483647");
 }
 
 TEST_F(GameControllerTest, MissingOptionalObjectsAreSkipped) {

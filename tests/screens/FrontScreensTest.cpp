@@ -4,7 +4,7 @@
 // so the tolerance only absorbs rounding.
 //
 // When a change to a screen is meant, renew the references (and look at them):
-//   KV_RENEW_SCREENS=1 build-asan/test_game --gtest_filter='FrontScreens*'
+//   KV_RENEW_SCREENS=1 build-asan/test_game --gtest_filter='Screens/FrontScreens.*'
 #include <gtest/gtest.h>
 
 #include <cmath>
