@@ -101,7 +101,7 @@ TEST(Level1, TheListenerIsThePlayersAgainAfterTheBulletCamera) {
     ASSERT_NE(audio, nullptr);
     ASSERT_TRUE(run.runUntil([&] { return run.sink->contains("camera Restore"); }, 200));
     run.runUntil([] { return false; }, 3);  // the camera lingers a moment after the hand-back
-    auto* ear = run.world().find("FPSmain");
+    auto* ear = run.world().find("FPSCamera");
     ASSERT_NE(ear, nullptr);
     const auto pose = audio->listenerPose();
     EXPECT_LT(glm::distance(pose.position, ear->transform().position()), 0.01f)
