@@ -136,7 +136,11 @@ Autoplay::~Autoplay() {
     world_.removeSystem(this);
 }
 
-void Autoplay::sceneChanged(platform::World&) {
+void Autoplay::sceneChanged(platform::World& world) {
+    if (noMissionLeft_) {
+        world.log().info("autoplay: no mission left to play; the run ends");
+        world.quit();
+    }
     // A new scene: whatever it knew of the last one is gone.
     releaseInputs();
     phase_ = Phase::Waiting;
@@ -195,17 +199,25 @@ bool Autoplay::handleMenus(platform::World& world) {
     if (resume) {
         choice = resume;  // a pause it did not ask for: carry on
     } else if (next || retry) {
+        if (oneMission) {
+            if (!world.quitRequested())
+                world.log().info("autoplay: the mission is over; the run ends");
+            world.quit();
+            return true;
+        }
         // The success menu: on to the next mission when the scene list has one after this.
         const auto list = world.buildList();
         const int i = world.activeSceneIndex();
         const bool missionFollows =
             i >= 0 && i + 1 < static_cast<int>(list.size()) && list[i + 1].rfind("Level", 0) == 0;
-        if (next && missionFollows)
+        if (next && missionFollows) {
             choice = next;
-        else if (retry)
+        } else if (retry) {
             choice = retry;
-        else
+        } else {
             choice = menu;
+            noMissionLeft_ = next != nullptr;  // the last mission won
+        }
     } else if (skip && !menu) {
         choice = skip;  // the intro's skip (the failure menu's skip-for-an-ad sits beside MENU)
         readFor = kReadIntro;
@@ -301,10 +313,13 @@ void Autoplay::play(platform::World& world) {
 
 bool Autoplay::covered(platform::World& world, const platform::Camera& cam) const {
     // Another camera drawn over the whole screen after this one (the bullet's, watching a
-    // hit): what the player's camera sees is not on screen.
+    // hit): what the player's camera sees is not on screen. One that keeps the picture under
+    // it (the rig's GUI camera) hides nothing.
+    using platform::CameraClear;
     for (auto* c : world.findObjectsOfType<platform::Camera>())
         if (c != &cam && c->isActiveAndEnabled() && c->depth > cam.depth &&
-            c->viewport == glm::vec4(0, 0, 1, 1))
+            c->viewport == glm::vec4(0, 0, 1, 1) && c->clearFlags != CameraClear::DepthOnly &&
+            c->clearFlags != CameraClear::Nothing)
             return true;
     return false;
 }

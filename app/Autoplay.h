@@ -56,11 +56,17 @@ class Autoplay final : public platform::System {
     void afterUpdate(platform::World& world) override;
     void sceneChanged(platform::World& world) override;
 
+    // Started on a mission (`--scene LevelN`): the run ends once that mission's result menu
+    // is up. Otherwise the bot plays on as a player would, and ends the run when it leaves
+    // the last mission's success menu with no mission after it.
+    bool oneMission = false;
+
     Phase phase() const { return phase_; }
     int shotsFired() const { return shots_; }
     int buttonsPressed() const { return presses_; }
 
   private:
+    bool noMissionLeft_ = false;  // it left the last mission: the run ends at the next scene
     struct Candidate {
         platform::Ref<platform::GameObject> figure;  // the root of what the rays struck
         glm::vec3 point{0};                          // where, in the world

@@ -7,6 +7,7 @@
 #include "app/Registry.h"
 #include "art/Art.h"
 #include "frontend/FrontendArt.h"
+#include "platform/anim/AnimProperty.h"
 #include "platform/render/UiOnRenderer.h"
 
 namespace app {
@@ -40,7 +41,19 @@ void fillAssetCatalog(platform::AssetNames& names, const platform::MeshLibrary& 
     for (K k : {K::Mesh, K::Texture, K::Clip, K::Sound}) names.cover(k);
     for (auto& n : meshes.names()) names.add(K::Mesh, n);
     for (auto& n : textures.names()) names.add(K::Texture, n);
-    for (auto& n : clips.names()) names.add(K::Clip, n);
+    for (auto& n : clips.names()) {
+        names.add(K::Clip, n);
+        // A track on a property nobody registered would do nothing on screen: a scene that
+        // plays the clip is refused, with the clip and property named.
+        if (auto clip = clips.find(n))
+            for (auto& p : clip->properties)
+                if (!platform::findAnimProperty(p.property)) {
+                    names.addProblem(
+                        K::Clip, n,
+                        "clip '" + n + "' animates unknown property '" + p.property + "'");
+                    break;
+                }
+    }
     for (auto& n : sounds.names()) names.add(K::Sound, n);
 }
 
@@ -77,6 +90,8 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     screen_ = platform::Screen{opt.width, opt.height, 1.0f, opt.fullscreen, true};
     world_.setService(&screen_);
     world_.setService(&prefs);
+    // Components first: their modules register what clips may animate, which the catalog checks.
+    registerAllComponents(registry_);
 
     // Assets: the game's generated art, clips from files on top of its clips, sounds made at
     // build time.
@@ -90,7 +105,6 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     world_.setService(&textures_);
     fillAssetCatalog(assets_, meshes_, textures_, clips_, sounds_);
 
-    registerAllComponents(registry_);
     scenes_ = std::make_unique<platform::FileSceneSource>(paths.scenes, registry_, &assets_);
     for (auto& p : scenes_->listProblems()) log.error(p);
     scenes_->install(world_);

@@ -27,6 +27,17 @@ std::string joinNames(const std::vector<std::string>& names) {
     return s;
 }
 
+// Whether a file can be written at `path`, leaving nothing behind that was not there.
+bool canWrite(const std::string& path) {
+    std::error_code ec;
+    const bool existed = fs::exists(path, ec);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) return false;
+    std::fclose(f);
+    if (!existed) fs::remove(path, ec);
+    return true;
+}
+
 }  // namespace
 
 int run(const Options& opt) {
@@ -43,6 +54,12 @@ int run(const Options& opt) {
     }
 
     if (opt.validate) return Engine::validate(opt, log);
+    // The picture is the point of a screenshot run: find out now that it cannot be saved,
+    // not after the run.
+    if (!opt.screenshot.empty() && !canWrite(opt.screenshot)) {
+        std::fprintf(stderr, "korvane: cannot write the screenshot %s\n", opt.screenshot.c_str());
+        return 2;
+    }
 
     // The profile store.
     std::error_code ec;
@@ -66,7 +83,7 @@ int run(const Options& opt) {
     prefs->save();
     if (opt.profileShow) {
         platform::printEntries(*prefs, stdout);
-        return 0;
+        return prefs->unsaved() ? 1 : 0;
     }
 
     // The ad hub's statics log to this run's debug log; they are cleared when it ends.
@@ -101,7 +118,10 @@ int run(const Options& opt) {
 
     // The bot plays through the same inputs as a player; it leaves the world before the engine.
     std::unique_ptr<Autoplay> bot;
-    if (opt.autoplay) bot = std::make_unique<Autoplay>(world);
+    if (opt.autoplay) {
+        bot = std::make_unique<Autoplay>(world);
+        bot->oneMission = opt.scene.rfind("Level", 0) == 0;
+    }
 
     auto list = world.buildList();
     std::string first = opt.scene.empty() ? (list.empty() ? "" : list.front()) : opt.scene;
@@ -133,6 +153,7 @@ int run(const Options& opt) {
     FrameStats stats;
     const auto started = Clock::now();
     long frame = 0;
+    bool failed = false;  // the run went on, but something it was asked for did not happen
     auto last = started;
     platform::Window* window = engine.window();
     while ((opt.frames < 0 || frame < opt.frames) && !world.quitRequested()) {
@@ -156,15 +177,16 @@ int run(const Options& opt) {
     }
     if (!opt.screenshot.empty()) {
         if (opt.frames < 0) engine.renderer().captureNextFrame(), world.frame(1.0 / 60.0);
-        if (!engine.renderer().screenshot(opt.screenshot))
-            log.error("could not write the screenshot " + opt.screenshot);
+        // The renderer's error line says why.
+        if (!engine.renderer().screenshot(opt.screenshot)) failed = true;
     }
     const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     prefs->save();
     log.flush();
     if (opt.stats)
         stats.print(stdout, static_cast<std::uint64_t>(frame), world.time().time, wallMs);
-    return 0;
+    // The profile's error line was logged when saving first failed; scripts need the code.
+    return failed || prefs->unsaved() ? 1 : 0;
 }
 
 }  // namespace app

@@ -2,11 +2,45 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
+#include <string_view>
+#include <utility>
 
 namespace app {
+
+namespace {
+
+constexpr int kMaxSide = 16384;  // beyond any screen, and what GL textures allow
+
+// "WxH" with both numbers read in full; null if the shape is wrong or a number too long.
+std::optional<std::pair<int, int>> parseSize(std::string_view s) {
+    const auto x = s.find('x');
+    if (x == std::string_view::npos || x == 0 || x + 1 == s.size()) return std::nullopt;
+    auto read = [](std::string_view d, int& v) {
+        auto r = std::from_chars(d.data(), d.data() + d.size(), v);
+        return r.ec == std::errc() && r.ptr == d.data() + d.size() && !d.starts_with('-') &&
+               !d.starts_with('+');
+    };
+    int w = 0, h = 0;
+    // Too many digits for an int: say out of range, not malformed.
+    auto digits = [](std::string_view d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(s.substr(0, x)) || !digits(s.substr(x + 1))) return std::nullopt;
+    if (!read(s.substr(0, x), w)) w = INT_MAX;
+    if (!read(s.substr(x + 1), h)) h = INT_MAX;
+    return std::pair{w, h};
+}
+
+// An argument as quoted in a message: long ones cut, so the line stays one readable line.
+std::string clip(const std::string& s) {
+    return s.size() <= 40 ? s : s.substr(0, 40) + "...";
+}
+
+}  // namespace
 
 std::string defaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/korvane";
@@ -31,8 +65,14 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                    "write one profile entry before the run: KEY=TYPE:VALUE, TYPE int|float|string; "
                    "may repeat")
         ->check([](const std::string& s) -> std::string {
-            static const std::regex form(R"(^[^=]+=(int|float|string):.*$)", std::regex::extended);
-            return std::regex_match(s, form)
+            // A shape check only (the profile store checks the value); no regex: a long
+            // argument must not cost stack.
+            const auto eq = s.find('=');
+            const std::string_view rest =
+                eq == std::string::npos ? std::string_view() : std::string_view(s).substr(eq + 1);
+            const bool typed = rest.starts_with("int:") || rest.starts_with("float:") ||
+                               rest.starts_with("string:");
+            return eq != std::string::npos && eq > 0 && typed
                        ? ""
                        : "expected KEY=TYPE:VALUE with TYPE int, float or string";
         });
@@ -50,8 +90,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     std::string size;
     cli.add_option("--size", size, "window size WxH")
         ->check([](const std::string& s) -> std::string {
-            static const std::regex form("^[0-9]+x[0-9]+$", std::regex::extended);
-            return std::regex_match(s, form) ? "" : "expected WxH, e.g. 1280x720";
+            return parseSize(s) ? "" : "expected WxH, e.g. 1280x720";
         });
     cli.add_flag("--fullscreen", o.fullscreen, "start in full screen (F11 toggles)");
     cli.add_flag("--uncapped", o.uncapped,
@@ -78,16 +117,32 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return std::nullopt;
     }
+    auto refuse = [&](const std::string& line) {
+        std::fprintf(stderr, "korvane: %s (see --help)\n", line.c_str());
+        exitCode = 2;
+        return std::nullopt;
+    };
     if (!size.empty()) {
-        o.width = std::atoi(size.c_str());
-        o.height = std::atoi(size.c_str() + size.find('x') + 1);
-        if (o.width < 64 || o.height < 64) {
-            std::fprintf(stderr, "korvane: --size %s is too small (at least 64x64)\n",
-                         size.c_str());
-            exitCode = 2;
-            return std::nullopt;
-        }
+        auto wh = parseSize(size);
+        if (!wh || wh->first < 64 || wh->second < 64 || wh->first > kMaxSide ||
+            wh->second > kMaxSide)
+            return refuse("--size " + clip(size) + " is out of range (64x64 to " +
+                          std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide) + ")");
+        o.width = wh->first;
+        o.height = wh->second;
     }
+    // An empty value is a script's unset variable, not a wish for the default: the
+    // default profile is the player's own progress.
+    for (auto [name, value] : {std::pair{"--data", &o.dataDir},
+                               {"--scene", &o.scene},
+                               {"--scene-dump", &o.sceneDump},
+                               {"--log", &o.logFile},
+                               {"--screenshot", &o.screenshot},
+                               {"--scenes", &o.scenesDir},
+                               {"--frame-times", &o.frameTimesFile},
+                               {"--input", &o.inputFile}})
+        if (cli.count(name) > 0 && value->empty())
+            return refuse(std::string(name) + " needs a value, got an empty one");
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     exitCode = 0;
     return o;

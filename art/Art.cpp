@@ -20,6 +20,7 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addArtTextures(textures);
     addMissionMapTextures(textures);
     addFlightTextures(textures);
+    addCrosshairTextures(textures);
     addArtClips(clips);
 }
 

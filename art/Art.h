@@ -36,6 +36,8 @@ void addFlightMeshes(platform::MeshLibrary& lib);
 // Its weapon icons flight_icon_missile and flight_icon_rocket, and flight_logo
 // (FlightTextures.cpp).
 void addFlightTextures(platform::TextureLibrary& lib);
+// crosshair, the unscoped aim mark (CrosshairTexture.cpp).
+void addCrosshairTextures(platform::TextureLibrary& lib);
 // The soldiers' and the props' clips (HumanoidClips.cpp, HumanoidClips.h).
 void addArtClips(platform::ClipLibrary& lib);
 // The rescue yard: cell_bars, cell_door, padlock, prisoner_head, prisoner_torso

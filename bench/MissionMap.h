@@ -164,7 +164,7 @@ class MissionMap {
         }
         // The figures are seen through the player's camera, headless or not: far ones (after
         // the scope's zoom) are posed less often.
-        view_ = world_.find("Player/FPSmain");
+        view_ = world_.find("Player/FPSmain/FPSCamera");
         anim_->setViewpoint([this](platform::AnimationSystem::Viewpoint& v) {
             platform::GameObject* eye = view_.get();
             if (!eye) return false;

@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/render/ScreenEffects.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/ui/Gui.h"
 
@@ -400,6 +401,10 @@ void Gun::onGUI() {
     auto* cam = camera();
     if (!Active || !cam || !cam->isActiveAndEnabled()) return;
     gunIsZoomed = Zooming;
+    // Night vision comes with the scope, where the mission's rig has it (a day mission need
+    // not): the effect on the rig's "FPSCamera".
+    if (auto* view = world().find("FPSCamera"))
+        if (auto* nv = view->getComponent<platform::NightVision>()) nv->setEnabled(Zooming);
     const Overlay what = overlay();
     // Drawn right over the 3D view: the HUD and the on-screen controls stay above it.
     platform::GuiUnderUi under;

@@ -680,7 +680,8 @@ void StoreController::buyConsumable(Category c) {
     showBalance();
     const game::IntKey& stock =
         c == Category::HealthKits ? keys::TotalHealthKits : keys::TotalBullets;
-    prefs->setInt(stock, game::read(*prefs, stock) + give[static_cast<size_t>(i)]);
+    prefs->setInt(stock,
+                  game::addSaturated(game::read(*prefs, stock), give[static_cast<size_t>(i)]));
     showStock();
 }
 

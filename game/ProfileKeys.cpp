@@ -1,5 +1,8 @@
 #include "game/ProfileKeys.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -14,6 +17,12 @@ std::string indexed(std::string_view prefix, int index, std::string_view suffix)
     return key;
 }
 }  // namespace
+
+int addSaturated(int total, int amount) {
+    const long long sum = static_cast<long long>(total) + amount;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
 
 int read(const Prefs& prefs, const IntKey& key) {
     // "cash" is written as an integer by the game and as a float by the menu framework: each

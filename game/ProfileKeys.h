@@ -34,6 +34,9 @@ using StringKey = Key<std::string_view>;
 int read(const Prefs& prefs, const IntKey& key);
 float read(const Prefs& prefs, const FloatKey& key);
 std::string read(const Prefs& prefs, const StringKey& key);
+// `total + amount`, held inside the 32-bit range the store keeps: a count a player has built
+// up (coins, rounds, kits) stops at the largest value instead of wrapping to a debt.
+int addSaturated(int total, int amount);
 
 namespace ProfileKeys {
 

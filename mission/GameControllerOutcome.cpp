@@ -30,14 +30,15 @@ constexpr const char* kMissionSelection = "MissionSelection";
 
 // Every result text is a space and the number.
 std::string resultText(int n) {
-    return " " + std::to_string(n);
+    std::string s = " ";  // appended: " " + a temporary trips GCC 12's -Wrestrict
+    return s.append(std::to_string(n));
 }
 
 // Adds to the player's coins and returns the new total.
 int addCash(platform::World& world, int coins) {
     auto* prefs = world.service<platform::Prefs>();
     if (!prefs) return coins;
-    const int total = game::read(*prefs, game::ProfileKeys::TotalCash) + coins;
+    const int total = game::addSaturated(game::read(*prefs, game::ProfileKeys::TotalCash), coins);
     prefs->setInt(game::ProfileKeys::TotalCash, total);
     return total;
 }

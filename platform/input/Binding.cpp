@@ -78,14 +78,16 @@ std::optional<Binding> Binding::parse(std::string_view text, std::string* error)
 std::string Binding::toString() const {
     std::string s = path + ":" + (className.empty() ? "" : className + ".") + operation;
     if (hasArgument) {
+        // Appended piece by piece: GCC 12 warns (-Wrestrict, a false positive) on a literal
+        // joined to a temporary string in a Release build.
         if (auto p = std::get_if<std::string>(&argument.v))
-            s += "(\"" + *p + "\")";
+            s.append("(\"").append(*p).append("\")");
         else if (auto p = std::get_if<bool>(&argument.v))
             s += *p ? "(true)" : "(false)";
         else if (auto p = std::get_if<int>(&argument.v))
-            s += "(" + std::to_string(*p) + ")";
+            s.append("(").append(std::to_string(*p)).append(")");
         else
-            s += "(" + std::to_string(argument.asFloat()) + ")";
+            s.append("(").append(std::to_string(argument.asFloat())).append(")");
     }
     return s;
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -78,7 +79,7 @@ struct PrefsOpener {
 
     // Checks the open database and loads it into the table, creating the schema if the
     // file is empty.
-    Probe load() {
+    Probe load(bool readOnly) {
         sqlite3* db = p.db_;
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         int appId = 0, objects = 0;
@@ -97,7 +98,11 @@ struct PrefsOpener {
             if (rc != SQLITE_ROW) return fail(rc, "cannot be read");
             objects = sqlite3_column_int(st.s, 0);
         }
-        if (objects == 0 && (appId == 0 || appId == kApplicationId)) return create();
+        if (objects == 0 && (appId == 0 || appId == kApplicationId)) {
+            if (readOnly) return {};  // an empty file: an empty profile
+            if (Probe c = create(); c.verdict != Verdict::Ok) return c;
+            appId = kApplicationId;  // and read it back: another instance may have won
+        }
         if (appId != kApplicationId) return {Verdict::Damaged, "is not a profile"};
         {
             Stmt st;
@@ -109,7 +114,8 @@ struct PrefsOpener {
                 return {Verdict::Damaged, std::string("fails its integrity check (") +
                                               (first ? first : "no answer") + ")"};
         }
-        if (!exec(db, "PRAGMA journal_mode=WAL") || !exec(db, "PRAGMA synchronous=FULL"))
+        if (!readOnly &&
+            (!exec(db, "PRAGMA journal_mode=WAL") || !exec(db, "PRAGMA synchronous=FULL")))
             return fail(sqlite3_errcode(db), "cannot be opened for writing");
         Stmt st;
         int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st.s, nullptr);
@@ -149,11 +155,14 @@ struct PrefsOpener {
     Probe create() {
         sqlite3* db = p.db_;
         // The journal mode cannot change inside a transaction; the rest is one transaction
-        // so a crash here leaves an empty file, which the next open creates afresh.
+        // so a crash here leaves an empty file, which the next open creates afresh. Several
+        // instances may start on one new folder at once: whoever takes the write lock first
+        // creates the table, the others find it there.
         bool ok = exec(db, "PRAGMA journal_mode=WAL") && exec(db, "PRAGMA synchronous=FULL") &&
                   exec(db, "BEGIN IMMEDIATE") &&
                   exec(db,
-                       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
+                       "type INTEGER NOT NULL, "
                        "value) WITHOUT ROWID") &&
                   exec(db, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str()) &&
                   exec(db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str()) &&
@@ -204,14 +213,60 @@ struct PrefsOpener {
             p.closeDb();
             return r;
         }
-        Probe r = load();
+        // A write-protected file opens read-only without a word; say so and read it as such.
+        if (sqlite3_db_readonly(p.db_, "main") == 1) {
+            p.closeDb();
+            return openReadOnly({Verdict::Unreachable, "cannot be written"});
+        }
+        Probe r = load(false);
         if (r.verdict == Verdict::Ok && !p.prepareStatements())
             r = fail(sqlite3_errcode(p.db_), "cannot be prepared for writing");
         if (r.verdict != Verdict::Ok) {
             p.table_.clear();
             p.closeDb();
         }
+        if (r.verdict == Verdict::Unreachable) return openReadOnly(r);
         return r;
+    }
+
+    // A profile we may read but not write (read-only file or folder, full disk): the
+    // player's progress stays in play for the run, unsaved. `why` is what happens if even
+    // reading fails.
+    Probe openReadOnly(Probe why) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(p.file_, ec) ||
+            std::filesystem::file_size(p.file_, ec) == 0)
+            return why;
+        // Read-only first; a WAL file in a read-only folder can only be read as immutable
+        // (its shared-memory file cannot be made), which is right for a file nobody writes.
+        const std::string uri = "file:" + uriPath(p.file_) + "?immutable=1";
+        for (const std::string& name : {pathText(p.file_), uri}) {
+            int flags = SQLITE_OPEN_READONLY | (name == uri ? SQLITE_OPEN_URI : 0);
+            if (sqlite3_open_v2(name.c_str(), &p.db_, flags, nullptr) == SQLITE_OK &&
+                load(true).verdict == Verdict::Ok) {
+                p.closeDb();
+                p.readOnly_ = true;
+                return {};
+            }
+            p.table_.clear();
+            p.closeDb();
+        }
+        return why;
+    }
+
+    // A path as an SQLite URI path: every byte but unreserved ones and '/' percent-encoded.
+    static std::string uriPath(const std::filesystem::path& file) {
+        std::string abs = std::filesystem::absolute(file).string(), out;
+        for (unsigned char c : abs) {
+            if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+                out += static_cast<char>(c);
+            } else {
+                char buf[4];
+                std::snprintf(buf, sizeof buf, "%%%02X", c);
+                out += buf;
+            }
+        }
+        return out;
     }
 
     // "<file>.corrupt-N", N the first number free for the file and its -wal/-shm siblings,
@@ -269,6 +324,9 @@ struct PrefsOpener {
         if (r.verdict != Verdict::Ok)
             p.log_->error("profile store: " + pathText(p.file_) + " " + r.reason +
                           "; progress this run will not be saved");
+        else if (p.readOnly_)
+            p.log_->error("profile store: " + pathText(p.file_) +
+                          " cannot be written; progress this run will not be saved");
     }
 };
 
@@ -276,8 +334,9 @@ std::unique_ptr<Prefs> Prefs::open(const std::filesystem::path& file, Log& log) 
     std::unique_ptr<Prefs> p(new Prefs());
     p->file_ = file;
     p->log_ = &log;
+    p->wantsFile_ = true;
     PrefsOpener{*p}.run();
-    if (!p->db_) p->file_.clear();
+    if (!p->db_ && !p->readOnly_) p->file_.clear();
     return p;
 }
 
@@ -398,6 +457,7 @@ void Prefs::commitIfDirty() {
     if (!db_) {  // nothing behind the table to commit to
         dirtyKeys_.clear();
         clearAll_ = false;
+        lost_ = wantsFile_;
         return;
     }
     if (commit()) {
@@ -470,9 +530,18 @@ std::vector<Prefs::Entry> Prefs::entries() const {
 // --- Command line ------------------------------------------------------------------------
 
 std::optional<std::string> applySetOption(Prefs& prefs, std::string_view entry) {
-    auto bad = [&](std::string why) {
-        return "--set \"" + std::string(entry) + "\": " + why +
-               " (expected KEY=TYPE:VALUE, TYPE int, float or string)";
+    // Built by appending: GCC 12 warns (-Wrestrict, a false positive) on a literal joined to
+    // a temporary string in a Release build.
+    auto bad = [&](std::string_view why) {
+        std::string line = "--set \"";
+        line.append(entry).append("\": ").append(why);
+        line += " (expected KEY=TYPE:VALUE, TYPE int, float or string)";
+        return line;
+    };
+    auto quoted = [](std::string_view what, std::string_view after) {
+        std::string s = "'";
+        s.append(what).append("'").append(after);
+        return s;
     };
     auto eq = entry.find('=');
     if (eq == std::string_view::npos) return bad("missing '='");
@@ -488,18 +557,18 @@ std::optional<std::string> applySetOption(Prefs& prefs, std::string_view entry) 
         std::int32_t v = 0;
         auto r = std::from_chars(number.data(), end, v);
         if (number.empty() || r.ec != std::errc() || r.ptr != end)
-            return bad("'" + std::string(value) + "' is not a 32-bit integer");
+            return bad(quoted(value, " is not a 32-bit integer"));
         prefs.setInt(key, v);
     } else if (type == "float") {
         float v = 0;
         auto r = std::from_chars(number.data(), end, v);
         if (number.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
-            return bad("'" + std::string(value) + "' is not a finite 32-bit number");
+            return bad(quoted(value, " is not a finite 32-bit number"));
         prefs.setFloat(key, v);
     } else if (type == "string") {
         prefs.setString(key, value);
     } else {
-        return bad("unknown type '" + std::string(type) + "'");
+        return bad("unknown type " + quoted(type, ""));
     }
     return std::nullopt;
 }

@@ -39,8 +39,10 @@ class Prefs {
 
     // Opens (or creates) the profile at `file`, creating its folder. A file that is not a
     // profile or fails its integrity check is moved aside to "<file>.corrupt-N" (never
-    // deleted) with one error line, and a fresh profile starts. If the file cannot be
-    // opened at all, one error line says so and the store runs in memory for this run.
+    // deleted) with one error line, and a fresh profile starts. A file that can be read but
+    // not written is read (one error line: "cannot be written; progress this run will not be
+    // saved"). If the file cannot be opened at all, one error line says so and the store
+    // runs in memory for this run.
     // Never returns null.
     static std::unique_ptr<Prefs> open(const std::filesystem::path& file, Log& log);
     // A store with no file behind it (tests, tools).
@@ -75,6 +77,11 @@ class Prefs {
     size_t size() const { return table_.size(); }
     // The file behind the store; empty for an in-memory one.
     const std::filesystem::path& file() const { return file_; }
+    // The file could be read but not written: its entries are in play, unsaved.
+    bool readOnly() const { return readOnly_; }
+    // Some write of this run has not reached the file (and, as things stand, will not):
+    // the profile could not be opened for writing, or the last commit failed.
+    bool unsaved() const { return lost_ || commitFailing_; }
 
   private:
     using Stored = std::variant<std::int32_t, float, std::string>;  // index == Type
@@ -89,6 +96,9 @@ class Prefs {
     std::set<std::string, std::less<>> dirtyKeys_;  // written or deleted since the last commit
     bool clearAll_ = false;                         // deleteAll since the last commit
     bool commitFailing_ = false;                    // the last commit failed (already logged)
+    bool wantsFile_ = false;                        // opened on a file, not in memory
+    bool readOnly_ = false;                         // read from the file, never written back
+    bool lost_ = false;                             // writes dropped for want of a file
 
     std::filesystem::path file_;
     Log* log_ = nullptr;

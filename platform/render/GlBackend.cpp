@@ -159,6 +159,25 @@ void main() {
 }
 )";
 
+// Night vision: luminance with gain, a green tint, grain and a vignette; one texture read.
+constexpr const char* kNightVisionFragment = R"(
+in vec2 vNdc;
+uniform sampler2D uSource;
+uniform vec3 uTint;
+uniform vec4 uParams;  // gain, noise, vignette, seed
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vNdc * 0.5 + 0.5).rgb;
+    // The gain lifts the dark end and rolls off at the top, so a bright scene is not a flat
+    // field of green.
+    float l = 1.0 - exp(-dot(c, vec3(0.299, 0.587, 0.114)) * uParams.x);
+    float grain = fract(sin(dot(gl_FragCoord.xy + uParams.w, vec2(12.9898, 78.233))) * 43758.547);
+    l += (grain - 0.5) * uParams.y;
+    l *= 1.0 - uParams.z * smoothstep(0.45, 1.4, length(vNdc));
+    fragColor = vec4(clamp(l, 0.0, 1.0) * uTint, 1.0);
+}
+)";
+
 constexpr const char* kCopyFragment = R"(
 in vec2 vNdc;
 uniform sampler2D uSource;
@@ -285,6 +304,10 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
     blurSource_ = glGetUniformLocation(blurProgram_, "uSource");
     blurTexel_ = glGetUniformLocation(blurProgram_, "uTexel");
     copyProgram_ = link("", kFullscreenVertex, kCopyFragment);
+    nightProgram_ = link("", kFullscreenVertex, kNightVisionFragment);
+    nightSource_ = glGetUniformLocation(nightProgram_, "uSource");
+    nightTint_ = glGetUniformLocation(nightProgram_, "uTint");
+    nightParams_ = glGetUniformLocation(nightProgram_, "uParams");
     copySource_ = glGetUniformLocation(copyProgram_, "uSource");
     guiTextured_ = link("", kGuiVertex, kGuiTexturedFragment);
     guiTexturedProj_ = glGetUniformLocation(guiTextured_, "uProj");
@@ -330,11 +353,12 @@ GlBackend::~GlBackend() {
     }
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (Target& t : blurTargets_) {
-        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-        if (t.texture) glDeleteTextures(1, &t.texture);
+    for (Target* t : {&blurTargets_[0], &blurTargets_[1], &blurTargets_[2], &nightTarget_}) {
+        if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
+        if (t->texture) glDeleteTextures(1, &t->texture);
     }
-    for (unsigned p : {lit_.id, textured_.id, skyProgram_, blurProgram_, copyProgram_})
+    for (unsigned p :
+         {lit_.id, textured_.id, skyProgram_, blurProgram_, copyProgram_, nightProgram_})
         glDeleteProgram(p);
 }
 
@@ -458,6 +482,31 @@ void GlBackend::blur(const CameraPass& pass) {
     glUseProgram(copyProgram_);
     glBindTexture(GL_TEXTURE_2D, soft.texture);
     glUniform1i(copySource_, 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlBackend::nightVision(const CameraPass& pass) {
+    const int x = pass.viewport.x, y = pass.viewport.y, w = pass.viewport.z, h = pass.viewport.w;
+    ensureTarget(nightTarget_, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, nightTarget_.fbo);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glUseProgram(nightProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, nightTarget_.texture);
+    glUniform1i(nightSource_, 0);
+    const auto& nv = pass.nightVision;
+    glUniform3f(nightTint_, nv.tint.r, nv.tint.g, nv.tint.b);
+    glUniform4f(nightParams_, nv.gain, nv.noise, nv.vignette, nv.seed);
+    glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glEnable(GL_DEPTH_TEST);
 }
@@ -587,6 +636,7 @@ void GlBackend::draw(const RenderFrame& f) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         if (pass.blur && pass.viewport.z > 0 && pass.viewport.w > 0) blur(pass);
+        if (pass.nightVision.on && pass.viewport.z > 0 && pass.viewport.w > 0) nightVision(pass);
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

@@ -45,6 +45,7 @@ class GlBackend {
     void setupInstanceAttribs(std::uint32_t firstInstance);
     void drawSky(const CameraPass& pass, const FrameLighting& light);
     void blur(const CameraPass& pass);
+    void nightVision(const CameraPass& pass);
 
     MeshLibrary& meshes_;
     TextureLibrary& textures_;
@@ -62,6 +63,9 @@ class GlBackend {
         int w = 0, h = 0;
     };
     Target blurTargets_[3];
+    Target nightTarget_;  // the view's image, read by the night vision
+    unsigned nightProgram_ = 0;
+    int nightSource_ = -1, nightTint_ = -1, nightParams_ = -1;
     void ensureTarget(Target& t, int w, int h);
     // The GUI's own draw: large opaque plain shapes (masks, bars) go without blending or a
     // texture read, which a software rasteriser pays for at every pixel.

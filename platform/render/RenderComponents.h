@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/ScreenEffects.h"
 
 namespace platform {
 
@@ -149,6 +150,7 @@ void registerRenderComponents(Reg& r) {
     r.template add<MeshRenderer>();
     r.template add<Light>();
     r.template add<RenderSettings>();
+    r.template add<NightVision>();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/core/Screen.h"
 #include "platform/render/GlBackend.h"
+#include "platform/render/ScreenEffects.h"
 #include "platform/render/Window.h"
 
 namespace platform {
@@ -214,6 +215,14 @@ const RenderFrame& Renderer::prepare(World& world) {
         pass.clear = cam->clearFlags;
         pass.background = cam->backgroundColor;
         pass.blur = cam->useBlur;
+        if (const auto* nv = cam->gameObject().getComponent<NightVision>(); nv && nv->drawn()) {
+            pass.nightVision.on = true;
+            pass.nightVision.tint = {nv->tint.r, nv->tint.g, nv->tint.b};
+            pass.nightVision.gain = nv->gain;
+            pass.nightVision.noise = nv->noise;
+            pass.nightVision.vignette = nv->vignette;
+            pass.nightVision.seed = static_cast<float>(++grainFrame_ % 997);
+        }
         const Frustum frustum(pass.projection * pass.view);
         const auto mask = static_cast<std::uint32_t>(cam->cullingMask);
         // Pixels of radius per metre at unit view depth (perspective) or anywhere (orthographic).

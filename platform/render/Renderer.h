@@ -47,6 +47,12 @@ struct CameraPass {
     CameraClear clear = CameraClear::Sky;
     Color background;
     bool blur = false;
+    struct NightVisionPass {
+        bool on = false;
+        glm::vec3 tint{0};
+        float gain = 1, noise = 0, vignette = 0;
+        float seed = 0;  // moves the grain from frame to frame
+    } nightVision;
     std::uint32_t firstBatch = 0, batchCount = 0;  // range in RenderFrame::batches
 };
 
@@ -128,6 +134,7 @@ class Renderer : public System {
     void releaseGui();
 
   private:
+    std::uint32_t grainFrame_ = 0;  // the night vision's grain pattern, a new one each pass
     struct Key {
         int mesh, texture;
         bool transparent, unlit;

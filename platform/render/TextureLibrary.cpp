@@ -4,6 +4,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -28,9 +30,29 @@ bool writePng(const std::string& path, const Bitmap& image, std::string& error) 
         error = "cannot write " + path + ": the image is empty";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4)) {
-        error = "cannot write " + path;
+    // Encoded in memory, then written with every step checked: stb's own file writer does
+    // not look at fwrite's or fclose's answer, so a full disk passed for a saved picture.
+    std::string bytes;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                              static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4)) {
+        error = "cannot write " + path + ": the picture could not be encoded";
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    const int why = errno;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        error = "cannot write " + path + ": " + std::strerror(why ? why : errno);
         return false;
     }
     return true;

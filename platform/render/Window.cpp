@@ -1,13 +1,42 @@
 #include "platform/render/Window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
+#include <cstring>
 #include <thread>
 
 #include "platform/core/Screen.h"
 #include "platform/render/GL.h"
 
 namespace platform {
+
+namespace {
+
+// The GL driver's libraries stay loaded until the process ends. The driver keeps small
+// allocations for the life of the process; once it was unloaded with the context, a leak
+// check at exit could no longer tell whose they were (no module to name), and its report
+// made every sanitized screenshot run fail. Loaded, they are named and the checker's
+// suppressions for the driver match them.
+void keepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (!name || !*name) return 0;
+            for (const char* part :
+                 {"_dri.so", "libgallium", "libEGL_mesa", "libGLX_mesa", "libLLVM", "libglapi"})
+                if (std::strstr(name, part)) {
+                    // NOLOAD: only a library already there; NODELETE: never unmapped.
+                    dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string& error) {
     if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -44,6 +73,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string& erro
             SDL_GetError();
         return nullptr;
     }
+    keepGlDriverLoaded();
     int major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);

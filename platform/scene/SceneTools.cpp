@@ -18,6 +18,8 @@ int validateScenes(std::shared_ptr<const SceneFolder> folder, const ComponentReg
             if (seen.insert(l).second) lines.push_back(l);
     };
     add(source.listProblems());
+    if (source.buildList().empty() && source.listProblems().empty())
+        add({"build.list: lists no scene; the game would have nothing to start"});
     size_t scenes = 0;
     for (auto& file : folder->list("")) {
         if (file.size() <= 5 || file.compare(file.size() - 5, 5, ".json") != 0) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -101,6 +102,8 @@ std::optional<std::string> SdkSettings::apply(std::string_view text) {
                    "unknown key (fill, delay, close, reward, init, memory, seed, analytics, id.*)";
         auto v = number(value);
         if (!v) return where + "the value is not a number";
+        // nan and inf parse as numbers; neither is a rate, a time or a count.
+        if (!std::isfinite(*v)) return where + "the value must be a finite number";
         if (*v < 0) return where + "the value must not be negative";
         auto scoped = [&](std::string_view prefix, double& all, auto& map) {
             if (key == prefix)

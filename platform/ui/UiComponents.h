@@ -5,6 +5,7 @@
 #include "platform/ui/Gui.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectables.h"
+#include "platform/ui/UiAnimProperties.h"
 
 namespace platform {
 
@@ -18,6 +19,7 @@ void registerUiComponents(Reg& r) {
     r.template add<Slider>();
     r.template add<Toggle>();
     r.template add<UiSkin>();
+    registerUiAnimProperties();
 }
 
 }  // namespace platform

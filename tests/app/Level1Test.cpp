@@ -88,6 +88,7 @@ TEST(Level1, TheBotWinsFromAFreshProfileAndLeavesForTheMenu) {
     EXPECT_EQ(20 - bullets, bot.shotsFired()) << "every shot spends one from the mission's 20";
     EXPECT_GE(bot.shotsFired(), 5);
     EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
+    EXPECT_TRUE(run.world().quitRequested()) << "no mission left to play: the run ends";
 }
 
 // What the player hears comes from where he is: after the bullet camera hands back, the
@@ -100,7 +101,7 @@ TEST(Level1, TheListenerIsThePlayersAgainAfterTheBulletCamera) {
     ASSERT_NE(audio, nullptr);
     ASSERT_TRUE(run.runUntil([&] { return run.sink->contains("camera Restore"); }, 200));
     run.runUntil([] { return false; }, 3);  // the camera lingers a moment after the hand-back
-    auto* ear = run.world().find("FPSmain");
+    auto* ear = run.world().find("FPSCamera");
     ASSERT_NE(ear, nullptr);
     const auto pose = audio->listenerPose();
     EXPECT_LT(glm::distance(pose.position, ear->transform().position()), 0.01f)
@@ -128,6 +129,7 @@ TEST(Level1, WithAMissionAfterItTheBotPressesNext) {
         EXPECT_TRUE(run.runUntil([&] { return run.world().activeSceneName() == "Level2"; }, 240))
             << "still in " << run.world().activeSceneName();
         EXPECT_TRUE(run.sink->contains("autoplay: pressed NEXT"));
+        EXPECT_FALSE(run.world().quitRequested());
         EXPECT_EQ(run.prefs->getString(game::ProfileKeys::levelClear(1)), "true");
         EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
     }

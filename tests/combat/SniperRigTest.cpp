@@ -8,6 +8,7 @@
 #include "mission/MissionComponents.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Controls.h"
+#include "platform/render/ScreenEffects.h"
 #include "platform/ui/UiComponents.h"
 #include "tests/combat/CombatFixture.h"
 
@@ -136,6 +137,42 @@ TEST_F(SniperRig, TheScopedCameraDrawsOnlyTheLens) {
     gun.setEnabled(false);
     EXPECT_EQ(cam.viewport, full) << "rifle switched off while scoped";
     world.setService<platform::Screen>(nullptr);
+}
+
+// The rig's cameras go by the names the rifle looks for; the night vision on "FPSCamera"
+// follows the scope, and draws only where the mission has it fitted.
+TEST_F(SniperRig, NightVisionFollowsTheScopeOnTheNamedCamera) {
+    enterRig("Level2");
+    Gun& gun = *holder().CurrentGun;
+    GameObject* view = world.find("FPSCamera");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(holder().FPScamera.get(), view->getComponent<platform::Camera>());
+    GameObject* gui = world.find("GUICamera");
+    ASSERT_NE(gui, nullptr);
+    EXPECT_EQ(gun.additionalcamera.get(), gui->getComponent<platform::Camera>());
+    EXPECT_EQ(gun.CrosshairImg.name, "crosshair") << "unscoped, the player has an aim mark";
+    EXPECT_EQ(gun.overlay(), Gun::Overlay::Crosshair);
+
+    auto* nv = view->getComponent<platform::NightVision>();
+    ASSERT_NE(nv, nullptr);
+    EXPECT_FALSE(nv->fitted) << "a mission by day needs none";
+    nv->fitted = true;  // as a night mission's placement sets it
+    EXPECT_FALSE(nv->drawn());
+    for (bool scoped : {true, false, true}) {
+        gun.Zoom();
+        frames(1);
+        EXPECT_EQ(nv->enabled(), scoped);
+        EXPECT_EQ(nv->drawn(), scoped);
+    }
+    nv->fitted = false;
+    EXPECT_TRUE(nv->enabled());
+    EXPECT_FALSE(nv->drawn()) << "switched on, but not fitted: nothing to draw";
+
+    view->setName("Elsewhere");  // no object of that name: the scope works without it
+    gun.Zoom();
+    frames(1);
+    EXPECT_FALSE(gun.Zooming);
+    EXPECT_TRUE(nv->enabled()) << "left as it was";
 }
 
 TEST_F(SniperRig, AShotFromTheRigReachesAMarkAfarOff) {

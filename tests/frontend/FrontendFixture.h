@@ -12,6 +12,7 @@
 #include "ads/AdsAdopter.h"
 #include "ads/AdsComponents.h"
 #include "ads/AdsManager1.h"
+#include "app/Engine.h"
 #include "art/Art.h"
 #include "frontend/FrontendArt.h"
 #include "frontend/FrontendComponents.h"
@@ -112,12 +113,7 @@ struct FrontendFixture : ::testing::Test {
             c.samples.assign(4410, 0.1f);
             bank.add(std::move(c));
         }
-        using K = platform::AssetKind;
-        for (K k : {K::Mesh, K::Texture, K::Clip, K::Sound}) assets.cover(k);
-        for (auto& n : meshes.names()) assets.add(K::Mesh, n);
-        for (auto& n : textures.names()) assets.add(K::Texture, n);
-        for (auto& n : clips.names()) assets.add(K::Clip, n);
-        for (auto& n : bank.names()) assets.add(K::Sound, n);
+        app::fillAssetCatalog(assets, meshes, textures, clips, bank);
 
         world.setService(&screen);
         world.setService(prefs.get());

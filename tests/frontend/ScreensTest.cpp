@@ -1,6 +1,7 @@
 // Pictures of every front-end screen, drawn by the real renderer in a window (or SDL's
-// offscreen driver). Runs only when KV_SCREENS_DIR names a folder to write them to, e.g.
-//   KV_SCREENS_DIR=docs/screens xvfb-run -a -s "-screen 0 1280x720x24" test_game
+// offscreen driver). Runs only when KV_SCREENS_DIR names a folder to write them to (the
+// README's pictures come from scripts/screens.sh), e.g.
+//   KV_SCREENS_DIR=/tmp/screens xvfb-run -a -s "-screen 0 1280x720x24" test_game
 //   --gtest_filter='Screens*'
 // KV_SCREENS_SIZE (default 1280x720) picks the window size, so other shapes can be checked.
 #include <cstdlib>

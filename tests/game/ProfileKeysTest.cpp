@@ -160,4 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
         RoundsCase{"Store", 0, std::nullopt}, RoundsCase{"Level10", 0, std::nullopt},
         RoundsCase{"Level0", 0, std::nullopt}, RoundsCase{"level1", 0, std::nullopt}));
 
+TEST(ProfileKeys, SumsOfCountsSaturate) {
+    constexpr int kMax = 2147483647, kMin = -2147483647 - 1;
+    const int cases[][3] = {{2147483600, 420, kMax}, {kMax, 1, kMax},  {kMax, kMax, kMax},
+                            {100, 25, 125},          {kMin, -1, kMin}, {kMin, kMax, -1}};
+    for (auto& c : cases) EXPECT_EQ(addSaturated(c[0], c[1]), c[2]) << c[0] << " + " << c[1];
+}
+
 }  // namespace

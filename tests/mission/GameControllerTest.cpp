@@ -303,6 +303,17 @@ TEST_F(GameControllerTest, SkippingWithARewardClearsWithoutCoins) {
     EXPECT_EQ(world.activeSceneName(), "Level3");
 }
 
+TEST_F(GameControllerTest, CoinsStopAtTheLargestCountInsteadOfWrapping) {
+    prefs->setInt(game::ProfileKeys::TotalCash, 2147483600);
+    load("Level1");
+    frames(1);
+    killAll();
+    seconds(3);
+    ASSERT_TRUE(active(gc().MissionCompleteMenu));
+    EXPECT_EQ(prefs->getInt("TotalCash"), 2147483647);
+    EXPECT_EQ(text(gc().MC_totalCoinsText), " 2147483647");
+}
+
 TEST_F(GameControllerTest, MissingOptionalObjectsAreSkipped) {
     layout.optionalObjects = false;
     layout.heliCamera = false;

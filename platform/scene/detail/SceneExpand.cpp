@@ -473,6 +473,9 @@ struct Convert {
                                  : (!lib.assets || !lib.assets->covers(d.assetKind) ||
                                     lib.assets->has(d.assetKind, name));
                 if (!known) return fail(std::string("unknown ") + kind + " '" + name + "'");
+                if (lib.assets)
+                    if (std::string bad = lib.assets->problem(d.assetKind, name); !bad.empty())
+                        return fail(bad);
                 if (dst) assetName(dst) = name;
                 return true;
             }
@@ -517,7 +520,40 @@ std::shared_ptr<const Doc> Library::templateDoc(std::string_view name) {
     return doc;
 }
 
+size_t Library::objectCount(const Doc& doc, std::vector<std::string>& open) {
+    size_t n = 0;
+    for (const ObjEntry& o : doc.objects) {
+        size_t add = 1;
+        if (!o.templ.empty() && hasTemplate(o.templ) &&
+            std::find(open.begin(), open.end(), o.templ) == open.end()) {
+            if (auto it = objectCounts.find(o.templ); it != objectCounts.end()) {
+                add = it->second;
+            } else {
+                auto t = templateDoc(o.templ);
+                open.push_back(o.templ);
+                add = t->parsed() ? objectCount(*t, open) : 1;
+                open.pop_back();
+                objectCounts.emplace(o.templ, add);
+            }
+        }
+        n = std::min(n + add, kMaxObjects + 1);
+    }
+    return n;
+}
+
 void Library::expand(Plan& plan, const std::shared_ptr<const Doc>& doc) {
+    // Counted first: templates that place each other many times over grow geometrically,
+    // and a refusal should not cost the memory and time of building a million nodes.
+    std::vector<std::string> open;
+    if (doc->isTemplate) open.push_back(doc->name);
+    if (objectCount(*doc, open) > kMaxObjects) {
+        plan.report.merge(doc->report);
+        plan.report.add(
+            {doc->file, "", "",
+             "too many objects: a scene expands to at most " + std::to_string(kMaxObjects)});
+        plan.tooBig = true;
+        return;
+    }
     Expander ex{*this, plan, {}};
     if (doc->isTemplate) ex.stack.push_back(doc->name);
     plan.requireFields = !doc->isTemplate;

@@ -143,6 +143,7 @@ struct Library {
     std::set<std::string, std::less<>> templateNames;
     std::map<std::string, std::shared_ptr<const Doc>, std::less<>> docs;
     std::map<std::string, std::shared_ptr<const Plan>, std::less<>> plans;
+    std::map<std::string, size_t, std::less<>> objectCounts;  // each template's expanded size
 
     bool hasTemplate(std::string_view name) const { return templateNames.count(name) != 0; }
     std::shared_ptr<const Doc> templateDoc(std::string_view name);
@@ -151,6 +152,9 @@ struct Library {
     // Expand a parsed file into a plan (template placements, overrides, parents).
     void expand(Plan& plan, const std::shared_ptr<const Doc>& doc);
     void checkMinimums(Plan& plan, const NodeComp& c);
+    // How many objects a file expands to, up to kMaxObjects + 1; `open` holds the templates
+    // being counted (a cycle counts as one object: the expansion reports it).
+    size_t objectCount(const Doc& doc, std::vector<std::string>& open);
     // Check the values of nodes [plan.checked, upTo); false when the plan is finished.
     bool check(Plan& plan, size_t upTo);
     // Build a sound plan into the world (inside a batch). `parent` takes the roots, whose

@@ -59,9 +59,17 @@ TEST(SdkSettings, OtherKeysAndIdentifiers) {
 
 TEST(SdkSettings, BadItemsAreNamedAndEarlierOnesKept) {
     const std::pair<const char*, const char*> bad[] = {
-        {"fill=2", "from 0 to 1"},         {"fill=x", "not a number"},
-        {"delay=-1", "not be negative"},   {"colour=red", "unknown key"},
+        {"fill=2", "from 0 to 1"},
+        {"fill=x", "not a number"},
+        {"delay=-1", "not be negative"},
+        {"colour=red", "unknown key"},
         {"fillall", "expected key=value"},
+        {"fill=nan", "finite"},
+        {"close=inf", "finite"},
+        {"delay=nan", "finite"},
+        {"seed=nan", "finite"},
+        {"memory=-nan", "finite"},
+        {"delay=1e309", "not a number"},
     };
     for (auto [text, says] : bad) {
         SdkSettings s;
