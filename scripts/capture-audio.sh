@@ -3,15 +3,15 @@
 #   scripts/capture-audio.sh MISSION OUT.wav [SECONDS]
 # The game runs in a window-less real-time run with SDL's disk audio driver (44.1 kHz float
 # stereo) and the fast bot, on a fresh profile with the sound and music switches on; sox
-# converts the raw stream. Needs a Release build in build/ (scripts/play.sh makes one) and sox.
+# converts the raw stream. Needs the Release build scripts/play.sh makes (build-play/) and sox.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 mission="${1:?usage: capture-audio.sh MISSION OUT.wav [SECONDS]}"
 out="${2:?usage: capture-audio.sh MISSION OUT.wav [SECONDS]}"
 seconds="${3:-120}"
 command -v sox >/dev/null || { echo "capture-audio: sox is not installed (apt-get install sox)" >&2; exit 2; }
-game="${KORVANE:-$here/build/korvane}"  # KORVANE= another build
-[[ -x "$game" ]] || { echo "capture-audio: no $game; run scripts/play.sh --frames 1 first" >&2; exit 2; }
+game="${KORVANE:-$here/build-play/korvane}"  # KORVANE= another build
+[[ -x "$game" ]] || { echo "capture-audio: no $game; run scripts/play.sh --frames 1 first, or set KORVANE" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # A window is needed for real-time audio: a virtual display when there is none.
