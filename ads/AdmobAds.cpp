@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "ads/AdsSdk.h"
+#include "game/MissionState.h"
 #include "mission/GameController.h"
 
 namespace ads {
@@ -305,7 +306,18 @@ void AdmobAppOpenAd::LogResponseInfo() {
 
 void AdmobAppOpenAd::onAppStateChanged(admob::AppState state) {
     world().log().info(std::string("App State changed to : ") + admob::appStateName(state));
-    if (state == admob::AppState::Foreground) ShowAd();
+    if (state != admob::AppState::Foreground) return;
+    // Never over a game in progress: it waits until the mission is paused or over.
+    if (game::MissionState::live)
+        showWaiting_ = true;
+    else
+        ShowAd();
+}
+
+void AdmobAppOpenAd::update() {
+    if (!showWaiting_ || game::MissionState::live) return;
+    showWaiting_ = false;
+    ShowAd();
 }
 
 // --- Banner --------------------------------------------------------------------------------------

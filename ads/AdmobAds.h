@@ -96,10 +96,13 @@ class AdmobAppOpenAd : public platform::Component {
     void awake() override;
     void start() override;
     void onDestroy() override;
+    void update() override;
 
     void LoadAd();
     void ShowAd();
     bool isAppOpenAdReadyToShow() const;
+    // The app came back while a mission was being played: the ad waits for a pause or the end.
+    bool showWaiting() const { return showWaiting_; }
     void DestroyAd();
     void LogResponseInfo();
     const std::string& adUnitId() const { return _adUnitId; }
@@ -111,6 +114,7 @@ class AdmobAppOpenAd : public platform::Component {
     Clock::time_point _expireTime{};
     std::shared_ptr<platform::admob::AppOpenAd> _appOpenAd;
     std::uint64_t appStateSubscription_ = 0;
+    bool showWaiting_ = false;
 };
 
 enum class AdSizeEnum { Banner = 0, MediumRect = 1 };

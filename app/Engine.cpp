@@ -152,6 +152,10 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
         }
         if (window_) window_->handleEvent(e);
     };
+    // Aiming with the mouse: the window hides and holds the pointer while the game asks.
+    input_->pointerHeldChanged = [this](bool held) {
+        if (window_) window_->setRelativeMouse(held);
+    };
 
     renderer_ = std::make_unique<platform::Renderer>(meshes_, textures_, window_.get());
     renderer_->attach(world_);

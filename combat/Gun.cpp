@@ -209,7 +209,16 @@ void Gun::aim() {
     if (!cam || !physics) return;
     physics->syncTransforms();  // the aim must see where things stand this frame
     const auto& t = cam->transform();
-    if (auto h = physics->raycast(t.position(), t.forward())) {
+    // The sniper's own body and hit volumes stand round the camera: the aim never sees them.
+    const platform::GameObject* rig = gameObject().root();
+    std::optional<platform::RaycastHit> h;
+    for (auto& candidate : physics->raycastAll(t.position(), t.forward())) {
+        const auto* o = candidate.object;
+        if (o && rig && (o == rig || o->isChildOf(*rig))) continue;
+        h = candidate;
+        break;
+    }
+    if (h) {
         hit1.hit = true;
         hit1.point = h->point;
         hit1.normal = h->normal;

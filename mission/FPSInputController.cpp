@@ -2,6 +2,7 @@
 
 #include "combat/FPSController.h"
 #include "combat/GunHanddle.h"
+#include "game/MissionState.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -42,6 +43,10 @@ void FPSInputController::start() {
 void FPSInputController::update() {
     auto* input = world().service<platform::Input>();
     if (!input) return;
+    // An ad over the mission wants the pointer (its close button) and stands for a pause.
+    if (game::adShowing(world())) return;
+    // Aiming with a mouse: the pointer is held while the controls are on (desktop play).
+    input->holdPointer();
     auto* motor = FPSmotor.get();
     auto* holder = gunHanddle.get();
 
@@ -53,7 +58,8 @@ void FPSInputController::update() {
         motor->breathHolderValtarget = steady ? 0.0f : 1.0f;
     }
 
-    if (input->getButton("Fire1")) {
+    // A click that went down and up within one frame is still a shot.
+    if (input->getButton("Fire1") || input->getButtonDown("Fire1")) {
         if (holder) holder->Shoot();
         firstFire = true;
         // Sent on every frame fire is held; the receiver takes repeats.
@@ -70,6 +76,10 @@ void FPSInputController::update() {
         holder->ZoomAdjust(1);
     if (input->getKeyDown("r")) holder->Reload();
     if (input->getKeyDown("q")) holder->SwitchGun();
+}
+
+void FPSInputController::onDisable() {
+    if (auto* input = world().service<platform::Input>()) input->letPointerGo();
 }
 
 void FPSInputController::zoombtnpress() {

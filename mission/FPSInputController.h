@@ -40,6 +40,7 @@ class FPSInputController : public platform::Component {
     void awake() override;
     void start() override;
     void update() override;
+    void onDisable() override;  // frozen: the pointer goes back at the next frame
 
     // The on-screen scope button.
     void zoombtnpress();

@@ -7,6 +7,7 @@
 #include "ads/AdsAdopter.h"
 #include "ads/AdsManager1.h"
 #include "frontend/SelectionLevel.h"
+#include "game/MissionState.h"
 #include "game/ProfileKeys.h"
 #include "game/SceneHelpers.h"
 #include "mission/FPSInputController.h"
@@ -15,6 +16,7 @@
 #endif
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
@@ -209,6 +211,12 @@ void GameController::start() {
 // --- The referee, each frame --------------------------------------------------------------
 
 void GameController::update() {
+    // An ad over the mission: everything waits for it (see game/MissionState.h).
+    if (game::holdForAds(world())) {
+        game::MissionState::live = false;
+        return;
+    }
+
     // 1. Health.
     PlayerHealth = static_cast<int>(healthScale() * 100.0f);
     if (PlayerHealth <= 0) setGameOver();
@@ -248,9 +256,16 @@ void GameController::update() {
         game::setTextEnabled(breakLockText, false);
     }
 
-    // 6. The back key pauses or resumes, but not on a result screen.
-    if (auto* input = world().service<platform::Input>())
+    // 6. The back key pauses or resumes, but not on a result screen; H takes a health kit.
+    if (auto* input = world().service<platform::Input>()) {
         if (input->getKeyUp("escape") && !isMissionComplete && !isGameOver) PauseToggle();
+        if (input->getKeyDown("h") && live()) IncreaseHealthBtn();
+    }
+    // The window went to the background: a game in progress pauses.
+    const auto* screen = world().service<platform::Screen>();
+    const bool focus = !screen || screen->hasFocus;
+    if (hadFocus_ && !focus && live()) setPause(true, false);
+    hadFocus_ = focus;
 
     // 7. HUD counters, while playing.
     if (!isGameOver && !isMissionComplete && !isPause) {
@@ -263,6 +278,17 @@ void GameController::update() {
 
     // 8. The bullet camera follows the shot at the last enemy (and Level1's first kill).
     FireActionCameraBullet = enemies < 2 || firstLevelActionCameraFirstEnemy;
+    game::MissionState::live = live();
+}
+
+bool GameController::live() const {
+    const auto* controls = controlsScript.get();
+    return controls && controls->isActiveAndEnabled() && !isPause && !isGameOver &&
+           !isMissionComplete;
+}
+
+void GameController::onDisable() {
+    game::MissionState::live = false;
 }
 
 void GameController::AllEnemiesDead() {
@@ -273,7 +299,11 @@ void GameController::AllEnemiesDead() {
 // --- Pause ----------------------------------------------------------------------------------
 
 void GameController::PauseToggle() {
-    isPause = !isPause;
+    setPause(!isPause, true);
+}
+
+void GameController::setPause(bool on, bool withAd) {
+    isPause = on;
     game::setActive(GamePlayCanvas, !isPause);
     game::setActive(DialogueCanvas, isPause);
     game::setActive(PauseMenu, isPause);
@@ -286,7 +316,7 @@ void GameController::PauseToggle() {
     auto* audio = world().service<platform::Audio>();
     if (isPause) {
         world().time().timeScale = 0.0f;
-        startRoutine(interstitialAfter("pause ads"));
+        if (withAd) startRoutine(interstitialAfter("pause ads"));
         // The click is heard before the listener pauses, and after it resumes.
         clickSound();
         if (audio) audio->setPaused(true);

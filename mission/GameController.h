@@ -123,7 +123,15 @@ class GameController : public platform::Component {
     void skipLevel();
     void LoadALevel(const std::string& name);
 
+    void onDisable() override;
+
+    // Playing now: the controls are on, no pause, no lesson and no result.
+    bool live() const;
+
   private:
+    // The pause menu on or off; `withAd` for the player's own press (a switch to another
+    // window pauses without the pause button's ad: that ad answers a press).
+    void setPause(bool on, bool withAd);
     void findSceneObjects();
     void enableEnvSounds();
     int enemiesLeft() const;
@@ -150,6 +158,7 @@ class GameController : public platform::Component {
     bool failedAdRequested_ = false;
     bool completedEventSent_ = false;
     bool failedEventSent_ = false;
+    bool hadFocus_ = true;
 };
 
 }  // namespace mission

@@ -1,5 +1,6 @@
 #include "mission/ImpFunctions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -130,6 +131,34 @@ void ImpFunctions::update() {
         sliderMoved();
     game::setText(healthText,
                   std::to_string(static_cast<int>(game::barScale(healthBar) * 100)) + "%");
+    followTheRifle();
+}
+
+void ImpFunctions::noteRifleZoom() {
+    auto* gun = currentGun();
+    seenGun_ = gun;
+    seenIndex_ = gun ? gun->IndexZoom : 0;
+    seenUp_ = gun && gun->Zooming;
+}
+
+void ImpFunctions::followTheRifle() {
+    auto* gun = currentGun();
+    if (!gun) return;
+    if (gun == seenGun_.get() && gun->IndexZoom == seenIndex_ && gun->Zooming == seenUp_) return;
+    const bool first = !seenGun_;
+    noteRifleZoom();
+    if (first) return;
+    // Scope down reads 0; up, its step (1 at the least, the slider's lowest raised value).
+    const float v = gun->Zooming ? static_cast<float>(std::max(1, gun->IndexZoom)) : 0.0f;
+    setSliderQuietly(v);
+    isZoomIn = !gun->Zooming;
+    isZoomOut = gun->Zooming;
+    writeZoomLabel(v);
+}
+
+void ImpFunctions::writeZoomLabel(float v) {
+    // Without a known rifle there is no divisor, and no sensible label to write.
+    if (zoomDivisor != 0) game::setText(ZoomLevel, shortest(Round(v / zoomDivisor, 1)) + "x");
 }
 
 combat::Gun* ImpFunctions::currentGun() {
@@ -165,8 +194,8 @@ void ImpFunctions::sliderMoved() {
             if (k <= v && v < k + 1) gun->IndexZoom = k;
         if (equippedRifle(world()) == 4 && v == 12) gun->IndexZoom = 12;
     }
-    // Without a known rifle there is no divisor, and no sensible label to write.
-    if (zoomDivisor != 0) game::setText(ZoomLevel, shortest(Round(v / zoomDivisor, 1)) + "x");
+    writeZoomLabel(v);
+    noteRifleZoom();  // the slider's own change: nothing for the slider to follow
 }
 
 void ImpFunctions::FirstFireDone() {

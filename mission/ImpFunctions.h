@@ -74,6 +74,14 @@ class ImpFunctions : public platform::Component {
 
   private:
     void setSliderQuietly(float v);
+    // The wheel, the zoom keys and the scope button change the rifle's zoom without the
+    // slider: the slider and its label follow, so they always show the zoom in use.
+    void followTheRifle();
+    void noteRifleZoom();
+    void writeZoomLabel(float v);
+    platform::Ref<combat::Gun> seenGun_;
+    int seenIndex_ = 0;
+    bool seenUp_ = false;
 };
 
 class GunActivator : public platform::Component {

@@ -1,5 +1,6 @@
 #include "scripting/GamePlayHelp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/ProfileKeys.h"
@@ -66,6 +67,127 @@ void GamePlayHelp::awake() {
     fireHand = {0.81f * s.x, 0.77f * s.y};
 }
 
+void GamePlayHelp::onEnable() {
+    if (auto* in = world().service<platform::Input>()) connect(*in);
+}
+
+void GamePlayHelp::onDisable() {
+    if (input_) input_->removePointerTarget(this);
+    input_ = nullptr;
+}
+
+void GamePlayHelp::connect(platform::Input& input) {
+    input_ = &input;
+    input.addPointerTarget(this, &gameObject());
+}
+
+const Rect* GamePlayHelp::lessonArea(int lesson, glm::vec2 at) const {
+    switch (lesson) {
+        case 1:
+            return rightRect.contains(at) ? &rightRect : &leftRect;
+        case 2:
+            return &zoomRect;
+        case 3:
+            return &AimRect;
+        case 4:
+            return &fireRect;
+        default:
+            return nullptr;
+    }
+}
+
+bool GamePlayHelp::pointerDown(const platform::PointerEvent& e) {
+    const int lesson = lessonShown_;
+    if (lesson == 0 || !isActiveAndEnabled()) return false;
+    const glm::vec2 at{e.position.x, screenSize().y - e.position.y};
+    const Rect* area = lessonArea(lesson, at);
+    const bool inside = area && area->contains(at);
+    if (inside) passed_ = lesson;
+    // Paused, the menu's buttons need the presses that are not the lesson's.
+    return inside || !GameController::isPause;
+}
+
+bool GamePlayHelp::passed(int lesson) {
+    if (passed_ != lesson) return false;
+    passed_ = 0;
+    return true;
+}
+
+const char* GamePlayHelp::lessonText(int lesson) {
+    switch (lesson) {
+        case 1:
+            return "Drag here to look around";
+        case 2:
+            return "Slide to zoom the scope";
+        case 3:
+            return "Press to aim";
+        case 4:
+            return "Tap FIRE to shoot";
+        default:
+            return "";
+    }
+}
+
+// The drawn hand's fingertip sits at 0.42 of its width across and 0.1 of its width down.
+Rect GamePlayHelp::handRect(glm::vec2 tip, float width) const {
+    const float hw = width * 0.85f;
+    return {tip.x - 0.42f * hw, tip.y - 0.1f * hw, hw, width};
+}
+
+glm::vec2 GamePlayHelp::handTip(int lesson) const {
+    const glm::vec2 s = screenSize();
+    glm::vec2 topLeft{0};
+    float width = s.x * 0.12f;
+    switch (lesson) {
+        case 1:
+            topLeft = alterTexture ? LeftRightHandRight : LeftRightHandLeft;
+            break;
+        case 2:
+            topLeft = zoomHand;
+            break;
+        case 3:
+            topLeft = aimHand;
+            break;
+        case 4:
+            topLeft = fireHand;
+            width = s.x * 0.135f;
+            break;
+        default:
+            return {-1, -1};
+    }
+    const float hw = width * 0.85f;
+    return {topLeft.x + 0.42f * hw, s.y - (topLeft.y + 0.1f * hw)};
+}
+
+void GamePlayHelp::drawLine(int lesson, const Rect& hand) const {
+    if (!platform::Gui::inPass() || GameController::isPause) return;
+    auto* ui = platform::UiSystem::current();
+    if (!ui) return;
+    platform::UiPainter& p = ui->painter();
+    const glm::vec2 s = screenSize();
+    platform::TextStyle ts;
+    ts.pixels = std::max(14.0f, s.y * 0.042f);
+    ts.bold = true;
+    ts.wrap = false;
+    ts.shadow = true;
+    ts.color = {1.0f, 0.86f, 0.45f, 1};  // the HUD's amber
+    ts.alignment = platform::TextAnchor::MiddleCenter;
+    const char* text = lessonText(lesson);
+    const glm::vec2 size = p.measure(text, ts.pixels, true, 0);
+    const float pad = ts.pixels * 0.5f;
+    const float w = size.x + 2 * pad, h = size.y + pad;
+    // Beside the hand, on the side toward the middle of the screen.
+    const bool handOnRight = hand.center().x > s.x * 0.5f;
+    float x = handOnRight ? hand.x - w - pad : hand.x + hand.width + pad;
+    float y = hand.center().y - h * 0.5f;
+    x = std::clamp(x, 4.0f, s.x - w - 4);
+    y = std::clamp(y, 4.0f, s.y - h - 4);
+    const Rect box{x, y, w, h};
+    p.rect(box, {0.05f, 0.06f, 0.05f, 0.78f});
+    p.rect({x, y + h - 3, w, 3}, {1.0f, 0.7f, 0.25f, 0.9f});
+    p.text(box, text, ts);
+}
+
 void GamePlayHelp::start() {
     activeActionCameraAtEnd = actionCamera && actionCamera->activeSelf();
     const glm::vec2 s = screenSize();
@@ -76,6 +198,15 @@ void GamePlayHelp::start() {
     AimRect = {0.15f * W, 0, W / 1.5f, H};
     const float eighth = static_cast<float>(static_cast<int>(W) / 8);
     fireRect = {0.85f * W, 0.05f * H, eighth, eighth};
+    // The look hands point at the middle of their areas (GUI coordinates, y down).
+    const float hand = 0.12f * W;
+    const auto tipAt = [&](const Rect& r) {
+        const Rect h = handRect({r.center().x, H - r.center().y}, hand);
+        return glm::vec2{h.x, h.y};
+    };
+    LeftRightHandRight = tipAt(rightRect);
+    LeftRightHandLeft = tipAt(leftRect);
+    passed_ = 0;
     leftRightDone = zoomDone = aimDone = fireDone = false;
     Sniper = Ref<GameObject>(world().find("Player"));
     controlsScript =
@@ -90,14 +221,6 @@ void GamePlayHelp::update() {
 
 bool GamePlayHelp::evenSecond() const {
     return static_cast<long long>(std::floor(world().time().unscaledTime)) % 2 == 0;
-}
-
-bool GamePlayHelp::touchedIn(const Rect& touchRect) const {
-    auto* in = world().service<platform::Input>();
-    if (!in) return false;
-    for (auto& t : in->touches())
-        if (touchRect.contains(t.position)) return true;
-    return false;
 }
 
 void GamePlayHelp::stopGame() {
@@ -135,15 +258,13 @@ void GamePlayHelp::lookLesson() {
     setActive(helpBG, true);
     const float w = screenSize().x * 0.12f;
     if (!GameController::isPause) {
-        if (alterTexture)
-            drawPicture(helpHandLeftRight,
-                        {LeftRightHandRight.x, LeftRightHandRight.y, w * 0.85f, w}, kHand);
-        else
-            drawPicture(helpHandLeftLeft, {LeftRightHandLeft.x, LeftRightHandLeft.y, w * 0.85f, w},
-                        kHand);
+        const glm::vec2 at = alterTexture ? LeftRightHandRight : LeftRightHandLeft;
+        const Rect hand{at.x, at.y, w * 0.85f, w};
+        drawPicture(alterTexture ? helpHandLeftRight : helpHandLeftLeft, hand, kHand);
+        drawLine(1, hand);
     }
     if (evenSecond()) alterTexture = !alterTexture;
-    if (touchedIn(rightRect) || touchedIn(leftRect)) {
+    if (passed(1)) {
         leftRightDone = true;
         myTimer = 5;
         resumeGame();
@@ -156,14 +277,16 @@ void GamePlayHelp::zoomLesson() {
     setActive(helpBG, true);
     const glm::vec2 s = screenSize();
     const float w = s.x * 0.12f;
-    if (!zoomDone && !GameController::isPause)
+    if (!zoomDone && !GameController::isPause) {
         drawPicture(helpHandZoom, {zoomHand.x, zoomHand.y, w * 0.85f, w}, kHand);
+        drawLine(2, {zoomHand.x, 0.46f * s.y, w * 0.85f, w});  // beside the strip, held still
+    }
     // Up the screen while goUp holds (GUI y grows downwards), so the hand sweeps the zoom strip
     // between 0.2 H and 0.72 H.
     zoomHand.y += goUp ? -0.01f * s.y : 0.01f * s.y;
     if (zoomHand.y < 0.2f * s.y) goUp = false;
     if (zoomHand.y > 0.72f * s.y) goUp = true;
-    if (touchedIn(zoomRect)) {
+    if (passed(2)) {
         zoomDone = true;
         myTimer = 9;
         resumeGame();
@@ -176,12 +299,14 @@ void GamePlayHelp::aimLesson() {
     stopGame();
     const glm::vec2 s = screenSize();
     const float w = s.x * 0.12f;
-    if (!aimDone && !GameController::isPause)
+    if (!aimDone && !GameController::isPause) {
         drawPicture(helpHandAim, {aimHand.x, aimHand.y, w * 0.85f, w}, kHand);
+        drawLine(3, {0.2f * s.x, aimHand.y, w * 0.85f, w});  // the hand sweeps; the line stays
+    }
     aimHand.x += goRight ? 0.02f * s.x : -0.02f * s.x;
     if (aimHand.x < 0.2f * s.x) goRight = true;
     if (aimHand.x > 0.65f * s.x) goRight = false;
-    if (touchedIn(AimRect)) {
+    if (passed(3)) {
         aimDone = true;
         myTimer = 13;
         resumeGame();
@@ -194,7 +319,8 @@ void GamePlayHelp::fireLesson() {
     const float w = screenSize().x * 0.135f;
     if (!fireDone && !GameController::isPause && evenSecond())
         drawPicture(helpHandFire, {fireHand.x, fireHand.y, w * 0.85f, w}, kHand);
-    if (touchedIn(fireRect)) {
+    if (!fireDone) drawLine(4, {fireHand.x, fireHand.y, w * 0.85f, w});
+    if (passed(4)) {
         fireDone = true;
         if (auto* prefs = world().service<platform::Prefs>())
             prefs->setString(game::ProfileKeys::FirstTime, game::CapitalFlag::kFalse);

@@ -9,6 +9,7 @@ struct Screen {
     float dpiScale = 1.0f;
     bool fullscreen = false;
     bool hasFocus = true;
+    bool visible = true;  // false while the window is minimised or hidden
 };
 
 }  // namespace platform

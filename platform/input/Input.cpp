@@ -1,7 +1,5 @@
 #include "platform/input/Input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -10,13 +8,8 @@
 
 namespace platform {
 
-namespace {
-
-constexpr long long kScriptFingerBase = 1'000'000;
-constexpr long long kGestureFingerBase = 2'000'000;
-
 // Lower case, with a few common spellings folded onto the SDL key names.
-std::string normalizeKey(std::string_view k) {
+std::string normalizeKeyName(std::string_view k) {
     std::string s(k);
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (s == "esc") return "escape";
@@ -28,6 +21,11 @@ std::string normalizeKey(std::string_view k) {
     if (s == "back") return "escape";  // the phone's back key
     return s;
 }
+
+namespace {
+
+constexpr long long kScriptFingerBase = 1'000'000;
+constexpr long long kGestureFingerBase = 2'000'000;
 
 TouchPhase toPhase(int p) {
     return p == 0 ? TouchPhase::Began : p == 1 ? TouchPhase::Moved : TouchPhase::Ended;
@@ -114,7 +112,7 @@ bool Input::getButtonUp(std::string_view name) const {
 }
 
 const Input::KeyState* Input::key(std::string_view name) const {
-    auto it = keys_.find(normalizeKey(name));
+    auto it = keys_.find(normalizeKeyName(name));
     return it == keys_.end() ? nullptr : &it->second;
 }
 bool Input::getKey(std::string_view k) const {
@@ -153,8 +151,8 @@ float Input::lookScaleForFov(float fovDegrees, float baseFovDegrees) {
 // --- Configuration ---------------------------------------------------------------------------
 
 void Input::defineAxis(AxisConfig config) {
-    for (auto& k : config.positiveKeys) k = normalizeKey(k);
-    for (auto& k : config.negativeKeys) k = normalizeKey(k);
+    for (auto& k : config.positiveKeys) k = normalizeKeyName(k);
+    for (auto& k : config.negativeKeys) k = normalizeKeyName(k);
     for (auto& a : axisConfigs_)
         if (a.name == config.name) {
             a = std::move(config);
@@ -164,7 +162,7 @@ void Input::defineAxis(AxisConfig config) {
 }
 
 void Input::defineButton(ButtonConfig config) {
-    for (auto& k : config.keys) k = normalizeKey(k);
+    for (auto& k : config.keys) k = normalizeKeyName(k);
     for (auto& b : buttonConfigs_)
         if (b.name == config.name) {
             b = std::move(config);
@@ -182,56 +180,31 @@ void Input::declareAxis(std::string_view name, bool lookScaled) {
 // --- Injection -------------------------------------------------------------------------------
 
 void Input::queueKey(std::string_view k, bool down) {
-    Raw e;
-    e.kind = Raw::Kind::Key;
-    e.name = normalizeKey(k);
-    e.down = down;
-    queue_.push_back(std::move(e));
+    queue(Raw::Kind::Key, normalizeKeyName(k), down);
 }
 
 void Input::pressButton(std::string_view name) {
-    Raw e;
-    e.kind = Raw::Kind::Button;
-    e.name = std::string(name);
-    e.down = true;
-    queue_.push_back(std::move(e));
+    queue(Raw::Kind::Button, std::string(name), true);
 }
 
 void Input::releaseButton(std::string_view name) {
-    Raw e;
-    e.kind = Raw::Kind::Button;
-    e.name = std::string(name);
-    queue_.push_back(std::move(e));
+    queue(Raw::Kind::Button, std::string(name));
 }
 
 void Input::setAxis(std::string_view name, float value) {
-    Raw e;
-    e.kind = Raw::Kind::Axis;
-    e.name = std::string(name);
-    e.value = value;
-    queue_.push_back(std::move(e));
+    queue(Raw::Kind::Axis, std::string(name)).value = value;
 }
 
 void Input::moveMouse(glm::vec2 to) {
-    Raw e;
-    e.kind = Raw::Kind::MouseMove;
-    e.pos = to;
-    queue_.push_back(e);
+    queue(Raw::Kind::MouseMove).pos = to;
 }
 
 void Input::warpMouse(glm::vec2 to) {
-    Raw e;
-    e.kind = Raw::Kind::MouseWarp;
-    e.pos = to;
-    queue_.push_back(e);
+    queue(Raw::Kind::MouseWarp).pos = to;
 }
 
 void Input::mouseButton(MouseButton b, bool down) {
-    Raw e;
-    e.kind = Raw::Kind::MouseButton;
-    e.button = static_cast<int>(b);
-    e.down = down;
-    queue_.push_back(e);
+    queue(Raw::Kind::MouseButton, {}, down).button = static_cast<int>(b);
 }
 
 void Input::click(glm::vec2 at) {
@@ -264,26 +237,15 @@ void Input::drag(glm::vec2 from, glm::vec2 to, double seconds, bool finger) {
 }
 
 void Input::scroll(float notches) {
-    Raw e;
-    e.kind = Raw::Kind::Wheel;
-    e.value = notches;
-    queue_.push_back(e);
+    queue(Raw::Kind::Wheel).value = notches;
 }
 
 void Input::touch(int finger, TouchPhase phase, glm::vec2 at) {
-    Raw e;
-    e.kind = Raw::Kind::Finger;
-    e.finger = kScriptFingerBase + finger;
-    e.phase = phase;
-    e.pos = at;
-    queue_.push_back(e);
+    queueFinger(kScriptFingerBase + finger, phase, at);
 }
 
 void Input::typeText(std::string_view text) {
-    Raw e;
-    e.kind = Raw::Kind::Text;
-    e.name = std::string(text);
-    queue_.push_back(std::move(e));
+    queue(Raw::Kind::Text, std::string(text));
 }
 
 void Input::play(const ScriptedInput& script) {
@@ -355,7 +317,7 @@ void Input::feedButton(std::string_view name, bool held) {
 }
 
 void Input::feedKey(std::string_view k) {
-    auto& s = keys_[normalizeKey(k)];
+    auto& s = keys_[normalizeKeyName(k)];
     ++s.downs;
     ++s.ups;
     anyKeyDown_ = true;
@@ -455,7 +417,7 @@ void Input::apply(const Raw& e) {
                 m.held = true;
                 ++m.downs;
                 mouseTaken_[b] = false;
-                if (b == 0) {
+                if (b == 0 && !pointerHeld_) {
                     routeDown(kMousePointer, mouse_, true);
                     mouseTaken_[0] = captures_.count(kMousePointer) != 0;
                     if (mouseAsTouch) applyFinger(kMouseFinger, TouchPhase::Began, mouse_);
@@ -551,12 +513,7 @@ void Input::runScript(double now) {
 
 void Input::stepGestures(double now) {
     auto finger = [&](const Gesture& g, TouchPhase p, glm::vec2 at) {
-        Raw e;
-        e.kind = Raw::Kind::Finger;
-        e.finger = g.fingerKey;
-        e.phase = p;
-        e.pos = at;
-        queue_.push_back(e);
+        queueFinger(g.fingerKey, p, at);
     };
     for (auto& g : gestures_) {
         const int step = g.step++;
@@ -587,78 +544,6 @@ void Input::stepGestures(double now) {
         g.step = -1;  // done
     }
     std::erase_if(gestures_, [](const Gesture& g) { return g.step < 0; });
-}
-
-void Input::pollSdl(World& world) {
-    if (backend_ != Backend::Sdl || !SDL_WasInit(SDL_INIT_EVENTS)) return;
-    const float dpi = screen_.dpiScale > 0 ? screen_.dpiScale : 1.0f;
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        if (windowEventHandler) windowEventHandler(ev);
-        Raw e;
-        switch (ev.type) {
-            case SDL_QUIT:
-                world.quit();
-                continue;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) world.quit();
-                continue;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (ev.key.repeat) continue;
-                e.kind = Raw::Kind::Key;
-                e.name = normalizeKey(SDL_GetKeyName(ev.key.keysym.sym));
-                e.down = ev.type == SDL_KEYDOWN;
-                break;
-            case SDL_TEXTINPUT:
-                e.kind = Raw::Kind::Text;
-                e.name = ev.text.text;
-                break;
-            case SDL_MOUSEMOTION:
-                if (ev.motion.which == SDL_TOUCH_MOUSEID) continue;  // fingers arrive as fingers
-                // The relative motion, which also holds while the pointer is held for aiming.
-                e.kind = Raw::Kind::MouseMove;
-                e.pos = glm::vec2(ev.motion.x, ev.motion.y) * dpi;
-                e.rel = glm::vec2(ev.motion.xrel, ev.motion.yrel) * dpi;
-                e.hasRel = true;
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (ev.button.which == SDL_TOUCH_MOUSEID) continue;
-                const int b = ev.button.button == SDL_BUTTON_LEFT     ? 0
-                              : ev.button.button == SDL_BUTTON_RIGHT  ? 1
-                              : ev.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                      : -1;
-                if (b < 0) continue;
-                Raw at;
-                at.kind = Raw::Kind::MouseMove;
-                at.pos = glm::vec2(ev.button.x, ev.button.y) * dpi;
-                queue_.push_back(at);
-                e.kind = Raw::Kind::MouseButton;
-                e.button = b;
-                e.down = ev.type == SDL_MOUSEBUTTONDOWN;
-                break;
-            }
-            case SDL_MOUSEWHEEL:
-                e.kind = Raw::Kind::Wheel;
-                e.value = static_cast<float>(
-                    ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP:
-                e.kind = Raw::Kind::Finger;
-                e.finger = static_cast<long long>(ev.tfinger.fingerId);
-                e.phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
-                          : ev.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                    : TouchPhase::Moved;
-                e.pos = {ev.tfinger.x * screen_.width, ev.tfinger.y * screen_.height};
-                break;
-            default:
-                continue;
-        }
-        queue_.push_back(std::move(e));
-    }
 }
 
 void Input::computeOutputs() {
@@ -753,6 +638,16 @@ void Input::frameBegin(World& world) {
     wheel_ = 0;
     fedAxes_.clear();
     mouseHeldThisFrame_ = captures_.count(kMousePointer) != 0;
+    if (holdAsked_ != pointerHeld_) {
+        pointerHeld_ = holdAsked_;
+        if (pointerHeld_) {
+            // A press an element took before the hold goes back to it as a cancel.
+            routeUp(kMousePointer, mouse_, true, true);
+            mouseHeldThisFrame_ = false;
+        }
+        if (pointerHeldChanged) pointerHeldChanged(pointerHeld_);
+    }
+    holdAsked_ = false;
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });

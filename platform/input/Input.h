@@ -11,8 +11,6 @@
 // Coordinates: mousePosition() and Touch::position are pixels from the bottom-left corner
 // (touch coordinates); guiMousePosition(), pointer events, control rectangles and
 // scripted pixels are from the top-left corner (GUI and screenshot coordinates).
-#include <SDL_events.h>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,9 +26,15 @@
 #include "platform/input/Pointer.h"
 #include "platform/input/ScriptedInput.h"
 
+union SDL_Event;  // the window backend's events (SdlInput.cpp); game code never sees them
+
 namespace platform {
 
 class VirtualControl;
+
+// A key's name as the input service files it: lower case, common spellings folded onto
+// the device's names ("Esc" -> "escape", "shift" -> "left shift").
+std::string normalizeKeyName(std::string_view key);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -140,6 +144,18 @@ class Input : public System {
     void play(const ScriptedInput& script);
     bool scriptFinished() const;  // no lines or gestures left
 
+    // --- The pointer held for aiming (desktop) ---------------------------------------------
+    // Whoever aims with the mouse asks for the pointer each frame; the request lapses at the
+    // first frame nobody asks, so a pause, a result menu, the intro or the tutorial hands the
+    // pointer back without a word. While held, the window hides and captures it (relative
+    // mode), every motion turns the view however far, and the mouse buttons go to their named
+    // buttons only: no on-screen element takes a click, so a press anywhere fires.
+    void holdPointer() { holdAsked_ = true; }
+    void letPointerGo() { holdAsked_ = false; }  // withdraws this frame's request
+    bool pointerHeld() const { return pointerHeld_; }
+    // Called in frameBegin when the held state changes (the window follows it).
+    std::function<void(bool held)> pointerHeldChanged;
+
     // --- Window runs -------------------------------------------------------------------------
     // Every SDL event goes here first (the window takes resize, focus and its fullscreen
     // key from it); SDL_QUIT and closing the window ask the world to quit.
@@ -214,7 +230,21 @@ class Input : public System {
     };
 
     void queueKey(std::string_view key, bool down);
-    void pollSdl(World& world);
+    // One raw event at the end of the queue; the caller fills in the rest.
+    Raw& queue(Raw::Kind kind, std::string name = {}, bool down = false) {
+        Raw& e = queue_.emplace_back();
+        e.kind = kind;
+        e.name = std::move(name);
+        e.down = down;
+        return e;
+    }
+    void queueFinger(long long finger, TouchPhase phase, glm::vec2 at) {
+        Raw& e = queue(Raw::Kind::Finger);
+        e.finger = finger;
+        e.phase = phase;
+        e.pos = at;
+    }
+    void pollSdl(World& world);  // SdlInput.cpp: the only place that reads SDL
     void runScript(double now);
     void stepGestures(double now);
     void apply(const Raw& e);
@@ -243,6 +273,7 @@ class Input : public System {
     bool mouseTaken_[3] = {false, false, false};  // the current press went to an on-screen element
     bool mouseHeldThisFrame_ = false;  // an on-screen element held the mouse at some point
     float wheel_ = 0;
+    bool holdAsked_ = false, pointerHeld_ = false;
 
     std::vector<Touch> touches_;
     std::map<long long, int> fingerIds_;  // device finger -> fingerId

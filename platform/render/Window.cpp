@@ -108,6 +108,7 @@ void Window::refreshSize() {
         screen_->height = height_;
         screen_->fullscreen = fullscreen_;
         screen_->hasFocus = focus_;
+        screen_->visible = visible_;
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         screen_->dpiScale = ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f;
@@ -142,6 +143,17 @@ bool Window::handleEvent(const SDL_Event& e) {
                     if (relativeMouse_)
                         SDL_SetRelativeMouseMode(
                             SDL_FALSE);  // never trap the pointer in the background
+                    refreshSize();
+                    return true;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    visible_ = false;
+                    refreshSize();
+                    return true;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    visible_ = true;
                     refreshSize();
                     return true;
                 case SDL_WINDOWEVENT_CLOSE:

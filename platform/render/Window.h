@@ -73,6 +73,7 @@ class Window {
     bool closeRequested_ = false;
     bool offscreen_ = false;
     bool focus_ = true;
+    bool visible_ = true;
     std::string glRenderer_, glVersion_;
     std::chrono::steady_clock::time_point nextFrame_{};
 };

@@ -78,7 +78,7 @@ class MobileAds {
     static void initialize(SdkHost& sdk, std::function<void(const InitializationStatus&)> done);
 };
 
-// Foreground and background changes of the app (a window losing and regaining focus).
+// Foreground and background changes of the app (a window minimised or hidden, then restored).
 class AppStateEventNotifier {
   public:
     static std::uint64_t subscribe(SdkHost& sdk, std::function<void(AppState)> handler);

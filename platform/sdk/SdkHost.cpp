@@ -26,9 +26,11 @@ SdkHost::~SdkHost() {
 
 void SdkHost::frameBegin(World& world) {
     if (const auto* screen = world.service<Screen>()) {
-        const int focus = screen->hasFocus ? 1 : 0;
-        if (focus_ >= 0 && focus != focus_) core_->raiseAppState(focus == 1);
-        focus_ = focus;
+        // The app goes to the background when its window is minimised or hidden, and comes
+        // back when it is restored; a window merely losing focus stays in the foreground.
+        const int shown = screen->visible ? 1 : 0;
+        if (shown_ >= 0 && shown != shown_) core_->raiseAppState(shown == 1);
+        shown_ = shown;
     }
     core_->frame(world.time().unscaledTime);
 }

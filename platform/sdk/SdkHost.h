@@ -44,7 +44,7 @@ class SdkHost : public System {
     World& world_;
     std::shared_ptr<SdkCore> core_;
     Ref<GameObject> overlay_;
-    int focus_ = -1;  // last focus seen: -1 none yet
+    int shown_ = -1;  // whether the window was shown when last seen: -1 not seen yet
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AdsFixture.h"
+#include "game/MissionState.h"
 #include "platform/core/Screen.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/sdk/AudienceNetwork.h"
@@ -84,6 +85,30 @@ TEST_F(AdsFixture, AMediumRectangleIsHiddenRightAfterItsRequestAndABannerIsNot) 
     EXPECT_EQ(views, (std::vector<std::pair<int, bool>>{{50, true}, {250, false}}));
 }
 
+TEST_F(AdsFixture, BackInTheForegroundDuringALiveMissionTheAppOpenAdWaitsForThePause) {
+    platform::Screen screen;
+    world.setService(&screen);
+    start();
+    seconds(2);
+    ASSERT_TRUE(AdsManager1::isAppOpenAdReady());
+    game::MissionState::live = true;
+    screen.hasFocus = false;  // focus alone is not the background
+    seconds(0.2);
+    screen.hasFocus = true;
+    seconds(0.2);
+    EXPECT_FALSE(sink->contains("App State changed to : Foreground"));
+    screen.visible = false;
+    seconds(0.2);
+    screen.visible = true;
+    seconds(0.5);
+    EXPECT_TRUE(sink->contains("App State changed to : Foreground"));
+    EXPECT_EQ(onScreen(), "none") << "not over a game in progress";
+    EXPECT_TRUE(admob().admobAppOpenAd->showWaiting());
+    game::MissionState::live = false;  // paused, or over
+    seconds(0.2);
+    EXPECT_EQ(onScreen(), "AdMob / App open");
+}
+
 TEST_F(AdsFixture, TheAppOpenAdExpiresFourHoursAfterItLoadsAndShowsOnForegroundReturns) {
     using namespace std::chrono;
     platform::Screen screen;
@@ -94,9 +119,9 @@ TEST_F(AdsFixture, TheAppOpenAdExpiresFourHoursAfterItLoadsAndShowsOnForegroundR
     seconds(2);  // initialised, then loaded "at 10:00"
     ASSERT_TRUE(AdsManager1::isAppOpenAdReady());
     clock += hours(3) + minutes(59);
-    screen.hasFocus = false;
+    screen.visible = false;  // minimised, then restored
     seconds(0.2);
-    screen.hasFocus = true;
+    screen.visible = true;
     seconds(0.2);
     EXPECT_TRUE(sink->contains("App State changed to : Foreground"));
     EXPECT_EQ(onScreen(), "AdMob / App open");

@@ -33,6 +33,24 @@ TEST_F(RifleShot, ReachesTheHitComponentItAimsAt300mAway) {
     EXPECT_EQ(countNamed("Bullet(Clone)"), 0) << "a bullet that struck is gone";
 }
 
+TEST_F(RifleShot, TheAimNeverSeesThePlayersOwnColliders) {
+    enter("Level1");
+    // The sniper's body capsule and a hit volume round the camera, as the rig has them.
+    rig.player->addComponent<platform::CapsuleCollider>();
+    auto& volume = world.createObject("HealthHandler", rig.player);
+    volume.transform().setLocalPosition({0, 1.6f, 0});
+    volume.addComponent<platform::BoxCollider>().setSize({2, 2, 2});
+    auto& target = box("Soldier", {0, 1.6f, -100}, {0.6f, 1.8f, 0.4f}, "Enemy");
+    target.addComponent<RecordingHiter>();
+    frames(2);
+    mission::GameController::FireActionCameraBullet = true;
+    tapFire();
+    EXPECT_TRUE(sink->contains("hit1.collider.nameSoldier"));
+    EXPECT_FALSE(sink->contains("hit1.collider.namePlayer"));
+    EXPECT_FALSE(sink->contains("hit1.collider.nameHealthHandler"));
+    EXPECT_FALSE(mission::GameController::FireActionCameraBullet) << "the aim saw the enemy";
+}
+
 TEST_F(RifleShot, AThinWallStopsTheBulletBeforeWhatIsBehindIt) {
     enter("Level1");
     auto& target = box("Soldier", {0, 1.6f, -300}, {0.6f, 1.8f, 0.4f}, "Enemy");

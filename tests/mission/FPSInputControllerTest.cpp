@@ -1,5 +1,6 @@
 // The sniper controls: named inputs reach the rifle holder and the look motor, the alarm flag
 // rises with the first shot of each mission, and frozen controls do nothing.
+#include "platform/input/Controls.h"
 #include "tests/combat/CombatFixture.h"
 
 namespace mission::test {
@@ -122,6 +123,41 @@ TEST_F(Controls, ButtonsAndKeysReachTheRifle) {
     EXPECT_EQ(gun.gunState, combat::Gun::Reloading);
     press("q");
     EXPECT_EQ(rig.holder->GunIndex, 1);
+}
+
+// With the pointer held for aiming, the left button fires wherever the pointer was, over a
+// HUD panel too, and a click that goes down and up within one frame still fires.
+TEST_F(Controls, WithThePointerHeldAClickAnywhereFiresEvenWithinOneFrame) {
+    platform::VirtualButton* panel = nullptr;
+    enter("Level1", [&](platform::World& w) {
+        auto& o = w.createObject("EnemiesBox");  // takes presses over the whole screen
+        panel = &o.addComponent<platform::VirtualButton>();
+        panel->buttonName = "Panel";
+        panel->size = {4000, 4000};
+    });
+    ASSERT_TRUE(input.pointerHeld());
+    input.warpMouse({640, 360});
+    input.mouseButton(platform::MouseButton::Left, true);
+    input.mouseButton(platform::MouseButton::Left, false);
+    frames(1);
+    EXPECT_TRUE(FPSInputController::firstFire) << "the one-frame click fired";
+    EXPECT_FALSE(input.getButtonDown("Panel")) << "no element took the press";
+
+    // Controls off (a pause, a lesson): the pointer is free and the panel takes presses again.
+    FPSInputController::firstFire = false;
+    rig.controls->setEnabled(false);
+    frames(2);
+    EXPECT_FALSE(input.pointerHeld());
+    input.mouseButton(platform::MouseButton::Left, true);
+    frames(1);
+    EXPECT_TRUE(panel->pressed());
+    EXPECT_FALSE(input.getButton("Fire1")) << "a press an element took is not a shot";
+    input.mouseButton(platform::MouseButton::Left, false);
+    frames(1);
+    rig.controls->setEnabled(true);
+    frames(2);
+    EXPECT_TRUE(input.pointerHeld());
+    EXPECT_FALSE(FPSInputController::firstFire);
 }
 
 TEST_F(Controls, MouseLookTurnsThePlayerAndPitchesTheCamera) {

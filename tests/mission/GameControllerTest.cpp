@@ -204,6 +204,63 @@ TEST_F(GameControllerTest, AWinAfterAPauseStillAsksForTheCompletionAd) {
     EXPECT_EQ(sink->count("complete ads"), 1u);
 }
 
+// Desktop play: the pointer is held for aiming only while the mission is being played, and
+// a switch to another window pauses it, without the pause button's ad.
+TEST_F(GameControllerTest, ThePointerIsHeldOnlyInPlayAndLosingFocusPausesWithoutAnAd) {
+    platform::Screen screen;
+    world.setService(&screen);
+    load("Level2");
+    frames(2);
+    EXPECT_TRUE(input.pointerHeld()) << "held while the mission is played";
+
+    screen.hasFocus = false;
+    frames(2);
+    ASSERT_TRUE(GameController::isPause);
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    EXPECT_TRUE(active(gc().PauseMenu));
+    EXPECT_FALSE(input.pointerHeld()) << "given back for the pause menu";
+    screen.hasFocus = true;
+    seconds(1);
+    EXPECT_TRUE(GameController::isPause) << "coming back leaves the pause to the player";
+    EXPECT_EQ(sink->count("pause ads"), 0u);
+
+    input.pressKey("escape");
+    frames(1);
+    input.releaseKey("escape");
+    frames(3);
+    EXPECT_FALSE(GameController::isPause);
+    EXPECT_TRUE(input.pointerHeld());
+    gc().PauseToggle();  // the pause button
+    EXPECT_EQ(sink->count("pause ads"), 1u) << "the player's own pause has its ad";
+    gc().PauseToggle();
+
+    killAll();
+    seconds(2.5);
+    ASSERT_TRUE(GameController::isMissionComplete);
+    EXPECT_FALSE(input.pointerHeld()) << "given back for the result menu";
+    screen.hasFocus = false;
+    frames(2);
+    EXPECT_FALSE(GameController::isPause) << "a finished mission does not pause";
+}
+
+TEST_F(GameControllerTest, TheHKeyTakesAHealthKitInPlayOnly) {
+    load("Level1");
+    frames(1);
+    setHealth(0.5f);
+    input.pressKey("h");
+    frames(1);
+    input.releaseKey("h");
+    frames(1);
+    EXPECT_NEAR(health(), 0.666f, 1e-5);
+    EXPECT_EQ(prefs->getInt("TotalHealthKits"), 2);
+    gc().PauseToggle();
+    input.pressKey("h");
+    frames(1);
+    input.releaseKey("h");
+    frames(1);
+    EXPECT_EQ(prefs->getInt("TotalHealthKits"), 2) << "not from the pause menu";
+}
+
 TEST_F(GameControllerTest, KitButton) {
     struct Case {
         int kits;

@@ -105,6 +105,41 @@ TEST_F(Scope, TheSliderRaisesTheScopeOnceAndLowersItAtZero) {
     EXPECT_EQ(label(), "0x");
 }
 
+// The wheel and the scope button change the zoom without the slider; the slider and the
+// label follow, and the slider's own raise-and-lower stays in step with the scope.
+TEST_F(Scope, TheWheelAndTheScopeButtonMoveTheSliderAndItsLabel) {
+    enterWithHud();
+    combat::Gun& gun = rig.gun();
+    input.pressButton("Fire2");
+    frames(1);
+    input.releaseButton("Fire2");
+    frames(2);
+    ASSERT_TRUE(gun.Zooming);
+    EXPECT_EQ(slider->value, 1);
+    EXPECT_EQ(label(), "0.2x");
+    for (int i = 0; i < 3; ++i) {
+        input.scroll(1);
+        frames(2);
+    }
+    EXPECT_EQ(gun.IndexZoom, 3);
+    EXPECT_EQ(slider->value, 3);
+    EXPECT_EQ(label(), "0.8x");
+    slider->setValue(5);
+    EXPECT_TRUE(gun.Zooming) << "dragging on from the wheel's step does not toggle the scope";
+    EXPECT_EQ(gun.IndexZoom, 5);
+    frames(2);
+    EXPECT_EQ(slider->value, 5);
+    input.pressButton("Fire2");
+    frames(1);
+    input.releaseButton("Fire2");
+    frames(2);
+    EXPECT_FALSE(gun.Zooming);
+    EXPECT_EQ(slider->value, 0);
+    EXPECT_EQ(label(), "0x");
+    slider->setValue(2);
+    EXPECT_TRUE(gun.Zooming) << "the slider raises it again";
+}
+
 TEST_F(Scope, TheWKeyReleasedRunsTheSliderOperation) {
     enterWithHud();
     slider->setValueWithoutNotify(8);

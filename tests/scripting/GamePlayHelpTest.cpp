@@ -2,7 +2,10 @@
 // is touched, and "FirstTime" written by the last one only.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "mission/FPSInputController.h"
+#include "platform/input/Controls.h"
 #include "scripting/GamePlayHelp.h"
 #include "tests/scripting/ScriptingFixture.h"
 
@@ -107,6 +110,68 @@ TEST_F(Tutorial, LessonsRunInOrderAndPassOnlyInTheirAreas) {
     EXPECT_EQ(help->lessonShown(), 0);
     EXPECT_FALSE(prefs->hasKey(game::ProfileKeys::FirstTime));
     EXPECT_EQ(errorLines(), 0u);
+}
+
+// Every hand points inside the area that passes its lesson, all the while it moves, and each
+// lesson has its line of text.
+TEST_F(Tutorial, EachHandPointsInsideItsLessonsArea) {
+    build();
+    std::set<int> seen;
+    bool bothLookHands[2] = {false, false};
+    for (int frame = 0; frame < 60 * 40 && !help->fireDone; ++frame) {
+        frames(1);
+        const int lesson = help->lessonShown();
+        if (lesson == 0) continue;
+        const glm::vec2 tip = help->handTip(lesson);
+        const platform::Rect& area = lesson == 1
+                                         ? (help->alterTexture ? help->rightRect : help->leftRect)
+                                     : lesson == 2 ? help->zoomRect
+                                     : lesson == 3 ? help->AimRect
+                                                   : help->fireRect;
+        ASSERT_TRUE(area.contains(tip)) << "lesson " << lesson << " at " << tip.x << ", " << tip.y;
+        EXPECT_STRNE(GamePlayHelp::lessonText(lesson), "");
+        if (lesson == 1) bothLookHands[help->alterTexture ? 1 : 0] = true;
+        // Each lesson is passed after a look at both ends of its hand's sweep.
+        if (seen.insert(lesson).second) continue;
+        if (lesson == 1 && !(bothLookHands[0] && bothLookHands[1])) continue;
+        if (frame % 90 == 0) touch(tip);
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(help->fireDone) << "each lesson passed where its hand points";
+}
+
+// The press that passes a lesson belongs to it: held on after the controls come back, it does
+// not fire, nor does the FIRE button under it see it.
+TEST_F(Tutorial, ThePressThatPassesALessonNeverFires) {
+    platform::VirtualButton* fire = nullptr;
+    build();
+    world.beginBatch();
+    fire = &object("FireButton").addComponent<platform::VirtualButton>();
+    fire->anchor = {1, 0};
+    fire->pivot = {1, 0};
+    fire->size = {600, 600};  // over the fire lesson's area
+    world.endBatch();
+    help->leftRightDone = help->zoomDone = help->aimDone = true;
+    help->myTimer = 13;
+    ASSERT_EQ(untilLesson(), 4);
+    const glm::vec2 at = help->fireRect.center();
+    input.warpMouse({at.x, 1080 - at.y});
+    input.mouseButton(platform::MouseButton::Left, true);
+    frames(2);
+    ASSERT_TRUE(help->fireDone);
+    ASSERT_TRUE(controls->enabled());
+    seconds(0.5);  // still held while the controls are back
+    EXPECT_FALSE(mission::FPSInputController::firstFire);
+    EXPECT_FALSE(input.getButton("Fire1"));
+    EXPECT_FALSE(fire->pressed());
+    input.mouseButton(platform::MouseButton::Left, false);
+    frames(2);
+    EXPECT_FALSE(mission::FPSInputController::firstFire) << "nor on its release";
+    input.mouseButton(platform::MouseButton::Left, true);  // the next press is a shot
+    frames(1);
+    input.mouseButton(platform::MouseButton::Left, false);
+    frames(1);
+    EXPECT_TRUE(mission::FPSInputController::firstFire);
 }
 
 TEST_F(Tutorial, PauseDuringALessonStillLetsItsTouchPass) {

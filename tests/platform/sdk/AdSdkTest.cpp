@@ -171,19 +171,23 @@ TEST_F(AdSdk, BannerDrawsOnceLoadedUnlessHidden) {
     EXPECT_TRUE(host().core().banners().empty());
 }
 
-TEST_F(AdSdk, AppStateFollowsWindowFocus) {
+TEST_F(AdSdk, AppStateFollowsTheWindowBeingMinimisedAndRestored) {
     Screen screen;
     world.setService(&screen);
     auto id = admob::AppStateEventNotifier::subscribe(host(), [this](admob::AppState s) {
         host().queue().post([this, s] { seen.push_back(admob::appStateName(s)); });
     });
     frames(2);
-    screen.hasFocus = false;
+    screen.hasFocus = false;  // another window in front: still the foreground app
     frames(3);
     screen.hasFocus = true;
+    frames(2);
+    screen.visible = false;
+    frames(3);
+    screen.visible = true;
     frames(3);
     admob::AppStateEventNotifier::unsubscribe(host(), id);
-    screen.hasFocus = false;
+    screen.visible = false;
     frames(3);
     EXPECT_EQ(seen, (std::vector<std::string>{"Background", "Foreground"}));
 }
