@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/MissionState.h"
 #include "game/ProfileKeys.h"
 #include "mission/FPSInputController.h"
 #include "platform/anim/Animation.h"
@@ -171,6 +172,8 @@ void IntroSweep::describe(platform::ClassBuilder<IntroSweep>& c) {
 
 void IntroSweep::update() {
     if (done_) return;
+    // An ad over the mission holds the intro where it is (and its game time and sounds).
+    if (game::holdForAds(world())) return;
     // Real time: the look over the map keeps its pace whatever the time scale was left at.
     elapsed_ += static_cast<float>(world().time().unscaledDeltaTime);
     if (angles.size() >= 2 && legSeconds > 0) {

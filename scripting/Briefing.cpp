@@ -1,5 +1,6 @@
 #include "scripting/Briefing.h"
 
+#include "game/MissionState.h"
 #include "platform/core/World.h"
 #include "scripting/ScriptingCommon.h"
 
@@ -57,6 +58,8 @@ platform::Routine TyperEffect::typeText() {
     world().log().info("called");
     const std::string letters = message;  // later changes of `message` do not reach this run
     for (char ch : letters) {
+        // An ad over the mission: the briefing waits for it, and not a letter is lost.
+        while (game::adShowing(world())) co_await platform::WaitFrame{};
         textAdded += ch;
         show();
         if (textAdded == FirstBriefing::kEnd1) {
@@ -118,6 +121,8 @@ void TyperEffectLevel3::show() {
 platform::Routine TyperEffectLevel3::typeText() {
     const std::string letters = message;
     for (char ch : letters) {
+        // An ad over the mission: the briefing waits for it, and not a letter is lost.
+        while (game::adShowing(world())) co_await platform::WaitFrame{};
         textAdded += ch;
         show();
         if (textAdded == message1) {

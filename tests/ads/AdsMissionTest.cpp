@@ -72,6 +72,31 @@ TEST_F(AdsMission, ARewardedAdWatchedToTheEndSkipsTheMissionOnceWithoutCoins) {
     EXPECT_TRUE(AdsManager1::Instance);            // the ads object survived the load
 }
 
+// A full-screen ad over a mission stands for a pause: its game time, its timers and its
+// sounds wait until the ad closes, then go on from where they were.
+TEST_F(AdsMission, AnAdOverTheMissionStopsItsGameTimeAndSoundsUntilItCloses) {
+    load("Level2");
+    seconds(1);
+    killAll();  // the win comes 2 s of game time later
+    frames(1);
+    sdk->core().present({"AdMob", "Interstitial", "test ad", false, nullptr});
+    frames(1);
+    const double before = world.time().time;
+    seconds(5);
+    EXPECT_DOUBLE_EQ(world.time().time, before) << "no game time passes under the ad";
+    EXPECT_TRUE(audio->paused());
+    EXPECT_FALSE(mission::GameController::isMissionComplete);
+    EXPECT_FALSE(input.pointerHeld()) << "the player needs the pointer for the ad";
+    sdk->core().closeShowing();
+    frames(2);
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+    EXPECT_FALSE(audio->paused());
+    seconds(1.7);
+    EXPECT_FALSE(mission::GameController::isMissionComplete);
+    seconds(0.5);
+    EXPECT_TRUE(mission::GameController::isMissionComplete);
+}
+
 TEST_F(AdsMission, ARewardedAdClosedEarlyGrantsNothing) {
     load("Level2");
     seconds(2);
