@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <optional>
 
 #include "combat/FPSController.h"
+#include "game/SceneHelpers.h"
+#include "mission/FPSInputController.h"
+#include "mission/GameController.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -126,7 +130,37 @@ const OnScreen* findWord(const std::vector<OnScreen>& v, const char* word) {
 
 }  // namespace
 
-Autoplay::Autoplay(platform::World& world) : world_(world) {
+Autoplay::Pace Autoplay::paceOf(Style style) {
+    Pace p;  // fast: the defaults
+    if (style == Style::Fast) return p;
+    p.react = 0.5;
+    p.turnWide = 90;
+    p.turnScoped = 15;
+    p.settle = 0.6;
+    p.bodyShots = true;
+    p.spread = 0.3f;
+    if (style == Style::Human) {
+        p.healBelow = 0.35f;
+    } else {
+        p.waitAfterAlarm = 10;
+        p.missShare = 0.5f;
+    }
+    return p;
+}
+
+std::optional<Autoplay::Style> Autoplay::styleNamed(const std::string& name) {
+    if (name.empty() || name == "fast") return Style::Fast;
+    if (name == "human") return Style::Human;
+    if (name == "careless") return Style::Careless;
+    return std::nullopt;
+}
+
+bool Autoplay::isTarget(const GameObject& part) {
+    return isEnemyPart(part.tag());
+}
+
+Autoplay::Autoplay(platform::World& world, Style style, unsigned seed)
+    : world_(world), style_(style), pace_(paceOf(style)), rng_(seed * 2654435761u + 97u) {
     input_ = world.service<platform::Input>();
     world.addSystem(this);
     world.log().info("autoplay: on");
@@ -152,6 +186,11 @@ void Autoplay::sceneChanged(platform::World& world) {
     lessonSeen_.forget();
     sweepLeg_ = 0;
     scanIndex_ = 0;
+    mission_ = nullptr;
+    reported_ = false;
+    alarmAt_ = -1;
+    offsetDrawn_ = false;
+    settledSince_ = -1;
 }
 
 void Autoplay::afterUpdate(platform::World& world) {
@@ -163,9 +202,52 @@ void Autoplay::afterUpdate(platform::World& world) {
     if (scopeTogglePending_) input_->releaseButton("Fire2"), scopeTogglePending_ = false;
     if (wheelHeld_) input_->setAxis("Mouse ScrollWheel", 0), wheelHeld_ = false;
 
+    reportOutcome(world);
+    if (mission::FPSInputController::firstFire && alarmAt_ < 0) alarmAt_ = now();
     if (handleMenus(world)) return;
     if (handleTutorial(world)) return;
     play(world);
+}
+
+// --- The line at the end of a mission ----------------------------------------------------------
+
+void Autoplay::reportOutcome(platform::World& world) {
+    using mission::GameController;
+    const GameController* gc = GameController::Instance.get();
+    if (gc != mission_) {
+        // A mission begins when its controller comes on (the intro's end).
+        mission_ = gc;
+        reported_ = false;
+        missionSince_ = now();
+        missionShots_ = 0;
+        health_ = 1;
+    }
+    if (!gc || reported_) return;
+    // Read while the HUD shows; the result menu hides it.
+    if (auto* bar = world.find("HealthBar")) health_ = game::barScale(bar);
+    const bool won = GameController::isMissionComplete, lost = GameController::isGameOver;
+    if (!won && !lost) return;
+    reported_ = true;
+    const float health = lost ? 0.0f : health_;
+    const int kills =
+        gc->enemyTotalInThisMission - static_cast<int>(world.countWithTag("EnemyRoot"));
+    std::printf("bot: result=%s health=%.2f shots=%d kills=%d seconds=%.1f\n", won ? "won" : "lost",
+                std::clamp(health, 0.0f, 1.0f), missionShots_, std::max(0, kills),
+                now() - missionSince_);
+    std::fflush(stdout);
+}
+
+// --- The health kit ----------------------------------------------------------------------------
+
+void Autoplay::heal(platform::World& world) {
+    if (pace_.healBelow <= 0 || now() - lastHeal_ < 1.5) return;
+    auto* kit = world.find("HealthKitButton");
+    if (!kit || !kit->activeInHierarchy()) return;  // no kit left to take
+    if (game::barScale(world.find("HealthBar")) >= pace_.healBelow) return;
+    input_->pressKey("h");  // down and up within a frame: a key tap
+    input_->releaseKey("h");
+    lastHeal_ = now();
+    world.log().info("autoplay: took a health kit");
 }
 
 // --- Menus and the intro ----------------------------------------------------------------------
@@ -297,6 +379,7 @@ void Autoplay::play(platform::World& world) {
         legSince_ = now();
     }
     if (auto* physics = world.service<platform::PhysicsWorld>()) physics->syncTransforms();
+    heal(world);
     if (target_.figure && !target_.figure->destroyRequested()) {
         if (phase_ != Phase::Aim)
             aimSince_ = now(), stillSince_ = -1, lostFrames_ = 0,
@@ -335,8 +418,10 @@ bool Autoplay::scanRay(platform::World& world, const glm::vec3& from, const glm:
 void Autoplay::search(platform::World& world, platform::Camera& cam) {
     if (steadying_) input_->releaseKey("left shift"), steadying_ = false;
     const float fov = cam.fieldOfView;
-    setScope(true, fov);
-    if (fov < kScopedBelow) setZoom(fov, kSearchFovLo, kSearchFovHi);
+    const bool person = style_ != Style::Fast;
+    // A person looks round with the naked eye and takes the scope once he has seen a man.
+    setScope(!person, fov);
+    if (!person && fov < kScopedBelow) setZoom(fov, kSearchFovLo, kSearchFovHi);
 
     // Sweep: one heading after another, each long enough for a full scan of the view.
     if (now() - legSince_ > kLegSeconds) {
@@ -349,8 +434,11 @@ void Autoplay::search(platform::World& world, platform::Camera& cam) {
                                  -home_.x * std::sin(yaw) + home_.z * std::cos(yaw)));
     const glm::vec3 want = flat * std::cos(pitch) + glm::vec3(0, std::sin(pitch), 0);
     const auto& t = cam.transform();
+    const float dt = static_cast<float>(world.time().unscaledDeltaTime);
     turnTowards(t.position(), t.position() + want * 100.0f, t.forward(),
-                fov < kScopedBelow ? kMaxTurnScoped * 2 : kMaxTurnWide);
+                person               ? (fov < kScopedBelow ? pace_.turnScoped : pace_.turnWide) * dt
+                : fov < kScopedBelow ? kMaxTurnScoped * 2
+                                     : kMaxTurnWide);
 
     // Scan the view with rays through a grid of pixels, a share of it each frame, interlaced
     // so every frame looks all over the picture.
@@ -368,8 +456,7 @@ void Autoplay::search(platform::World& world, platform::Camera& cam) {
         const glm::vec2 px((cell % cols + 0.5f) * kScanStep, (cell / cols + 0.5f) * kScanStep);
         const platform::Ray ray = cam.screenPointToRay(px);
         platform::RaycastHit hit;
-        if (!scanRay(world, ray.origin, ray.direction, hit) || !isEnemyPart(hit.object->tag()))
-            continue;
+        if (!scanRay(world, ray.origin, ray.direction, hit) || !isTarget(*hit.object)) continue;
         GameObject* figure = figureOf(hit.object);
         if (!figure) continue;
         const float off = glm::length(px - centre);
@@ -378,6 +465,9 @@ void Autoplay::search(platform::World& world, platform::Camera& cam) {
     if (scanIndex_ >= n * 64) scanIndex_ %= n;
     if (found.figure) {
         target_ = found;
+        targetSince_ = now();
+        offsetDrawn_ = false;
+        settledSince_ = -1;
         world.log().info("autoplay: a man in sight, " +
                          std::to_string(static_cast<int>(glm::length(found.point - t.position()))) +
                          " m");
@@ -397,13 +487,16 @@ Autoplay::Sight Autoplay::look(platform::World& world, platform::Camera& cam) {
                 target_.point + right * (float(i) * kWindowStep) + up * (float(j) * kWindowStep);
             const glm::vec3 dir = glm::normalize(p - eye);
             platform::RaycastHit hit;
-            if (!scanRay(world, eye, dir, hit) || !isEnemyPart(hit.object->tag())) continue;
+            if (!scanRay(world, eye, dir, hit) || !isTarget(*hit.object)) continue;
             if (figureOf(hit.object) != target_.figure.get()) continue;
             if (hit.object->compareTag("EnemyHead"))
                 headSum += hit.point, ++heads;
             else
                 bodySum += hit.point, ++bodies;
         }
+    // The middle of what shows of him: his chest standing in the open, his head and
+    // shoulders over a wall.
+    if (bodies > 0) s.body = true, s.bodyCentre = (bodySum + headSum) / float(bodies + heads);
     if (heads > 0) {
         // A finer look at the head, so the aim point does not hop with the coarse grid.
         const glm::vec3 coarse = headSum / float(heads);
@@ -430,6 +523,10 @@ Autoplay::Sight Autoplay::look(platform::World& world, platform::Camera& cam) {
 
 void Autoplay::aim(platform::World& world, platform::Camera& cam) {
     const Sight s = look(world, cam);
+    if (style_ != Style::Fast) {
+        aimAsAPerson(world, cam, s);
+        return;
+    }
     const auto& t = cam.transform();
     const float fov = cam.fieldOfView;
     if (!s.seen) {
@@ -480,7 +577,7 @@ void Autoplay::aim(platform::World& world, platform::Camera& cam) {
     const bool onHead = centre->object->compareTag("EnemyHead") || onLock;
     const bool bodyWillDo =
         now() - headSeen_ > kBodyShotAfter && now() - aimSince_ > kBodyShotAfter;
-    if (!onHead && !(bodyWillDo && isEnemyPart(centre->object->tag()))) return;
+    if (!onHead && !(bodyWillDo && isTarget(*centre->object))) return;
     pressFire();
     lastShot_ = world.time().time;
     world.log().info(std::string("autoplay: shot ") + std::to_string(shots_) +
@@ -488,6 +585,73 @@ void Autoplay::aim(platform::World& world, platform::Camera& cam) {
                       : onHead ? " at a head, "
                                : " at a body, ") +
                      std::to_string(static_cast<int>(centre->distance)) + " m");
+}
+
+// A person's aim: a moment to see him, turns no faster than hands do, the scope once roughly
+// on him, a breath held and a still moment on the mark, then the shot wherever the error of
+// the moment puts it. It does not check the shot before it fires: a person cannot.
+void Autoplay::aimAsAPerson(platform::World& world, platform::Camera& cam, const Sight& s) {
+    const auto& t = cam.transform();
+    const float fov = cam.fieldOfView;
+    const bool scoped = fov < kScopedBelow;
+    if (!s.seen) {
+        holdStill();
+        settledSince_ = -1;
+        if (++lostFrames_ > kLostAfterFrames) {
+            world.log().info("autoplay: lost sight of him");
+            target_ = {};
+        }
+        return;
+    }
+    lostFrames_ = 0;
+    const glm::vec3 mark = pace_.bodyShots && s.body ? s.bodyCentre : s.aim;
+    target_.point = mark;
+    const bool waiting = now() - targetSince_ < pace_.react ||
+                         (alarmAt_ >= 0 && now() - alarmAt_ < pace_.waitAfterAlarm);
+    if (waiting) {
+        holdStill();
+        return;
+    }
+    if (!offsetDrawn_) {
+        std::uniform_real_distribution<float> u(0.0f, 1.0f);
+        const float a = u(rng_) * glm::two_pi<float>();
+        float r = pace_.spread * std::sqrt(u(rng_));
+        if (pace_.missShare > 0 && u(rng_) < pace_.missShare) r = 1.2f + 0.6f * u(rng_);
+        offset_ = {r * std::cos(a), r * std::sin(a)};
+        offsetDrawn_ = true;
+    }
+    const glm::vec3 point = mark + t.right() * offset_.x + t.up() * offset_.y;
+    const glm::vec3 to = point - t.position();
+    const float dist = glm::length(to);
+    const float err = glm::degrees(
+        std::acos(std::clamp(glm::dot(to / std::max(dist, 1e-4f), t.forward()), -1.0f, 1.0f)));
+    if (!scoped && err < 6) setScope(true, fov);
+    if (scoped && err > 12) setScope(false, fov);  // lost him in the scope: look wide again
+    if (scoped && err < 2.5f) setZoom(fov, kAimFovLo, kAimFovHi);
+    const float dt = static_cast<float>(world.time().unscaledDeltaTime);
+    turnTowards(t.position(), point, t.forward(),
+                (scoped ? pace_.turnScoped : pace_.turnWide) * dt);
+
+    const float off = dist * std::tan(glm::radians(err));  // metres at the target
+    const bool zoomed = scoped && fov <= kAimFovHi + 0.5f;
+    // On the mark: a person settles within a hand's breadth and keeps settling through the
+    // small wobble of a breathing man; he starts again only when the mark runs away.
+    const bool onMark = off < (settledSince_ < 0 ? 0.1f : 0.3f);
+    if (!zoomed || !onMark) {
+        settledSince_ = -1;
+        if (steadying_) input_->releaseKey("left shift"), steadying_ = false;
+        return;
+    }
+    if (!steadying_) input_->pressKey("left shift"), steadying_ = true;
+    if (settledSince_ < 0) settledSince_ = now();
+    if (now() - settledSince_ < pace_.settle || world.time().time - lastShot_ < kShotSpacing)
+        return;
+    pressFire();
+    lastShot_ = world.time().time;
+    offsetDrawn_ = false;
+    settledSince_ = -1;
+    world.log().info("autoplay: shot " + std::to_string(shots_) + " at a body, " +
+                     std::to_string(static_cast<int>(dist)) + " m");
 }
 
 // --- Hands ----------------------------------------------------------------------------------
@@ -548,6 +712,7 @@ void Autoplay::pressFire() {
     input_->pressButton("Fire1");
     fireHeld_ = true;
     ++shots_;
+    ++missionShots_;
 }
 
 void Autoplay::releaseInputs() {

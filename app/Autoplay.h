@@ -17,13 +17,26 @@
 //                      a while without a head to aim at), then looks for the next one.
 //
 // It never reads a soldier's state: targets are only what its rays strike, tracked from one
-// frame's hits to the next. Deterministic: no wall clock and no randomness of its own, so
-// the same seed gives the same game.
+// frame's hits to the next. Deterministic: no wall clock, and its own randomness (the human
+// styles' aiming error) comes from the run's seed, so the same seed gives the same game.
+//
+// Styles (`--autoplay=STYLE`):
+//   fast      (plain --autoplay) the quick sure shot above: head shots, fast turns;
+//   human     sees and aims as a person could: 0.5 s to react to a man who comes into view,
+//             the view turns at most 90 degrees a second unscoped and 15 scoped, it settles
+//             0.6 s before each shot, aims at the middle of the body and misses by up to
+//             0.3 m at the target; it takes a health kit below 35 % health;
+//   careless  the human's hands, but it waits 10 s after the alarm, never heals and misses
+//             half its shots.
+// At the end of each mission it plays it prints one line to standard output:
+//   bot: result=<won|lost> health=<0..1> shots=<n> kills=<n> seconds=<t>
 //
 // Lifetime: construct after the world's services (it joins the world's frame as a System,
 // after the engine's systems) and destroy before the world; it removes itself.
 #include <glm/glm.hpp>
 
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,8 +59,11 @@ namespace app {
 class Autoplay final : public platform::System {
   public:
     enum class Phase { Waiting, Menu, Intro, Tutorial, Search, Aim };
+    enum class Style { Fast, Human, Careless };
+    // "fast", "human" or "careless"; nullopt for anything else.
+    static std::optional<Style> styleNamed(const std::string& name);
 
-    explicit Autoplay(platform::World& world);
+    explicit Autoplay(platform::World& world, Style style = Style::Fast, unsigned seed = 0);
     ~Autoplay() override;
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -74,13 +90,33 @@ class Autoplay final : public platform::System {
     struct Sight {  // one frame's look at the target
         bool seen = false, head = false;
         glm::vec3 aim{0};  // the point to put the scope's centre on
+        bool body = false;
+        glm::vec3 bodyCentre{0};  // the middle of what shows of his body
     };
+    // How the styles differ. Turn rates in degrees a second, times in seconds.
+    struct Pace {
+        double react = 0;  // a man in view is acted on this long after he shows
+        float turnWide = 240, turnScoped = 72;
+        double settle = 0;       // held on the mark this long before a shot
+        bool bodyShots = false;  // the middle of the body, not the head
+        float spread = 0;        // metres off the mark at the target
+        float healBelow = -1;    // health under which a kit is taken (< 0: never)
+        double waitAfterAlarm = 0;
+        float missShare = 0;  // share of shots pulled wide on purpose
+    };
+    static Pace paceOf(Style style);
 
     bool handleMenus(platform::World& world);
     bool handleTutorial(platform::World& world);
     void play(platform::World& world);
     void search(platform::World& world, platform::Camera& cam);
     void aim(platform::World& world, platform::Camera& cam);
+    void aimAsAPerson(platform::World& world, platform::Camera& cam, const Sight& s);
+    void heal(platform::World& world);
+    void reportOutcome(platform::World& world);
+    // What the bot shoots at: the part a ray struck, by its tag. New kinds of target (a
+    // lock, a vehicle) are added here.
+    static bool isTarget(const platform::GameObject& part);
     Sight look(platform::World& world, platform::Camera& cam);
     bool scanRay(platform::World& world, const glm::vec3& from, const glm::vec3& dir,
                  platform::RaycastHit& hit);
@@ -97,8 +133,26 @@ class Autoplay final : public platform::System {
 
     platform::World& world_;
     platform::Input* input_ = nullptr;
+    Style style_;
+    Pace pace_;
+    std::mt19937 rng_;
     Phase phase_ = Phase::Waiting;
     int shots_ = 0;
+
+    // The mission being played, for the line at its end.
+    const void* mission_ = nullptr;  // the controller it saw last (identity only)
+    bool reported_ = false;
+    double missionSince_ = 0;  // real seconds
+    int missionShots_ = 0;
+    float health_ = 1;  // the health bar as last seen
+
+    // The human styles' hands.
+    double targetSince_ = 0;    // when the man it aims at showed
+    double settledSince_ = -1;  // on the mark since
+    glm::vec2 offset_{0};       // this shot's error, metres right and up at the target
+    bool offsetDrawn_ = false;
+    double alarmAt_ = -1;
+    double lastHeal_ = -100;
     int presses_ = 0;
 
     // The rig it plays, found when the player's view first shows.

@@ -119,7 +119,9 @@ int run(const Options& opt) {
     // The bot plays through the same inputs as a player; it leaves the world before the engine.
     std::unique_ptr<Autoplay> bot;
     if (opt.autoplay) {
-        bot = std::make_unique<Autoplay>(world);
+        bot = std::make_unique<Autoplay>(
+            world, Autoplay::styleNamed(opt.autoplayStyle).value_or(Autoplay::Style::Fast),
+            opt.seed);
         bot->oneMission = opt.scene.rfind("Level", 0) == 0;
     }
 

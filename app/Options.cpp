@@ -80,7 +80,13 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                  "print every profile entry as key<TAB>type<TAB>value and exit");
     cli.add_option("--seed", o.seed, "random seed; the same seed and input give the same run");
     cli.add_option("--input", o.inputFile, "replay scripted input from FILE");
-    cli.add_flag("--autoplay", o.autoplay, "a bot plays the game");
+    std::string style;
+    auto* autoplay =
+        cli.add_option("--autoplay", style,
+                       "a bot plays the game; =human plays at a person's pace, =careless as a "
+                       "careless one (plain: the fast bot)")
+            ->expected(0, 1)
+            ->check(CLI::IsMember({"fast", "human", "careless"}));
     cli.add_option("--log", o.logFile, "also write the debug log to FILE");
     cli.add_flag("--stats", o.stats, "at exit print one line of frame statistics");
     cli.add_option(
@@ -122,6 +128,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return std::nullopt;
     };
+    o.autoplay = autoplay->count() > 0;
+    if (!style.empty()) o.autoplayStyle = style;
     if (!size.empty()) {
         auto wh = parseSize(size);
         if (!wh || wh->first < 64 || wh->second < 64 || wh->first > kMaxSide ||

@@ -17,6 +17,7 @@ struct Options {
     unsigned seed = 12345;
     std::string inputFile;
     bool autoplay = false;
+    std::string autoplayStyle = "fast";  // --autoplay=STYLE: fast, human or careless
     std::string logFile;
     bool stats = false;
     std::string frameTimesFile;  // one line a frame: frame, game seconds, microseconds
