@@ -176,10 +176,15 @@ void GamePlayHelp::drawLine(int lesson, const Rect& hand) const {
     const glm::vec2 size = p.measure(text, ts.pixels, true, 0);
     const float pad = ts.pixels * 0.5f;
     const float w = size.x + 2 * pad, h = size.y + pad;
-    // Beside the hand, on the side toward the middle of the screen.
+    // Beside the hand, on the side toward the middle of the screen; the fire lesson's above
+    // it, clear of the buttons round FIRE.
     const bool handOnRight = hand.center().x > s.x * 0.5f;
     float x = handOnRight ? hand.x - w - pad : hand.x + hand.width + pad;
     float y = hand.center().y - h * 0.5f;
+    if (lesson == 4) {
+        x = hand.center().x - w * 0.5f;
+        y = hand.y - h - pad * 2;
+    }
     x = std::clamp(x, 4.0f, s.x - w - 4);
     y = std::clamp(y, 4.0f, s.y - h - 4);
     const Rect box{x, y, w, h};
