@@ -21,6 +21,7 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addMissionMapTextures(textures);
     addFlightTextures(textures);
     addCrosshairTextures(textures);
+    addBloodTextures(textures);
     addArtClips(clips);
 }
 

@@ -38,6 +38,8 @@ void addFlightMeshes(platform::MeshLibrary& lib);
 void addFlightTextures(platform::TextureLibrary& lib);
 // crosshair, the unscoped aim mark (CrosshairTexture.cpp).
 void addCrosshairTextures(platform::TextureLibrary& lib);
+// blood_decal: the blot under a corpse (BloodDecal.cpp).
+void addBloodTextures(platform::TextureLibrary& lib);
 // The soldiers' and the props' clips (HumanoidClips.cpp, HumanoidClips.h).
 void addArtClips(platform::ClipLibrary& lib);
 // The rescue yard: cell_bars, cell_door, padlock, prisoner_head, prisoner_torso

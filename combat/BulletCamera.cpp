@@ -188,6 +188,13 @@ void myActionCam::timescaleFunc2() {
 
 void myActionCam::setTimeBack() {
     if (!handedBack_) world().time().fixedDeltaTime = kNormalPhysicsStep;
+    // The last man is down: nothing is left to watch, and the mission's end should follow
+    // now rather than after two more seconds and a slow restore over an empty yard.
+    if (world().countWithTag("EnemyRoot") == 0) {
+        CameraRestore();
+        HandBack();
+        return;
+    }
     invoke("normalGamePlay", 2.0);
 }
 

@@ -84,6 +84,8 @@ out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
     vec4 c = vColor * texture(uTexture, vUv);
+    // A texture's clear texels cut the shape out, even in the opaque pass (decals).
+    if (c.a < 0.02) discard;
     fragColor = vec4(mix(c.rgb, uFogColor, vFog) * uVeil.a + uVeil.rgb, c.a);
 #else
     fragColor = vColor;

@@ -106,11 +106,27 @@ TEST_F(BulletCamera, KillShotFromFrozenToFlightToCloseUpAndBack) {
     ASSERT_TRUE(runUntil([&] { return !target.root; }, 5));
     EXPECT_EQ(corpses(), 1u);
     EXPECT_TRUE(actionCam()) << "a head shot keeps the close-up running";
+    const double killed = world.time().unscaledTime;
 
     ASSERT_TRUE(runUntil([&] { return over(); }, 20));
     EXPECT_TRUE(sink->contains("timescaleFunc2"));
     EXPECT_TRUE(sink->contains("camera Restore"));
+    EXPECT_LT(world.time().unscaledTime - killed, 2.5)
+        << "the last man down: back after the second's watch, not over an empty yard";
     expectHandedBack();
+}
+
+TEST_F(BulletCamera, WithMenLeftTheCloseUpRunsItsFullWatch) {
+    target = makeEnemy("Soldier", {0, 0, -100});
+    Enemy other = makeEnemy("Other", {40, 0, -100});
+    frames(1);
+    fire(target.head.get());
+    ASSERT_TRUE(runUntil([&] { return !target.root; }, 10));
+    const double killed = world.time().unscaledTime;
+    ASSERT_TRUE(runUntil([&] { return over(); }, 20));
+    EXPECT_GT(world.time().unscaledTime - killed, 3.0) << "watch, restore, then back";
+    expectHandedBack();
+    EXPECT_TRUE(other.root);
 }
 
 TEST_F(BulletCamera, FlightSpeedFollowsTheDistance) {
