@@ -63,7 +63,8 @@ void myActionCam::describe(platform::ClassBuilder<myActionCam>& c) {
         .op("timescaleFunc", &myActionCam::timescaleFunc)
         .op("timescaleFunc2", &myActionCam::timescaleFunc2)
         .op("setTimeBack", &myActionCam::setTimeBack)
-        .op("normalGamePlay", &myActionCam::normalGamePlay);
+        .op("normalGamePlay", &myActionCam::normalGamePlay)
+        .op("lastManDown", &myActionCam::lastManDown);
 }
 
 void myActionCam::start() {
@@ -191,11 +192,23 @@ void myActionCam::setTimeBack() {
     // The last man is down: nothing is left to watch, and the mission's end should follow
     // now rather than after two more seconds and a slow restore over an empty yard.
     if (world().countWithTag("EnemyRoot") == 0) {
-        CameraRestore();
-        HandBack();
+        lastManDown();
         return;
     }
     invoke("normalGamePlay", 2.0);
+}
+
+void myActionCam::lastManDown() {
+    // Back as soon as the last kill is counted (his corpse counts it a few seconds after the
+    // death), so the result menu's reward has it; a count that never comes waits no longer
+    // than the Part's own watch would.
+    auto* gc = mission::GameController::Instance.get();
+    if (gc && gc->enemyKilled < gc->enemyTotalInThisMission && lastManWaits_++ < 30) {
+        invoke("lastManDown", 0.1);
+        return;
+    }
+    CameraRestore();
+    HandBack();
 }
 
 void myActionCam::normalGamePlay() {

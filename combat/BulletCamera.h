@@ -70,6 +70,7 @@ class myActionCam : public platform::Component {
     void timescaleFunc2();
     void setTimeBack();
     void normalGamePlay();
+    void lastManDown();  // the last enemy is down: back once his kill is counted
 
     bool handedBack() const { return handedBack_; }
 
@@ -87,6 +88,7 @@ class myActionCam : public platform::Component {
     double takenOverAt_ = 0;  // real time
     bool tookOver_ = false;
     bool handedBack_ = false;
+    int lastManWaits_ = 0;  // tenths of a second waited for the last kill to be counted
 };
 
 // Turns its object towards `target` after all per-frame updates, for 2 s after its start.
