@@ -2,7 +2,8 @@
 # Level1 is fair: a bot at a person's pace (--autoplay=human) wins it on at least four of the
 # seeds 1-5 from a fresh profile with a quarter of its health left on average, and a careless
 # one (--autoplay=careless) loses it on at least four. Each mission the bots play ends in one
-# "bot:" line. Usage: level1_paces.sh KORVANE SOURCE_DIR
+# "bot:" line; the first mission of each run is the one counted (2.5 min of play is more
+# than either needs). Usage: level1_paces.sh KORVANE SOURCE_DIR
 set -uo pipefail
 korvane="$1"
 scenes="$2/scenes"
@@ -12,7 +13,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 for style in human careless; do
     for seed in 1 2 3 4 5; do
-        "$korvane" --headless --scenes "$scenes" --scene Level1 --autoplay="$style" --frames 36000 \
+        "$korvane" --headless --scenes "$scenes" --scene Level1 --autoplay="$style" --frames 9000 \
             --seed "$seed" --data "$d/$style$seed" > "$d/$style$seed.out" 2>/dev/null &
     done
 done
