@@ -15,6 +15,7 @@
 #include <initializer_list>
 
 #include "art/Art.h"
+#include "art/ClipBuilder.h"
 #include "art/DogJoints.h"
 #include "art/HumanoidClips.h"
 #include "platform/anim/ClipLibrary.h"
@@ -91,39 +92,8 @@ Mesh prisonerTorso() {
 
 // --- Clips ----------------------------------------------------------------------------------
 
-struct K {  // time, then Euler degrees or a position offset
-    float t, x, y, z;
-};
-
-// One relative clip, one track per part.
-class Clip {
-  public:
-    Clip(const char* name, float length, WrapMode wrap) {
-        clip_.name = name;
-        clip_.length = length;
-        clip_.wrapMode = wrap;
-    }
-    Clip& rot(const char* path, std::initializer_list<K> keys) {
-        for (auto& k : keys) track(path).rotation.push_back({k.t, eulerDegrees({k.x, k.y, k.z})});
-        return *this;
-    }
-    Clip& pos(const char* path, std::initializer_list<K> keys) {
-        for (auto& k : keys) track(path).position.push_back({k.t, {k.x, k.y, k.z}});
-        return *this;
-    }
-    void into(ClipLibrary& lib) { lib.add(std::move(clip_)); }
-
-  private:
-    TransformTrack& track(const char* path) {
-        for (auto& t : clip_.tracks)
-            if (t.path == path) return t;
-        clip_.tracks.push_back({});
-        clip_.tracks.back().path = path;
-        clip_.tracks.back().relative = true;
-        return clip_.tracks.back();
-    }
-    AnimationClip clip_;
-};
+using Clip = clipbuild::Make;
+using clipbuild::K;
 
 void addDogClips(ClipLibrary& lib) {
     using namespace dogjoint;
