@@ -201,7 +201,7 @@ void myActionCam::setTimeBack() {
 void myActionCam::lastManDown() {
     // Back as soon as the last kill is counted (his corpse counts it a few seconds after the
     // death), so the result menu's reward has it; a count that never comes waits no longer
-    // than the Part's own watch would.
+    // than the close-up's own watch would.
     auto* gc = mission::GameController::Instance.get();
     if (gc && gc->enemyKilled < gc->enemyTotalInThisMission && lastManWaits_++ < 30) {
         invoke("lastManDown", 0.1);

@@ -1,6 +1,10 @@
 #include "enemies/BulletDamage.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "mission/HealthHandler.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RayShapes.h"
@@ -16,7 +20,9 @@ void BulletDamage::describe(platform::ClassBuilder<BulletDamage>& c) {
         .field("redRockHit", &BulletDamage::redRockHit)
         .field("HHScript", &BulletDamage::HHScript)
         .field("lifetime", &BulletDamage::lifetime)
-        .field("impactLifetime", &BulletDamage::impactLifetime);
+        .field("impactLifetime", &BulletDamage::impactLifetime)
+        .field("crack", &BulletDamage::crack)
+        .field("crackRadius", &BulletDamage::crackRadius);
 }
 
 void BulletDamage::awake() {
@@ -30,18 +36,21 @@ void BulletDamage::start() {
         t.setRotation(lookRotation(player->transform().position() - t.position(), t.rotation()));
     }
     world().destroy(gameObject(), lifetime);
+    last_ = transform().position();
 }
 
 void BulletDamage::lateUpdate() {
     if (spent_) return;
+    const glm::vec3 from = transform().position();
+    const glm::vec3 last = std::exchange(last_, from);
     // Every bullet in flight asks each frame: look "Player" up again only when the one last
     // found has gone, been hidden or renamed.
     GameObject* player = findPlayer(world(), player_);
     if (!player) return;
-    const glm::vec3 from = transform().position();
     // The ray cannot reach a player this far off (no player collider is tens of metres
     // across), and most bullets in flight are: skip the cast for them.
     if (glm::distance(from, player->transform().position()) > kLookAhead + 10) return;
+    if (!cracked_ && !crack.empty()) crackPast(last, from);
     auto* physics = world().service<platform::PhysicsWorld>();
     if (!physics) return;
     hit = {};
@@ -57,6 +66,21 @@ void BulletDamage::lateUpdate() {
         spent_ = true;
         world().destroy(gameObject());
     }
+}
+
+// The warning before a hit: a round passing within crackRadius of where the player hears
+// from (the listener) cracks once, at the point of this frame's flight nearest to his ear.
+void BulletDamage::crackPast(const glm::vec3& from, const glm::vec3& to) {
+    auto* audio = world().service<platform::Audio>();
+    if (!audio || !audio->currentListener()) return;
+    const glm::vec3 ear = audio->listenerPose().position;
+    const glm::vec3 ab = to - from;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-12f ? std::clamp(glm::dot(ear - from, ab) / len2, 0.0f, 1.0f) : 0;
+    const glm::vec3 near = from + ab * t;
+    if (glm::distance(near, ear) > crackRadius) return;
+    cracked_ = true;
+    if (soundOn(world())) audio->playClipAtPoint(crack.name, near);
 }
 
 void BulletDamage::onCollisionEnter(const platform::Collision& collision) {

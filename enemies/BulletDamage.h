@@ -27,6 +27,8 @@ class BulletDamage : public platform::Component {
     platform::RaycastHit hit;  // runtime: the look-ahead ray's result (empty: not cast)
     float lifetime = 4;        // seconds before a bullet that met nothing is removed
     float impactLifetime = 2;  // seconds an impact mark stays
+    platform::SoundRef crack;  // heard once when it passes within crackRadius of the player
+    float crackRadius = 4;     // metres
 
     static constexpr float kLookAhead = 30;
 
@@ -40,8 +42,11 @@ class BulletDamage : public platform::Component {
   private:
     void hurtPlayer();
     void mark(const platform::TemplateRef& effect, const glm::vec3& point);
+    void crackPast(const glm::vec3& from, const glm::vec3& to);
 
-    bool spent_ = false;                          // hit something: the destroy is on its way
+    bool spent_ = false;  // hit something: the destroy is on its way
+    bool cracked_ = false;
+    glm::vec3 last_{0};  // where it was a frame ago (its flight this frame, for the crack)
     platform::Ref<platform::GameObject> player_;  // "Player" as last found
 };
 

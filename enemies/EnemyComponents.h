@@ -3,7 +3,6 @@
 // the exact names the scene files use.
 #include "enemies/ActivateAI.h"
 #include "enemies/BeforeFireIdleAnims.h"
-#include "enemies/BulletCrack.h"
 #include "enemies/BulletDamage.h"
 #include "enemies/DogFollowAI.h"
 #include "enemies/Enemy.h"
@@ -15,11 +14,11 @@
 #include "enemies/LeaderAddressing.h"
 #include "enemies/MobileAttackEnemyAI.h"
 #include "enemies/PrisonerAI.h"
-#include "enemies/SpecificGameOverCondition.h"
 #include "enemies/Tank.h"
 #include "enemies/TargetIndicatorScript.h"
 #include "enemies/VehiclesAi.h"
 #include "enemies/ViewSwitcher.h"
+#include "enemies/WatchfulSentry.h"
 #include "enemies/WaypointMover.h"
 #include "enemies/WithoutFireGameOver.h"
 
@@ -30,7 +29,6 @@ void registerEnemyComponents(Reg& r) {
     r.template add<EnemypetrolAI>();
     r.template add<FiringScript>();
     r.template add<BulletDamage>();
-    r.template add<BulletCrack>();
     r.template add<BeforeFireIdleAnims>();
     r.template add<LeaderAddressing>();
     r.template add<LeaderAddressSwitcher>();

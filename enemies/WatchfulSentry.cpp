@@ -1,4 +1,4 @@
-#include "enemies/SpecificGameOverCondition.h"
+#include "enemies/WatchfulSentry.h"
 
 #include <algorithm>
 
