@@ -178,7 +178,10 @@ int run(const Options& opt) {
             window->pace(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
     }
     if (!opt.screenshot.empty()) {
-        if (opt.frames < 0) engine.renderer().captureNextFrame(), world.frame(1.0 / 60.0);
+        // A run that ended before its last frame (the bot at its result menu, a quit) had no
+        // frame captured: one more frame, read back, is the last thing it showed.
+        if (opt.frames < 0 || frame < opt.frames)
+            engine.renderer().captureNextFrame(), world.frame(1.0 / 60.0);
         // The renderer's error line says why.
         if (!engine.renderer().screenshot(opt.screenshot)) failed = true;
     }
