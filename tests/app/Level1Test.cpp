@@ -9,9 +9,8 @@
 
 #include <unistd.h>
 
-#include "ads/AdsAdopter.h"
+#include "GameRun.h"
 #include "app/Autoplay.h"
-#include "app/Engine.h"
 #include "game/ProfileKeys.h"
 #include "mission/GameController.h"
 #include "platform/audio/Audio.h"
@@ -23,53 +22,6 @@
 
 namespace app::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-fs::path sourceScenes() {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "scenes";
-}
-
-// One headless run of the game on a fresh in-memory profile.
-struct GameRun {
-    platform::Log log;
-    std::shared_ptr<platform::CaptureSink> sink = std::make_shared<platform::CaptureSink>();
-    std::unique_ptr<platform::Prefs> prefs = platform::Prefs::inMemory();
-    std::unique_ptr<Engine> engine;
-
-    explicit GameRun(const fs::path& scenes = sourceScenes()) {
-        log.addSink(sink);
-        ads::AdsAdopter::setLog(&log);
-        Options opt;
-        opt.headless = true;
-        opt.scenesDir = scenes.string();
-        std::string error;
-        engine = std::make_unique<Engine>(opt, log, *prefs, error);
-        EXPECT_TRUE(engine->ok()) << error;
-    }
-    ~GameRun() {
-        engine.reset();
-        ads::AdsAdopter::clearAll();
-        ads::AdsAdopter::setLog(nullptr);
-    }
-    platform::World& world() { return engine->world(); }
-    // Frames until `done` holds or `seconds` of run time have passed; true if it held.
-    template <class F>
-    bool runUntil(F done, double seconds) {
-        for (long i = 0; i < long(seconds * 60); ++i) {
-            world().frame(1.0 / 60.0);
-            if (done()) return true;
-        }
-        return false;
-    }
-    platform::Button* button(const char* label) {
-        for (auto* b : world().findObjectsOfType<platform::Button>())
-            if (auto* t = b->gameObject().getComponentInChildren<platform::Text>();
-                t && t->text.rfind(label, 0) == 0)
-                return b;
-        return nullptr;
-    }
-};
 
 TEST(Level1, TheBotWinsFromAFreshProfileAndLeavesForTheMenu) {
     GameRun run;

@@ -1,0 +1,67 @@
+// A headless run of the game on its own scene files and a fresh in-memory profile, for the
+// tests that play whole missions.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/AdsAdopter.h"
+#include "app/Engine.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Selectables.h"
+
+namespace app::test {
+
+namespace fs = std::filesystem;
+
+inline fs::path sourceScenes() {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "scenes";
+}
+
+// One headless run of the game on a fresh in-memory profile.
+struct GameRun {
+    platform::Log log;
+    std::shared_ptr<platform::CaptureSink> sink = std::make_shared<platform::CaptureSink>();
+    std::unique_ptr<platform::Prefs> prefs = platform::Prefs::inMemory();
+    std::unique_ptr<Engine> engine;
+
+    explicit GameRun(const fs::path& scenes = sourceScenes()) {
+        log.addSink(sink);
+        ads::AdsAdopter::setLog(&log);
+        Options opt;
+        opt.headless = true;
+        opt.scenesDir = scenes.string();
+        std::string error;
+        engine = std::make_unique<Engine>(opt, log, *prefs, error);
+        EXPECT_TRUE(engine->ok()) << error;
+    }
+    ~GameRun() {
+        engine.reset();
+        ads::AdsAdopter::clearAll();
+        ads::AdsAdopter::setLog(nullptr);
+    }
+    platform::World& world() { return engine->world(); }
+    // Frames until `done` holds or `seconds` of run time have passed; true if it held.
+    template <class F>
+    bool runUntil(F done, double seconds) {
+        for (long i = 0; i < long(seconds * 60); ++i) {
+            world().frame(1.0 / 60.0);
+            if (done()) return true;
+        }
+        return false;
+    }
+    platform::Button* button(const char* label) {
+        for (auto* b : world().findObjectsOfType<platform::Button>())
+            if (auto* t = b->gameObject().getComponentInChildren<platform::Text>();
+                t && t->text.rfind(label, 0) == 0)
+                return b;
+        return nullptr;
+    }
+};
+
+}  // namespace app::test
