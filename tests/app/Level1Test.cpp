@@ -23,8 +23,24 @@
 namespace app::test {
 namespace {
 
+// The real scene files, with the build list given: the missions after Level1 are the ones
+// it names.
+struct SceneDir {
+    fs::path dir = fs::temp_directory_path() / ("korvane-level1-" + std::to_string(::getpid()));
+    explicit SceneDir(const char* buildList) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (auto& e : fs::directory_iterator(sourceScenes()))
+            if (e.path().filename() != "build.list")
+                fs::create_symlink(e.path(), dir / e.path().filename());
+        std::ofstream(dir / "build.list") << buildList;
+    }
+    ~SceneDir() { fs::remove_all(dir); }
+};
+
 TEST(Level1, TheBotWinsFromAFreshProfileAndLeavesForTheMenu) {
-    GameRun run;
+    SceneDir scenes("MissionSelection\nLevel1\n");
+    GameRun run(scenes.dir);
     ASSERT_TRUE(run.world().loadSceneNow("Level1"));
     Autoplay bot(run.world());
     // Level1 is the last mission of the list here, so the success menu's way on is MENU.
@@ -63,16 +79,10 @@ TEST(Level1, TheListenerIsThePlayersAgainAfterTheBulletCamera) {
 }
 
 TEST(Level1, WithAMissionAfterItTheBotPressesNext) {
-    // The real scene files, with a second mission after Level1 in the list.
-    const fs::path dir =
-        fs::temp_directory_path() / ("korvane-level1-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (auto& e : fs::directory_iterator(sourceScenes()))
-        if (e.path().filename() != "build.list")
-            fs::create_symlink(e.path(), dir / e.path().filename());
+    SceneDir scenes("MissionSelection\nLevel1\nLevel2\n");
+    const fs::path& dir = scenes.dir;
+    fs::remove(dir / "Level2.json");
     fs::create_symlink(sourceScenes() / "Level1.json", dir / "Level2.json");
-    std::ofstream(dir / "build.list") << "MissionSelection\nLevel1\nLevel2\n";
     {
         GameRun run(dir);
         run.prefs->setString(game::ProfileKeys::FirstTime, "False");  // tutorial done before
@@ -85,7 +95,6 @@ TEST(Level1, WithAMissionAfterItTheBotPressesNext) {
         EXPECT_EQ(run.prefs->getString(game::ProfileKeys::levelClear(1)), "true");
         EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
     }
-    fs::remove_all(dir);
 }
 
 TEST(Level1, OneCarelessShotAndNothingAfterItLosesTheMission) {
