@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "app/ScreenButtons.h"
+
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <optional>
 
 #include "combat/FPSController.h"
+#include "game/ProfileKeys.h"
 #include "game/SceneHelpers.h"
 #include "mission/FPSInputController.h"
 #include "mission/GameController.h"
@@ -57,19 +60,6 @@ constexpr double kLegSeconds = 1.6;                          // one heading of t
 constexpr float kSweepPitch = -8;
 constexpr float kSweepYaws[] = {0, -25, 25, -50, 50};  // about the heading play began with
 
-std::string upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string firstWord(const std::string& label) {
-    const std::string u = upper(label);
-    const auto b = u.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const auto e = u.find(' ', b);
-    return u.substr(b, e == std::string::npos ? std::string::npos : e - b);
-}
-
 // The prisoner's lock counts too: it only comes on (and so only meets a ray) once no enemy is
 // left, and shooting it is then what frees him.
 bool isEnemyPart(const std::string& tag) {
@@ -96,36 +86,6 @@ float wrap180(float a) {
     while (a > 180) a -= 360;
     while (a < -180) a += 360;
     return a;
-}
-
-// Buttons a player can see and press now, with their labels.
-struct OnScreen {
-    platform::Button* button;
-    std::string word;
-    platform::Rect rect;
-};
-
-std::vector<OnScreen> visibleButtons(platform::World& world) {
-    std::vector<OnScreen> out;
-    const auto* screen = world.service<platform::Screen>();
-    if (!screen) return out;
-    const platform::Rect whole{0, 0, float(screen->width), float(screen->height)};
-    for (auto* b : world.findObjectsOfType<platform::Button>()) {
-        if (!b->isActiveAndEnabled() || !b->interactable) continue;
-        auto* rt = b->getComponent<platform::RectTransform>();
-        auto* label = b->gameObject().getComponentInChildren<platform::Text>();
-        if (!rt || !label) continue;
-        const platform::Rect r = rt->screenRect();
-        if (r.width < 2 || r.height < 2 || !whole.contains(r.center())) continue;
-        out.push_back({b, firstWord(label->text), r});
-    }
-    return out;
-}
-
-const OnScreen* findWord(const std::vector<OnScreen>& v, const char* word) {
-    for (auto& b : v)
-        if (b.word == word) return &b;
-    return nullptr;
 }
 
 }  // namespace
@@ -167,11 +127,13 @@ Autoplay::Autoplay(platform::World& world, Style style, unsigned seed)
 }
 
 Autoplay::~Autoplay() {
+    frontEnd_.finish(world_);  // a campaign cut short still says how far it got
     world_.removeSystem(this);
 }
 
 void Autoplay::sceneChanged(platform::World& world) {
     if (noMissionLeft_) {
+        frontEnd_.finish(world);
         world.log().info("autoplay: no mission left to play; the run ends");
         world.quit();
     }
@@ -235,6 +197,7 @@ void Autoplay::reportOutcome(platform::World& world) {
                 std::clamp(health, 0.0f, 1.0f), missionShots_, std::max(0, kills),
                 now() - missionSince_);
     std::fflush(stdout);
+    frontEnd_.missionEnded(world, game::missionNumber(world.activeSceneName()), won);
 }
 
 // --- The health kit ----------------------------------------------------------------------------
@@ -269,6 +232,10 @@ bool Autoplay::handleMenus(platform::World& world) {
         }
         return true;
     }
+    if (frontEnd_.play(world, *input_, now())) {
+        phase_ = Phase::Menu;
+        return true;
+    }
     const auto buttons = visibleButtons(world);
     const OnScreen* next = findWord(buttons, "NEXT");
     const OnScreen* menu = findWord(buttons, "MENU");
@@ -292,13 +259,13 @@ bool Autoplay::handleMenus(platform::World& world) {
         const int i = world.activeSceneIndex();
         const bool missionFollows =
             i >= 0 && i + 1 < static_cast<int>(list.size()) && list[i + 1].rfind("Level", 0) == 0;
-        if (next && missionFollows) {
+        if (next && missionFollows && !frontEnd_.wantsStore(world)) {
             choice = next;
         } else if (retry) {
             choice = retry;
         } else {
-            choice = menu;
-            noMissionLeft_ = next != nullptr;  // the last mission won
+            choice = menu;  // the last mission won, or coins to spend before the next
+            noMissionLeft_ = next != nullptr && !missionFollows;
         }
     } else if (skip && !menu) {
         choice = skip;  // the intro's skip (the failure menu's skip-for-an-ad sits beside MENU)

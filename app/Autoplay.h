@@ -8,7 +8,9 @@
 //
 // What it does, in order of what it sees:
 //   a result menu      reads the labels and presses NEXT when another mission follows in
-//                      the scene list, otherwise MENU (RETRY after a lost mission);
+//                      the scene list, otherwise MENU (RETRY after a lost mission); in a
+//                      campaign, MENU too when the coins buy something (FrontEndAutoplay);
+//   the front end      the main menu, the store and mission selection (FrontEndAutoplay);
 //   the intro          presses the SKIP button after a moment;
 //   a tutorial lesson  touches the lesson's area once it has read the hand;
 //   the player's view  sweeps the view through the scope, scanning it with rays; turns
@@ -41,6 +43,7 @@
 #include <vector>
 
 #include "app/FlightAutoplay.h"
+#include "app/FrontEndAutoplay.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 
@@ -198,7 +201,8 @@ class Autoplay final : public platform::System {
     int zoomCooldown_ = 0;
     bool wheelHeld_ = false;
     bool steadying_ = false;
-    FlightAutoplay flight_;  // the flight template's pilot
+    FlightAutoplay flight_;      // the flight template's pilot
+    FrontEndAutoplay frontEnd_;  // the menus, the store and mission selection
 };
 
 }  // namespace app

@@ -173,6 +173,7 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     sdk.seed = opt.seed;
     if (opt.headless && sdk.autoCloseSeconds <= 0)
         sdk.autoCloseSeconds = 3;  // nobody is there to close an ad
+    sdk.virtualClock = opt.headless;
     if (!opt.sdk.empty()) {
         if (auto bad = sdk.apply(opt.sdk)) {
             error = "--sdk " + opt.sdk + ": " + *bad;

@@ -11,6 +11,8 @@
 #include "app/Autoplay.h"
 #include "app/Engine.h"
 #include "app/Stats.h"
+#include "frontend/SelectionLevel.h"
+#include "game/ProfileKeys.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/Prefs.h"
@@ -132,6 +134,8 @@ int run(const Options& opt) {
                      joinNames(list).c_str());
         return 2;
     }
+    // A mission started directly is reported as mission selection would have reported it.
+    if (const int n = game::missionNumber(first); n > 0) frontend::SelectionLevel::imageCount = n;
     // The ad orchestrator and analytics live from the first frame on, whatever scene starts.
     ads::createAdsObjects(world);
     if (!world.loadSceneNow(first)) {

@@ -49,8 +49,10 @@ int lastSession(const std::filesystem::path& path) {
     return last;
 }
 
-std::string utcNow() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+std::string utcNow(bool virtualClock) {
+    const std::time_t t =
+        virtualClock ? std::time_t(0)
+                     : std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[32];
@@ -75,7 +77,8 @@ std::FILE* eventLog(SdkCore& core) {
     if (!a.file)
         throw InitializationError("cannot write " + path.string() + ": " + std::strerror(errno));
     a.openPath = path;
-    std::fprintf(a.file, "# session %d started %s\n", a.session, utcNow().c_str());
+    std::fprintf(a.file, "# session %d started %s\n", a.session,
+                 utcNow(core.settings().virtualClock).c_str());
     return a.file;
 }
 

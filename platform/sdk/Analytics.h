@@ -3,7 +3,7 @@
 // with a name and no parameters. The stand-in writes each event as one line of the event
 // log `events.log` in the app's data folder (the AppPaths service):
 //
-//   # session 3 started 2025-05-01T10:00:00Z
+//   # session 3 started 2025-05-01T10:00:00Z      (1970-01-01T00:00:00Z in headless runs)
 //   12.350<TAB>3<TAB>level_1_started
 //
 // time is seconds of the engine's real time since start (virtual in headless runs, so the

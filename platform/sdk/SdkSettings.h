@@ -34,6 +34,9 @@ struct SdkSettings {
     int memoryMB = 0;  // 0: the machine's
     unsigned seed = 1;
     std::string analyticsStatus = "available";
+    // Headless runs keep no wall clock: the event log's session line reads the epoch, so
+    // the same run writes the same log.
+    bool virtualClock = false;
     std::map<std::string, double, std::less<>> fills, delays;  // "admob", "admob.rewarded"
     std::map<std::string, std::string, std::less<>> ids;
 

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "ads/AdsAdopter.h"
 #include "app/Engine.h"
@@ -30,12 +33,14 @@ struct GameRun {
     std::unique_ptr<platform::Prefs> prefs = platform::Prefs::inMemory();
     std::unique_ptr<Engine> engine;
 
-    explicit GameRun(const fs::path& scenes = sourceScenes()) {
+    // `data`: the folder of the event log (none by default: no analytics file is written).
+    explicit GameRun(const fs::path& scenes = sourceScenes(), const fs::path& data = {}) {
         log.addSink(sink);
         ads::AdsAdopter::setLog(&log);
         Options opt;
         opt.headless = true;
         opt.scenesDir = scenes.string();
+        opt.dataDir = data.string();
         std::string error;
         engine = std::make_unique<Engine>(opt, log, *prefs, error);
         EXPECT_TRUE(engine->ok()) << error;
@@ -62,6 +67,20 @@ struct GameRun {
                 return b;
         return nullptr;
     }
+};
+
+// The real scene files, with the build list given: the scenes it names are the game's.
+struct SceneDir {
+    fs::path dir = fs::temp_directory_path() / ("korvane-scenes-" + std::to_string(::getpid()));
+    explicit SceneDir(const char* buildList) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (auto& e : fs::directory_iterator(sourceScenes()))
+            if (e.path().filename() != "build.list")
+                fs::create_symlink(e.path(), dir / e.path().filename());
+        std::ofstream(dir / "build.list") << buildList;
+    }
+    ~SceneDir() { fs::remove_all(dir); }
 };
 
 }  // namespace app::test

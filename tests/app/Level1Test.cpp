@@ -23,21 +23,6 @@
 namespace app::test {
 namespace {
 
-// The real scene files, with the build list given: the missions after Level1 are the ones
-// it names.
-struct SceneDir {
-    fs::path dir = fs::temp_directory_path() / ("korvane-level1-" + std::to_string(::getpid()));
-    explicit SceneDir(const char* buildList) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (auto& e : fs::directory_iterator(sourceScenes()))
-            if (e.path().filename() != "build.list")
-                fs::create_symlink(e.path(), dir / e.path().filename());
-        std::ofstream(dir / "build.list") << buildList;
-    }
-    ~SceneDir() { fs::remove_all(dir); }
-};
-
 TEST(Level1, TheBotWinsFromAFreshProfileAndLeavesForTheMenu) {
     SceneDir scenes("MissionSelection\nLevel1\n");
     GameRun run(scenes.dir);
