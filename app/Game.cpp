@@ -159,7 +159,8 @@ int run(const Options& opt) {
     FrameStats stats;
     const auto started = Clock::now();
     long frame = 0;
-    bool failed = false;  // the run went on, but something it was asked for did not happen
+    double firstFrameMs = 0;  // from the process's start to the end of its first frame
+    bool failed = false;      // the run went on, but something it was asked for did not happen
     auto last = started;
     platform::Window* window = engine.window();
     while ((opt.frames < 0 || frame < opt.frames) && !world.quitRequested()) {
@@ -173,6 +174,8 @@ int run(const Options& opt) {
         last = t0;
         world.frame(dt > 0 ? dt : 1.0 / 60.0);
         const auto t1 = Clock::now();
+        if (frame == 0)
+            firstFrameMs = std::chrono::duration<double, std::milli>(t1 - opt.startedAt).count();
         const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
         stats.add(us);
         if (frameTimes)
@@ -192,8 +195,10 @@ int run(const Options& opt) {
     const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     prefs->save();
     log.flush();
-    if (opt.stats)
+    if (opt.stats) {
         stats.print(stdout, static_cast<std::uint64_t>(frame), world.time().time, wallMs);
+        printLoadTimes(stdout, firstFrameMs, world.sceneLoadTimes());
+    }
     // The profile's error line was logged when saving first failed; scripts need the code.
     return failed || prefs->unsaved() ? 1 : 0;
 }

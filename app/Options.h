@@ -1,6 +1,7 @@
 #pragma once
 // What the command line of `korvane` asks for. Parsing lives in Options.cpp (CLI11 is a slow
 // header: it stays in that one file).
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ struct Options {
     bool validate = false;
     std::string sceneDump;
     std::string sdk;  // simulated ad/analytics services: "fill=0.5,delay=2", "nofill", ...
+    // When the process began (main's first line), for the start-up time --stats reports.
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
 // Parses argv. On --help prints the help and returns exit code 0 in `exitCode`; on a bad

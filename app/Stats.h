@@ -7,6 +7,8 @@
 
 #include <sys/resource.h>
 
+#include "platform/core/World.h"
+
 namespace app {
 
 class FrameStats {
@@ -35,5 +37,22 @@ class FrameStats {
   private:
     std::vector<double> us_;
 };
+
+// The second --stats line: start-up and scene loads.
+//   load: first_frame_ms=<ms> first_scene=<name> first_scene_ms=<ms> slowest_scene=<name>
+//         slowest_scene_ms=<ms> scenes_loaded=<n>
+inline void printLoadTimes(std::FILE* out, double firstFrameMs,
+                           const std::vector<platform::SceneLoadTime>& loads) {
+    const platform::SceneLoadTime none{"-", 0};
+    const auto& first = loads.empty() ? none : loads.front();
+    const platform::SceneLoadTime* slowest = &none;
+    for (auto& l : loads)
+        if (l.ms > slowest->ms) slowest = &l;
+    std::fprintf(out,
+                 "load: first_frame_ms=%.1f first_scene=%s first_scene_ms=%.1f slowest_scene=%s "
+                 "slowest_scene_ms=%.1f scenes_loaded=%zu\n",
+                 firstFrameMs, first.scene.c_str(), first.ms, slowest->scene.c_str(), slowest->ms,
+                 loads.size());
+}
 
 }  // namespace app

@@ -646,14 +646,16 @@ Image forQuad(Image img) {
 }  // namespace
 
 void addFrontendTextures(platform::TextureLibrary& lib) {
+    // The big painted pictures are made when first shown: a run straight into a mission
+    // never pays for them.
     lib.add("fe_publisher_logo", publisherLogo());
-    lib.add("fe_splash_art", splashArt());
-    lib.add("fe_menu_bg", menuBackground());
-    lib.add("fe_menu_bg_quad", forQuad(menuBackground()));
+    lib.addLazy("fe_splash_art", [] { return splashArt(); });
+    lib.addLazy("fe_menu_bg", [] { return menuBackground(); });
+    lib.addLazy("fe_menu_bg_quad", [] { return forQuad(menuBackground()); });
     for (int n = 1; n <= 9; ++n) {
-        Image picture = missionPicture(n);
-        lib.add("fe_mission_ui_" + std::to_string(n), picture);  // the map's panel (a canvas)
-        lib.add("fe_mission_" + std::to_string(n), forQuad(std::move(picture)));
+        // the map's panel (a canvas), and the selection screen's picture
+        lib.addLazy("fe_mission_ui_" + std::to_string(n), [n] { return missionPicture(n); });
+        lib.addLazy("fe_mission_" + std::to_string(n), [n] { return forQuad(missionPicture(n)); });
     }
     for (int t = 0; t < 5; ++t) {
         lib.add("fe_rifle_" + std::to_string(t), forQuad(rifle(t)));

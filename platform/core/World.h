@@ -62,6 +62,15 @@ class SceneLoadJob {
     virtual bool failed() const = 0;
     virtual std::string error() const = 0;
     virtual bool activate(World& world) = 0;  // false (with error()) if it could not
+
+    double workMs = 0;  // wall time spent on it so far, reading and activating (the world adds)
+};
+
+// How long a scene took to load: the wall time of its job's steps, wherever they ran
+// (spread over frames for a background load), and its activation.
+struct SceneLoadTime {
+    std::string scene;
+    double ms = 0;
 };
 
 // Where scenes come from: the scene-file module, or a test's own builder.
@@ -223,6 +232,9 @@ class World {
     // Load now (between frames), for the app's start and for tests. False with a log line.
     bool loadSceneNow(std::string_view name);
     std::uint64_t sceneLoadCount() const { return sceneLoads_; }
+    // The scenes loaded lately, oldest first, with their load times.
+    static constexpr size_t kLoadTimesKept = 64;
+    const std::vector<SceneLoadTime>& sceneLoadTimes() const { return loadTimes_; }
     // True the first time a key is asked for in the current scene: for a line that every
     // short-lived object (each bullet) would otherwise repeat.
     bool firstInScene(std::string_view key);
@@ -335,7 +347,8 @@ class World {
     std::string asyncSceneName_;
     std::vector<std::string> pendingAsyncNames_;
     std::uint64_t sceneLoads_ = 0;
-    std::vector<std::string> sceneOnce_;  // keys asked for in this scene (a handful)
+    std::vector<SceneLoadTime> loadTimes_;  // the last kLoadTimesKept loads
+    std::vector<std::string> sceneOnce_;    // keys asked for in this scene (a handful)
     double physicsAccumulator_ = 0;
     double frameDeltaTime_ = 0;  // this frame's game seconds, for its physics steps
     bool quit_ = false;

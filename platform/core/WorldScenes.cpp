@@ -4,7 +4,15 @@
 // the request to its switch or its failure.
 #include "platform/core/World.h"
 
+#include <chrono>
+
 namespace platform {
+
+namespace {
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
 
 std::vector<std::string> World::buildList() const {
     return sceneSource_ ? sceneSource_->buildList() : std::vector<std::string>{};
@@ -86,7 +94,9 @@ void World::advanceAsyncLoads() {
     for (size_t i = 0; i < asyncLoads_.size(); ++i) {
         auto& [op, job] = asyncLoads_[i];
         if (!job) continue;
+        const auto t0 = std::chrono::steady_clock::now();
         float p = job->advance();
+        job->workMs += msSince(t0);
         if (job->failed()) {
             log_.error("cannot load scene '" + pendingAsyncNames_[i] + "': " + job->error());
             op->failed_ = true;
@@ -118,8 +128,10 @@ void World::unloadScene() {
 }
 
 bool World::finishJob(const std::string& name, SceneLoadJob& job) {
+    const auto t0 = std::chrono::steady_clock::now();
     for (int guard = 0; guard < 1000000 && !job.failed() && job.advance() < 1.0f; ++guard) {
     }
+    job.workMs += msSince(t0);
     if (job.failed()) {
         log_.error("cannot load scene '" + name + "': " + job.error());
         return false;
@@ -139,12 +151,15 @@ void World::switchScene() {
     // Other loads in flight belong to the scene that is going away.
     asyncLoads_.clear();
     pendingAsyncNames_.clear();
+    const auto t0 = std::chrono::steady_clock::now();
     unloadScene();
     beginBatch();
     bool ok = job->activate(*this);
     activeScene_ = p->scene;
     endBatch();
     ++sceneLoads_;
+    if (loadTimes_.size() == kLoadTimesKept) loadTimes_.erase(loadTimes_.begin());
+    loadTimes_.push_back({p->scene, job->workMs + msSince(t0)});
     sceneOnce_.clear();
     if (!ok) log_.error("scene '" + p->scene + "' failed to activate: " + job->error());
     log_.info("scene loaded: " + p->scene);

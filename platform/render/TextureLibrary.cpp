@@ -59,6 +59,14 @@ bool writePng(const std::string& path, const Bitmap& image, std::string& error) 
 }
 
 int TextureLibrary::add(std::string name, Bitmap image) {
+    return put(std::move(name), std::move(image), nullptr);
+}
+
+int TextureLibrary::addLazy(std::string name, std::function<Bitmap()> paint) {
+    return put(std::move(name), Bitmap{}, std::move(paint));
+}
+
+int TextureLibrary::put(std::string name, Bitmap image, std::function<Bitmap()> paint) {
     auto it = byName_.find(name);
     if (it != byName_.end()) {
         auto& e = entries_[static_cast<size_t>(it->second)];
@@ -66,11 +74,20 @@ int TextureLibrary::add(std::string name, Bitmap image) {
         e.gpu = 0;
         e.image = std::move(image);
         e.cells.reset();
+        e.paint = std::move(paint);
         return it->second;
     }
-    entries_.push_back({std::move(image), 0, nullptr});
+    entries_.push_back({std::move(image), 0, nullptr, std::move(paint)});
     byName_.emplace(std::move(name), count() - 1);
     return count() - 1;
+}
+
+const Bitmap& TextureLibrary::imageOf(Entry& e) {
+    if (e.paint) {
+        e.image = e.paint();
+        e.paint = nullptr;
+    }
+    return e.image;
 }
 
 int TextureLibrary::addFolder(const std::string& dir, std::vector<std::string>* errors) {
@@ -94,7 +111,7 @@ int TextureLibrary::addFolder(const std::string& dir, std::vector<std::string>* 
 
 const Bitmap* TextureLibrary::find(std::string_view name) const {
     int id = idOf(name);
-    return id < 0 ? nullptr : &entries_[static_cast<size_t>(id)].image;
+    return id < 0 ? nullptr : &imageOf(entries_[static_cast<size_t>(id)]);
 }
 
 int TextureLibrary::idOf(std::string_view name) const {
@@ -112,7 +129,7 @@ std::vector<std::string> TextureLibrary::names() const {
 std::uintptr_t TextureLibrary::gpuHandle(int id) {
     if (id < 0 || id >= count() || !upload_) return 0;
     auto& e = entries_[static_cast<size_t>(id)];
-    if (!e.gpu) e.gpu = upload_(e.image);
+    if (!e.gpu) e.gpu = upload_(imageOf(e));
     return e.gpu;
 }
 
@@ -150,6 +167,7 @@ const AlphaCells* TextureLibrary::alphaCells(std::string_view name) {
     const int id = idOf(name);
     if (id < 0) return nullptr;
     auto& e = entries_[static_cast<size_t>(id)];
+    imageOf(e);
     if (e.image.width < 128 || e.image.height < 128) return nullptr;
     if (!e.cells) e.cells = std::make_unique<AlphaCells>(computeAlphaCells(e.image, 32, 32));
     return e.cells.get();

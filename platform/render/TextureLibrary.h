@@ -56,11 +56,14 @@ class TextureLibrary {
     TextureLibrary() = default;
 
     int add(std::string name, Bitmap image);  // adds or replaces; returns the id
+    // Adds (or replaces with) a texture painted on first use of its pixels (its image, its
+    // GPU copy, its alpha grid): for art that is costly to make and that not every run shows.
+    int addLazy(std::string name, std::function<Bitmap()> paint);
     // Loads every *.png of a folder under its file name without extension; returns how many.
     int addFolder(const std::string& dir, std::vector<std::string>* errors = nullptr);
     const Bitmap* find(std::string_view name) const;
     int idOf(std::string_view name) const;  // -1 if unknown
-    const Bitmap& byId(int id) const { return entries_[static_cast<size_t>(id)].image; }
+    const Bitmap& byId(int id) const { return imageOf(entries_[static_cast<size_t>(id)]); }
     // The alpha grid of a texture of at least 128 x 128 pixels (32 x 32 cells), made on first
     // use; null for smaller or unknown textures.
     const AlphaCells* alphaCells(std::string_view name);
@@ -82,9 +85,12 @@ class TextureLibrary {
         Bitmap image;
         std::uintptr_t gpu = 0;
         std::unique_ptr<AlphaCells> cells;  // null until asked for
+        std::function<Bitmap()> paint;      // set until a lazy texture's image is made
     };
+    static const Bitmap& imageOf(Entry& e);  // the image, painted now if it is still to be
+    int put(std::string name, Bitmap image, std::function<Bitmap()> paint);
     std::unordered_map<std::string, int> byName_;
-    std::vector<Entry> entries_;
+    mutable std::vector<Entry> entries_;  // mutable: a lazy image is made on a const read
     Uploader upload_;
     Releaser release_;
 };
