@@ -177,6 +177,7 @@ int run(const Options& opt) {
         if (frame == 0)
             firstFrameMs = std::chrono::duration<double, std::milli>(t1 - opt.startedAt).count();
         const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        if (opt.frameObserver) opt.frameObserver(world, us);
         stats.add(us);
         if (frameTimes)
             std::fprintf(frameTimes.get(), "%ld %.4f %.0f\n", frame, world.time().time, us);

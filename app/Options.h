@@ -2,9 +2,14 @@
 // What the command line of `korvane` asks for. Parsing lives in Options.cpp (CLI11 is a slow
 // header: it stays in that one file).
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace platform {
+class World;
+}
 
 namespace app {
 
@@ -30,6 +35,9 @@ struct Options {
     bool validate = false;
     std::string sceneDump;
     std::string sdk;  // simulated ad/analytics services: "fill=0.5,delay=2", "nofill", ...
+    // For tools that run the game in-process (korvane-bench): called after every frame with
+    // the world and the frame's work in microseconds. Not an option of the command line.
+    std::function<void(platform::World&, double workUs)> frameObserver;
     // When the process began (main's first line), for the start-up time --stats reports.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
