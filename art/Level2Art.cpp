@@ -5,7 +5,7 @@
 //   level2_roadwall   a dry-stone parapet 1 m high along the road's north shoulder, in one
 //                     piece from x -90 to +90 about its origin (with a gap the scene leaves
 //                     for the checkpoint by placing two of them).
-//   level2_sandbags   a curved sandbag emplacement, 3 m wide and 1.1 m high, open to +z.
+//   level2_sandbags   a curved sandbag emplacement, 3 m wide and 0.86 m high, open to +z.
 //   level2_hut        the checkpoint's guard hut, 3 x 3 m with a lean-to roof.
 //   level2_barrier    the checkpoint's boom, raised, on its post.
 //   level2_tanker     the fuel truck: cab, chassis, a round tank and six wheels, facing -z.
@@ -55,11 +55,19 @@ Mesh valley() {
             const float hx = level2Height(p.x + cell, p.z) - level2Height(p.x - cell, p.z);
             const float hz = level2Height(p.x, p.z + cell) - level2Height(p.x, p.z - cell);
             v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
-            // Meadow on the floor, grass darkening up the slopes, bare earth on the ridge.
+            // Meadow on the floor, grass darkening up the slopes into scrub, bare earth on
+            // the ridge; broad patches of field and heath so the slopes read at a distance.
             const float up = std::clamp(p.y / 40.0f, 0.0f, 1.0f);
-            const float patch = 0.5f + 0.5f * std::sin(p.x * 0.07f) * std::cos(p.z * 0.09f);
-            v.color = packColor(0.42f - 0.08f * up + 0.05f * patch * (1 - up) + 0.1f * up * up,
-                                0.5f - 0.1f * up + 0.03f * patch, 0.26f - 0.02f * up);
+            const float patch =
+                0.5f + 0.5f * std::sin(p.x * 0.047f + 0.8f) * std::cos(p.z * 0.061f - 0.3f);
+            const float earth = std::clamp((p.y - 30.0f) / 20.0f, 0.0f, 1.0f);
+            const glm::vec3 meadow(0.4f, 0.46f, 0.25f), scrub(0.3f, 0.36f, 0.2f),
+                heath(0.42f, 0.4f, 0.26f), bare(0.5f, 0.44f, 0.33f);
+            glm::vec3 c = glm::mix(meadow, scrub, up);
+            c = glm::mix(c, heath, 0.45f * patch * up);
+            c = glm::mix(c, bare, earth * 0.6f);
+            c *= 0.92f + 0.1f * patch;
+            v.color = packColor(c.r, c.g, c.b);
         }
     return b.build();
 }
@@ -83,18 +91,19 @@ Mesh roadWall() {
 
 Mesh sandbags() {
     MeshBuilder b;
-    // Three courses of sacks along a shallow arc, its hollow towards +z.
+    // Three courses of sacks along a shallow arc, its hollow towards +z, each course laid
+    // half a sack along from the one below.
     for (int course = 0; course < 3; ++course) {
-        const float y = 0.2f + 0.36f * static_cast<float>(course);
-        const int sacks = 5 - (course == 2 ? 1 : 0);
+        const float y = 0.14f + 0.29f * static_cast<float>(course);
+        const int sacks = course == 2 ? 4 : 5;
         for (int i = 0; i < sacks; ++i) {
             const float u =
-                (static_cast<float>(i) + (course == 1 ? 0.5f : 0.0f) - (sacks - 1) / 2.0f) * 0.62f;
-            const float z = 0.12f * u * u;
-            const float shade = 0.6f + 0.04f * static_cast<float>((i + course) % 2);
-            b.color(shade, shade - 0.06f, shade - 0.2f)
-                .place({u, y, z}, {0, glm::degrees(std::atan(0.24f * u)), 0}, {1, 0.8f, 1})
-                .capsule(0.2f, 0.66f, 6, 1);
+                (static_cast<float>(i) + (course == 1 ? 0.5f : 0.0f) - (sacks - 1) / 2.0f) * 0.6f;
+            const float z = 0.1f * u * u;
+            const float shade = 0.5f + 0.05f * static_cast<float>((i * 3 + course) % 3);
+            b.color(shade, shade - 0.05f, shade - 0.17f)
+                .place({u, y, z}, {0, -glm::degrees(std::atan(0.2f * u)), 0})
+                .box({0.58f, 0.28f, 0.42f});
         }
     }
     return b.build();
