@@ -48,5 +48,8 @@ void addAssaultMeshes(platform::MeshLibrary& lib);
 // The dog's dogIdle, dogWalk, dogRun, dogBark, Attack; the prisoner's afraidIdle
 // (AssaultArt.cpp).
 void addAssaultClips(platform::ClipLibrary& lib);
+// The convoy valley of the second mission: level2_valley, level2_roadwall, level2_sandbags,
+// level2_hut, level2_barrier, level2_tanker (Level2Art.cpp).
+void addLevel2Meshes(platform::MeshLibrary& lib);
 
 }  // namespace art

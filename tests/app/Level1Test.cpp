@@ -65,11 +65,8 @@ TEST(Level1, TheListenerIsThePlayersAgainAfterTheBulletCamera) {
 
 TEST(Level1, WithAMissionAfterItTheBotPressesNext) {
     SceneDir scenes("MissionSelection\nLevel1\nLevel2\n");
-    const fs::path& dir = scenes.dir;
-    fs::remove(dir / "Level2.json");
-    fs::create_symlink(sourceScenes() / "Level1.json", dir / "Level2.json");
     {
-        GameRun run(dir);
+        GameRun run(scenes.dir);
         run.prefs->setString(game::ProfileKeys::FirstTime, "False");  // tutorial done before
         ASSERT_TRUE(run.world().loadSceneNow("Level1"));
         Autoplay bot(run.world());
