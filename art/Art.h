@@ -48,5 +48,8 @@ void addAssaultMeshes(platform::MeshLibrary& lib);
 // The dog's dogIdle, dogWalk, dogRun, dogBark, Attack; the prisoner's afraidIdle
 // (AssaultArt.cpp).
 void addAssaultClips(platform::ClipLibrary& lib);
+// The third mission's village: level3_land, level3_house, level3_house_tall, level3_stairs,
+// level3_wall, level3_sandbags, level3_well, level3_stall, level3_siren (Level3Art.cpp).
+void addLevel3Meshes(platform::MeshLibrary& lib);
 
 }  // namespace art
