@@ -18,6 +18,7 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addVehicleMeshes(meshes);
     addAssaultMeshes(meshes);
     addLevel2Meshes(meshes);
+    addLevel3Meshes(meshes);
     addArtTextures(textures);
     addMissionMapTextures(textures);
     addFlightTextures(textures);

@@ -51,5 +51,8 @@ void addAssaultClips(platform::ClipLibrary& lib);
 // The convoy valley of the second mission: level2_valley, level2_roadwall, level2_sandbags,
 // level2_hut, level2_barrier, level2_tanker (Level2Art.cpp).
 void addLevel2Meshes(platform::MeshLibrary& lib);
+// The third mission's village: level3_land, level3_house, level3_house_tall, level3_stairs,
+// level3_wall, level3_sandbags, level3_well, level3_stall, level3_siren (Level3Art.cpp).
+void addLevel3Meshes(platform::MeshLibrary& lib);
 
 }  // namespace art
