@@ -49,4 +49,8 @@ void addAssaultMeshes(platform::MeshLibrary& lib);
 // (AssaultArt.cpp).
 void addAssaultClips(platform::ClipLibrary& lib);
 
+// The cadets' parade ground: level4_terrain, level4_parade, level4_barracks, level4_hq,
+// level4_gate, level4_flagpole, level4_sandbags (Level4Art.cpp).
+void addLevel4Meshes(platform::MeshLibrary& lib);
+
 }  // namespace art
