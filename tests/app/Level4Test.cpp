@@ -2,7 +2,8 @@
 // profile (topped up to the mission's 41 rounds, the banners shown) and is paid for all nine;
 // before any shot the base goes about its morning (the instructor speaks at his mark, the man
 // from the barracks is handed to his patrol at the end of his route, the jeep parks at its
-// third waypoint) and one careless shot stops the convoy and loses the mission.
+// third waypoint, the patrol jeep drives its round) and one careless shot stops the convoy and
+// loses the mission.
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -88,6 +89,10 @@ TEST(Level4, TheBaseGoesAboutItsMorningUntilOneCarelessShotLosesIt) {
     ASSERT_NE(instructor, nullptr);
     EXPECT_TRUE(instructor->getComponent<enemies::LeaderAddressing>()->enabled());
     EXPECT_FALSE(instructor->getComponent<enemies::EnemypetrolAI>()->enabled());
+    auto* patrol = world.find("PatrolJeep");
+    ASSERT_NE(patrol, nullptr);
+    EXPECT_GT(glm::distance(patrol->transform().position(), glm::vec3(44, 0, 10)), 5.0f)
+        << "the patrol jeep drives its round";
     for (const char* truck : {"Truck1", "Truck2", "Truck3"})
         EXPECT_NE(world.find(truck)->getComponent<enemies::WaypointMover>(), nullptr) << truck;
 
