@@ -19,6 +19,7 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addAssaultMeshes(meshes);
     addLevel2Meshes(meshes);
     addLevel3Meshes(meshes);
+    addLevel4Meshes(meshes);
     addArtTextures(textures);
     addMissionMapTextures(textures);
     addFlightTextures(textures);

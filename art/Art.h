@@ -55,4 +55,8 @@ void addLevel2Meshes(platform::MeshLibrary& lib);
 // level3_wall, level3_sandbags, level3_well, level3_stall, level3_siren (Level3Art.cpp).
 void addLevel3Meshes(platform::MeshLibrary& lib);
 
+// The cadets' parade ground: level4_terrain, level4_parade, level4_barracks, level4_hq,
+// level4_gate, level4_flagpole, level4_sandbags (Level4Art.cpp).
+void addLevel4Meshes(platform::MeshLibrary& lib);
+
 }  // namespace art

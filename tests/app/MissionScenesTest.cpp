@@ -75,7 +75,8 @@ TEST_P(MissionScenes, HaveTheirNamesTheirEnemiesAndTheirRules) {
 INSTANTIATE_TEST_SUITE_P(Missions, MissionScenes,
                          ::testing::Values(MissionCase{"Level1", 5, 5, 0.0625f},
                                            MissionCase{"Level2", 6, 6, 0.166f},
-                                           MissionCase{"Level3", 6, 6, 0.166f}));
+                                           MissionCase{"Level3", 6, 6, 0.166f},
+                                           MissionCase{"Level4", 9, 9, 0.166f}));
 
 }  // namespace
 }  // namespace app::test
