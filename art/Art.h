@@ -48,5 +48,8 @@ void addAssaultMeshes(platform::MeshLibrary& lib);
 // The dog's dogIdle, dogWalk, dogRun, dogBark, Attack; the prisoner's afraidIdle
 // (AssaultArt.cpp).
 void addAssaultClips(platform::ClipLibrary& lib);
+// The fifth mission's desert: level5_desert, level5_sandbags, level5_target, level5_outcrop
+// (Level5Art.cpp).
+void addLevel5Meshes(platform::MeshLibrary& lib);
 
 }  // namespace art
