@@ -20,6 +20,7 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addLevel2Meshes(meshes);
     addLevel3Meshes(meshes);
     addLevel4Meshes(meshes);
+    addLevel5Meshes(meshes);
     addArtTextures(textures);
     addMissionMapTextures(textures);
     addFlightTextures(textures);

@@ -58,5 +58,8 @@ void addLevel3Meshes(platform::MeshLibrary& lib);
 // The cadets' parade ground: level4_terrain, level4_parade, level4_barracks, level4_hq,
 // level4_gate, level4_flagpole, level4_sandbags (Level4Art.cpp).
 void addLevel4Meshes(platform::MeshLibrary& lib);
+// The fifth mission's desert: level5_desert, level5_sandbags, level5_target, level5_outcrop
+// (Level5Art.cpp).
+void addLevel5Meshes(platform::MeshLibrary& lib);
 
 }  // namespace art

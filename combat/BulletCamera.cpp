@@ -7,6 +7,7 @@
 
 #include "combat/AS_Bullet.h"
 #include "combat/CombatMath.h"
+#include "combat/RandomDeathAnims.h"
 #include "mission/GameController.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/Audio.h"
@@ -199,11 +200,14 @@ void myActionCam::setTimeBack() {
 }
 
 void myActionCam::lastManDown() {
-    // Back as soon as the last kill is counted (his corpse counts it a few seconds after the
-    // death), so the result menu's reward has it; a count that never comes waits no longer
-    // than the close-up's own watch would.
-    auto* gc = mission::GameController::Instance.get();
-    if (gc && gc->enemyKilled < gc->enemyTotalInThisMission && lastManWaits_++ < 30) {
+    // Back as soon as the last kills are counted (a corpse counts its kill a few seconds
+    // after the death), so the result menu's reward has them. The corpses still to count are
+    // asked, not the count at the mission's start, which leaves out reserves brought in
+    // later. A count that never comes waits no longer than the close-up's own watch would.
+    bool countPending = false;
+    for (auto* corpse : world().findObjectsOfType<RandomDeathAnims>())
+        countPending = countPending || (corpse->AddScore && corpse->isInvoking("AddScoreNow"));
+    if (mission::GameController::Instance && countPending && lastManWaits_++ < 30) {
         invoke("lastManDown", 0.1);
         return;
     }

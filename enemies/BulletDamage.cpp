@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "mission/GameController.h"
 #include "mission/HealthHandler.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
@@ -106,6 +107,9 @@ void BulletDamage::hurtPlayer() {
         h->setEnabled(true);
         return;
     }
+    // Once the mission is over the handler is put away with the HUD; a round or a rocket
+    // still in flight then means nothing, and is no fault of the scene.
+    if (mission::GameController::isMissionComplete || mission::GameController::isGameOver) return;
     // Every bullet would say the same: once per scene is enough.
     if (!world().firstInScene("enemy bullet: no HealthHandler")) return;
     world().log().error(

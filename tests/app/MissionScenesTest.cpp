@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Missions, MissionScenes,
                          ::testing::Values(MissionCase{"Level1", 5, 5, 0.0625f},
                                            MissionCase{"Level2", 6, 6, 0.166f},
                                            MissionCase{"Level3", 6, 6, 0.166f},
-                                           MissionCase{"Level4", 9, 9, 0.166f}));
+                                           MissionCase{"Level4", 9, 9, 0.166f},
+                                           MissionCase{"Level5", 10, 10, 0.125f}));
 
 }  // namespace
 }  // namespace app::test

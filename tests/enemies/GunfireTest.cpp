@@ -71,6 +71,20 @@ TEST_F(GunfireTest, WithoutAHealthHandlerHitsAreLostAndSaidSoOnce) {
         1u);
 }
 
+// At the result menu the handler is put away with the HUD: a round or a rocket's burst still
+// in flight lands on nothing and is no error.
+TEST_F(GunfireTest, AHitAfterTheMissionIsOverIsQuietlyLost) {
+    world.find("HealthHandler")->setActive(false);
+    mission::GameController::isMissionComplete = true;
+    frames(1);
+    const glm::vec3 aim = kPlayerAt + glm::vec3(0, 1, 0);
+    bullet(*this, aim + glm::vec3(0, 0, -40), aim);
+    seconds(1.5);
+    mission::GameController::isMissionComplete = false;
+    EXPECT_EQ(world.find("SoldierBullet(Clone)"), nullptr) << "the bullet still ends on the player";
+    EXPECT_EQ(errorLines(), 0u);
+}
+
 TEST_F(GunfireTest, BulletsMarkConcreteTellThePrisonerAndVanish) {
     block("Wall", "Concrete", {10, 1, 0}, {1, 2, 4});
     auto& prisoner = block("Prisoner", "Untagged", {-10, 1, 0}, {1, 2, 1});

@@ -1,0 +1,107 @@
+// The desert of the fifth mission: rolling dunes round a flat exercise range, the range's
+// target boards, sandbag walls for its trenches, and the sniper's sandstone outcrop. Sand
+// colours throughout, pale under a noon sun, so the slate-blue uniforms read at range.
+#include <algorithm>
+#include <cmath>
+
+#include "art/Art.h"
+#include "platform/render/MeshLibrary.h"
+
+namespace art {
+
+using namespace platform;
+
+namespace {
+
+// Long dunes running east-west, with a cross ripple; level within 90 m of the range's centre
+// (where the camp and the tanks stand) and rising gently beyond it.
+float duneHeight(float x, float z) {
+    const float h = 3.2f * std::sin(z * 0.028f + 0.9f + 0.4f * std::sin(x * 0.012f)) +
+                    1.4f * std::sin(x * 0.035f - z * 0.019f + 2.3f) +
+                    0.6f * std::cos(x * 0.081f + z * 0.067f) + 2.0f;
+    const float d = std::sqrt(x * x + (z - 10) * (z - 10));
+    return h * std::clamp((d - 90.0f) / 70.0f, 0.0f, 1.0f);
+}
+
+Mesh desert() {
+    MeshBuilder b;
+    const float size = 460;
+    const int cells = 24;  // as the first mission's land: few, large far triangles
+    b.grid({size, size}, cells, cells);
+    Mesh& m = b.mesh();
+    for (auto& v : m.vertices) v.position.y = duneHeight(v.position.x, v.position.z) - 0.02f;
+    const float cell = size / cells;
+    for (auto& v : m.vertices) {
+        const float hx = duneHeight(v.position.x + cell, v.position.z) -
+                         duneHeight(v.position.x - cell, v.position.z);
+        const float hz = duneHeight(v.position.x, v.position.z + cell) -
+                         duneHeight(v.position.x, v.position.z - cell);
+        v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
+        const float t = std::clamp(v.position.y / 6.0f, 0.0f, 1.0f);
+        const float patch =
+            0.5f + 0.5f * std::sin(v.position.x * 0.09f) * std::cos(v.position.z * 0.07f);
+        v.color = packColor(0.78f + 0.05f * t - 0.03f * patch, 0.66f + 0.04f * t - 0.03f * patch,
+                            0.46f + 0.03f * t);
+    }
+    return b.build();
+}
+
+// A low wall of sandbags 4 m long and 1.1 m high, three courses, the bags staggered.
+Mesh sandbags() {
+    MeshBuilder b;
+    for (int course = 0; course < 3; ++course) {
+        const float y = 0.19f + 0.36f * static_cast<float>(course);
+        const float shift = course % 2 ? 0.25f : 0.0f;
+        for (int i = 0; i < 8; ++i) {
+            const float x = -1.75f + 0.5f * static_cast<float>(i) + shift;
+            if (x > 1.8f) continue;
+            const float shade = (i + course) % 3 == 0 ? 0.05f : 0.0f;
+            b.color(0.66f - shade, 0.58f - shade, 0.4f - shade)
+                .place({x, y, 0}, {0, 0, 0}, {1, 0.72f, 1})
+                .box({0.48f, 0.5f, 0.6f});
+        }
+    }
+    return b.build();
+}
+
+// A range target: a white board with black rings on two posts, 1.4 m wide, top at 2.4 m.
+Mesh rangeTarget() {
+    MeshBuilder b;
+    b.color(0.38f, 0.28f, 0.18f);
+    for (float x : {-0.6f, 0.6f}) b.place({x, 1.0f, 0.05f}).box({0.1f, 2.0f, 0.1f});
+    b.color(0.92f, 0.9f, 0.84f).place({0, 1.7f, 0}).box({1.4f, 1.4f, 0.05f});
+    b.color(0.12f, 0.12f, 0.12f)
+        .place({0, 1.7f, -0.03f}, {90, 0, 0})
+        .cylinder(0.5f, 0.5f, 0.02f, 14);
+    b.color(0.92f, 0.9f, 0.84f)
+        .place({0, 1.7f, -0.04f}, {90, 0, 0})
+        .cylinder(0.34f, 0.34f, 0.02f, 14);
+    b.color(0.75f, 0.15f, 0.1f)
+        .place({0, 1.7f, -0.05f}, {90, 0, 0})
+        .cylinder(0.14f, 0.14f, 0.02f, 10);
+    return b.build();
+}
+
+// The sniper's outcrop: a flat-topped sandstone block, 24 x 10 x 14, with layered ledges.
+Mesh outcrop() {
+    MeshBuilder b;
+    b.color(0.66f, 0.5f, 0.34f).place({0, 5, 0}).box({24, 10, 14});
+    b.color(0.6f, 0.45f, 0.3f).place({0, 2.5f, -0.5f}).box({26, 5, 15});
+    b.color(0.72f, 0.56f, 0.38f).place({0, 7.5f, 0.4f}).box({24.6f, 0.8f, 14.4f});
+    b.color(0.58f, 0.43f, 0.29f).place({-9, 11, 3}, {0, 20, 0}, {1, 0.6f, 1}).sphere(3.5f, 8, 5);
+    b.color(0.62f, 0.47f, 0.32f)
+        .place({9.5f, 10.8f, 3.5f}, {0, -15, 0}, {1, 0.55f, 1})
+        .sphere(3.2f, 8, 5);
+    return b.build();
+}
+
+}  // namespace
+
+void addLevel5Meshes(MeshLibrary& lib) {
+    lib.add("level5_desert", desert());
+    lib.add("level5_sandbags", sandbags());
+    lib.add("level5_target", rangeTarget());
+    lib.add("level5_outcrop", outcrop());
+}
+
+}  // namespace art
