@@ -48,5 +48,8 @@ void addAssaultMeshes(platform::MeshLibrary& lib);
 // The dog's dogIdle, dogWalk, dogRun, dogBark, Attack; the prisoner's afraidIdle
 // (AssaultArt.cpp).
 void addAssaultClips(platform::ClipLibrary& lib);
+// The celebration crowd's celebrationCheer and celebrationClap, and aimedFire: one round
+// every 2 s (Level6Art.cpp).
+void addLevel6Clips(platform::ClipLibrary& lib);
 
 }  // namespace art
