@@ -8,6 +8,7 @@ void addArtClips(platform::ClipLibrary& lib) {
     addHumanoidClips(lib);
     addPropClips(lib);
     addAssaultClips(lib);
+    addLevel6Clips(lib);
 }
 
 void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textures,

@@ -61,5 +61,8 @@ void addLevel4Meshes(platform::MeshLibrary& lib);
 // The fifth mission's desert: level5_desert, level5_sandbags, level5_target, level5_outcrop
 // (Level5Art.cpp).
 void addLevel5Meshes(platform::MeshLibrary& lib);
+// The celebration crowd's celebrationCheer and celebrationClap, and aimedFire: one round
+// every 2 s (Level6Art.cpp).
+void addLevel6Clips(platform::ClipLibrary& lib);
 
 }  // namespace art

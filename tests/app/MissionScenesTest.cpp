@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Missions, MissionScenes,
                                            MissionCase{"Level2", 6, 6, 0.166f},
                                            MissionCase{"Level3", 6, 6, 0.166f},
                                            MissionCase{"Level4", 9, 9, 0.166f},
-                                           MissionCase{"Level5", 10, 10, 0.125f}));
+                                           MissionCase{"Level5", 10, 10, 0.125f},
+                                           MissionCase{"Level6", 11, 11, 0.125f}));
 
 }  // namespace
 }  // namespace app::test
