@@ -49,4 +49,7 @@ void addAssaultMeshes(platform::MeshLibrary& lib);
 // (AssaultArt.cpp).
 void addAssaultClips(platform::ClipLibrary& lib);
 
+// The command centre's level7_terrain, level7_antenna, level7_helipad (Level7Art.cpp).
+void addLevel7Meshes(platform::MeshLibrary& lib);
+
 }  // namespace art
