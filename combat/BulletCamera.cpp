@@ -7,7 +7,6 @@
 
 #include "combat/AS_Bullet.h"
 #include "combat/CombatMath.h"
-#include "combat/RandomDeathAnims.h"
 #include "mission/GameController.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/Audio.h"
@@ -199,23 +198,12 @@ void myActionCam::setTimeBack() {
     invoke("normalGamePlay", 2.0);
 }
 
-namespace {
-// A paying corpse whose kill is still to be counted.
-bool killUncounted(platform::World& w) {
-    for (auto* d : w.findObjectsOfType<RandomDeathAnims>())
-        if (d->AddScore && d->isInvoking("AddScoreNow")) return true;
-    return false;
-}
-}  // namespace
-
 void myActionCam::lastManDown() {
     // Back as soon as the last kill is counted (his corpse counts it a few seconds after the
     // death), so the result menu's reward has it; a count that never comes waits no longer
     // than the close-up's own watch would.
     auto* gc = mission::GameController::Instance.get();
-    // The count at the start misses reserve waves: a corpse still before its count says more.
-    if (gc && (gc->enemyKilled < gc->enemyTotalInThisMission || killUncounted(world())) &&
-        lastManWaits_++ < 30) {
+    if (gc && gc->enemyKilled < gc->enemyTotalInThisMission && lastManWaits_++ < 30) {
         invoke("lastManDown", 0.1);
         return;
     }
