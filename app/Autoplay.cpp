@@ -61,10 +61,11 @@ constexpr float kSweepPitch = -8;
 constexpr float kSweepYaws[] = {0, -25, 25, -50, 50};  // about the heading play began with
 
 // The prisoner's lock counts too: it only comes on (and so only meets a ray) once no enemy is
-// left, and shooting it is then what frees him.
+// left, and shooting it is then what frees him. A helicopter's hull counts when the
+// helicopter is an enemy (an "EnemyRoot" above it; figureOf decides).
 bool isEnemyPart(const std::string& tag) {
     return tag == "Enemy" || tag == "EnemyHead" || tag == "EnemySingleHit" || tag == "Dog" ||
-           tag == "Lock";
+           tag == "Lock" || tag == "HeliRocket";
 }
 
 // The man a struck part belongs to: the nearest object above it tagged as an enemy's root
@@ -426,7 +427,10 @@ void Autoplay::search(platform::World& world, platform::Camera& cam) {
         if (!scanRay(world, ray.origin, ray.direction, hit) || !isTarget(*hit.object)) continue;
         GameObject* figure = figureOf(hit.object);
         if (!figure) continue;
-        const float off = glm::length(px - centre);
+        // A helicopter is taken before the men: a gunship's strafing run costs more than any
+        // rifleman, and an escape helicopter on the pad is the commander's way out.
+        const float off =
+            glm::length(px - centre) * (hit.object->compareTag("HeliRocket") ? 0.2f : 1.0f);
         if (off < best) best = off, found = {platform::Ref<GameObject>(figure), hit.point};
     }
     if (scanIndex_ >= n * 64) scanIndex_ %= n;
@@ -541,7 +545,9 @@ void Autoplay::aim(platform::World& world, platform::Camera& cam) {
     auto centre = physics ? physics->raycast(t.position(), t.forward()) : std::nullopt;
     if (!centre || !centre->object || figureOf(centre->object) != target_.figure.get()) return;
     const bool onLock = centre->object->compareTag("Lock");
-    const bool onHead = centre->object->compareTag("EnemyHead") || onLock;
+    // One hit on a lock or a helicopter's hull does it, as on a head.
+    const bool onHead = centre->object->compareTag("EnemyHead") || onLock ||
+                        centre->object->compareTag("HeliRocket");
     const bool bodyWillDo =
         now() - headSeen_ > kBodyShotAfter && now() - aimSince_ > kBodyShotAfter;
     if (!onHead && !(bodyWillDo && isTarget(*centre->object))) return;

@@ -22,6 +22,7 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addLevel3Meshes(meshes);
     addLevel4Meshes(meshes);
     addLevel5Meshes(meshes);
+    addLevel7Meshes(meshes);
     addArtTextures(textures);
     addMissionMapTextures(textures);
     addFlightTextures(textures);

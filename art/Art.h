@@ -65,4 +65,7 @@ void addLevel5Meshes(platform::MeshLibrary& lib);
 // every 2 s (Level6Art.cpp).
 void addLevel6Clips(platform::ClipLibrary& lib);
 
+// The command centre's level7_terrain, level7_antenna, level7_helipad (Level7Art.cpp).
+void addLevel7Meshes(platform::MeshLibrary& lib);
+
 }  // namespace art

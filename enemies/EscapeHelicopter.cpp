@@ -32,6 +32,8 @@ void SoldierReachHeli::update() {
     if (boarded_) return;
     GameObject* soldier = living(heliSoldier);
     if (!soldier || !soldier->activeInHierarchy()) return;
+    // A helicopter already brought down takes nobody aboard: he stays and fights.
+    if (!living(Heli)) return;
     if (glm::distance(transform().position(), soldier->transform().position()) > kBoardingDistance)
         return;
     boarded_ = true;  // he boards once; a second soldier is not expected

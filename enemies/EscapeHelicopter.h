@@ -12,7 +12,7 @@ namespace enemies {
 // On the helicopter's boarding spot: once `heliSoldier` comes within 0.6 units, the soldier
 // is taken off the map (he is aboard), the rotor component on `rotator` starts, and 2 s
 // later the helicopter's FlyHeliAtPath is enabled. A soldier killed on the way (his object
-// gone or going) never boards.
+// gone or going) never boards, and nobody boards a helicopter that is gone.
 class SoldierReachHeli : public platform::Component {
     KV_COMPONENT(SoldierReachHeli)
   public:

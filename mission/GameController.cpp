@@ -6,6 +6,7 @@
 
 #include "ads/AdsAdopter.h"
 #include "ads/AdsManager1.h"
+#include "combat/RandomDeathAnims.h"
 #include "frontend/SelectionLevel.h"
 #include "game/MissionState.h"
 #include "game/ProfileKeys.h"
@@ -292,6 +293,10 @@ void GameController::onDisable() {
 }
 
 void GameController::AllEnemiesDead() {
+    // A corpse counts its kill a few seconds after the death: the result waits for the last
+    // count (the next call comes while no enemy is left), so the reward has every kill.
+    for (auto* corpse : world().findObjectsOfType<combat::RandomDeathAnims>())
+        if (corpse->AddScore && corpse->isInvoking("AddScoreNow")) return;
     setMissionComplete();
     game::setActive(MC_lightsEffects, true);
 }

@@ -72,13 +72,12 @@ TEST_P(MissionScenes, HaveTheirNamesTheirEnemiesAndTheirRules) {
     EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, MissionScenes,
-                         ::testing::Values(MissionCase{"Level1", 5, 5, 0.0625f},
-                                           MissionCase{"Level2", 6, 6, 0.166f},
-                                           MissionCase{"Level3", 6, 6, 0.166f},
-                                           MissionCase{"Level4", 9, 9, 0.166f},
-                                           MissionCase{"Level5", 10, 10, 0.125f},
-                                           MissionCase{"Level6", 11, 11, 0.125f}));
+INSTANTIATE_TEST_SUITE_P(
+    Missions, MissionScenes,
+    ::testing::Values(MissionCase{"Level1", 5, 5, 0.0625f}, MissionCase{"Level2", 6, 6, 0.166f},
+                      MissionCase{"Level3", 6, 6, 0.166f}, MissionCase{"Level4", 9, 9, 0.166f},
+                      MissionCase{"Level5", 10, 10, 0.125f}, MissionCase{"Level6", 11, 11, 0.125f},
+                      MissionCase{"Level7", 13, 13, 0.1f}));
 
 }  // namespace
 }  // namespace app::test

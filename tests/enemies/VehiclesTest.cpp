@@ -287,6 +287,19 @@ TEST_F(Escape, AKilledBoarderNeverStartsIt) {
     }
 }
 
+// Brought down on the pad before he got there: he does not vanish into the wreck, he stays
+// on the map to be fought (and counted).
+TEST_F(Escape, NobodyBoardsAHelicopterThatIsGone) {
+    build();
+    frames(1);
+    world.destroy(*heli);
+    frames(1);
+    walkUp();
+    seconds(3);
+    EXPECT_TRUE(soldierObj->activeSelf());
+    EXPECT_EQ(errorLines(), 0u);
+}
+
 TEST_F(Escape, ClimbsTurnsAndFliesOffOnlyOnceItSeesItsMarkerThenTheMissionIsLost) {
     for (bool withMarker : {false, true}) {
         build(withMarker);

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "MissionFixture.h"
+#include "combat/RandomDeathAnims.h"
 #include "frontend/SelectionLevel.h"
 
 namespace mission::test {
@@ -57,6 +58,28 @@ TEST_F(GameControllerTest, LastEnemyGoneWinsTwoSecondsLaterAndPaysOnce) {
     EXPECT_FALSE(find("Ambient")->getComponent<platform::AudioSource>()->enabled());
     // Re-requested every frame of the screen, yet only a copy or two is ever pending.
     EXPECT_LE(world.scheduledCount(), 4u);
+    EXPECT_EQ(errorLines(), 0u);
+}
+
+// The last man's corpse counts him 4 s after the death, later than the 2 s success: the
+// result waits for that count, so the reward pays for him.
+TEST_F(GameControllerTest, TheWinWaitsForTheLastCorpseToCountItsKill) {
+    layout.enemies = 2;
+    load("Level3");
+    frames(1);
+    killEnemy();
+    frames(1);
+    auto enemies = world.findAllWithTag("EnemyRoot");
+    ASSERT_EQ(enemies.size(), 1u);
+    world.destroy(*enemies.front());
+    world.createObject("Corpse").addComponent<combat::RandomDeathAnims>();
+    seconds(2.5);
+    EXPECT_FALSE(GameController::isMissionComplete) << "his kill is not counted yet";
+    seconds(4);
+    EXPECT_TRUE(GameController::isMissionComplete);
+    seconds(1);
+    EXPECT_EQ(gc().enemyKilled, 2);
+    EXPECT_EQ(prefs->getInt("TotalCash"), 1000 + 2 * 30 + 300);
     EXPECT_EQ(errorLines(), 0u);
 }
 
