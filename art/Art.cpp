@@ -17,6 +17,7 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addFlightMeshes(meshes);
     addVehicleMeshes(meshes);
     addAssaultMeshes(meshes);
+    addLevel9Meshes(meshes);
     addArtTextures(textures);
     addMissionMapTextures(textures);
     addFlightTextures(textures);

@@ -73,7 +73,8 @@ TEST_P(MissionScenes, HaveTheirNamesTheirEnemiesAndTheirRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionScenes,
-                         ::testing::Values(MissionCase{"Level1", 5, 5, 0.0625f}));
+                         ::testing::Values(MissionCase{"Level1", 5, 5, 0.0625f},
+                                           MissionCase{"Level9", 14, 14, 0.1f}));
 
 }  // namespace
 }  // namespace app::test
