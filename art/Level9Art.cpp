@@ -99,12 +99,12 @@ Mesh cellBlock() {
 Mesh marker() {
     MeshBuilder b;
     b.color(1.0f, 0.78f, 0.15f);
-    const float side = 0.3f;
+    const float side = 0.2f;
     for (int i = 0; i < 4; ++i) {
         const float a = 45.0f + 90.0f * static_cast<float>(i);
         const glm::vec3 dir{std::cos(glm::radians(a)), std::sin(glm::radians(a)), 0};
-        b.place(dir * (side / 2), {0, 0, a + 90}).box({side + 0.045f, 0.045f, 0.05f});
-        b.place(dir * (side / 2 - 0.07f), {0, 0, a}).box({0.1f, 0.035f, 0.05f});  // tick
+        b.place(dir * (side / 2), {0, 0, a + 90}).box({side + 0.035f, 0.035f, 0.04f});
+        b.place(dir * (side / 2 - 0.05f), {0, 0, a}).box({0.07f, 0.028f, 0.04f});  // tick
     }
     return b.build();
 }
