@@ -45,6 +45,9 @@ void addArtClips(platform::ClipLibrary& lib);
 // The rescue yard: cell_bars, cell_door, padlock, prisoner_head, prisoner_torso
 // (AssaultArt.cpp).
 void addAssaultMeshes(platform::MeshLibrary& lib);
+// The prisoner rescue's border post: level9_valley, level9_fence, level9_cellblock,
+// level9_marker, level9_boom (Level9Art.cpp).
+void addLevel9Meshes(platform::MeshLibrary& lib);
 // The dog's dogIdle, dogWalk, dogRun, dogBark, Attack; the prisoner's afraidIdle
 // (AssaultArt.cpp).
 void addAssaultClips(platform::ClipLibrary& lib);
