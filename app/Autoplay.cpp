@@ -38,6 +38,7 @@ constexpr double kReadMenu = 1.2;    // a result menu is read before a button is
 constexpr double kReadIntro = 2.5;   // the intro is watched a moment before it is skipped
 constexpr double kReadLesson = 0.6;  // a tutorial hand is seen before its area is touched
 constexpr double kPressAgain = 2.0;  // a press that changed nothing is repeated after this
+constexpr int kMenuPressesBeforeGivingUp = 12;         // on one screen, before the run is ended
 constexpr float kSearchFovLo = 15, kSearchFovHi = 24;  // the scope while looking for men
 constexpr float kAimFovLo = 6.5f, kAimFovHi = 10;      // and while aiming at one
 constexpr float kScopedBelow = 45;                     // a view narrower than this is the scope
@@ -147,6 +148,7 @@ void Autoplay::sceneChanged(platform::World& world) {
     target_ = {};
     menuSeen_.forget();
     lessonSeen_.forget();
+    menuPresses_ = 0;
     sweepLeg_ = 0;
     scanIndex_ = 0;
     mission_ = nullptr;
@@ -280,6 +282,15 @@ bool Autoplay::handleMenus(platform::World& world) {
     if (phase_ == Phase::Search || phase_ == Phase::Aim) releaseInputs();
     phase_ = choice == skip ? Phase::Intro : Phase::Menu;
     if (menuSeen_.readFor(choice->word, now()) >= readFor && now() - lastPress_ >= kPressAgain) {
+        if (++menuPresses_ > kMenuPressesBeforeGivingUp) {
+            // A button that leads nowhere: say so and end the run rather than press for ever.
+            world.log().error("autoplay: " + choice->word + " changed nothing after " +
+                              std::to_string(kMenuPressesBeforeGivingUp) +
+                              " presses; the run ends");
+            frontEnd_.finish(world);
+            world.quit();
+            return true;
+        }
         input_->click(choice->rect.center());
         lastPress_ = now();
         ++presses_;

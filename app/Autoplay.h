@@ -157,6 +157,7 @@ class Autoplay final : public platform::System {
     double alarmAt_ = -1;
     double lastHeal_ = -100;
     int presses_ = 0;
+    int menuPresses_ = 0;  // menu presses in this scene
 
     // The rig it plays, found when the player's view first shows.
     platform::Ref<platform::GameObject> player_;

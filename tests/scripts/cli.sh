@@ -8,7 +8,10 @@ trap 'rm -rf "$d"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 out="$("$korvane" --headless --frames 600 --data "$d/a" --stats 2>/dev/null)" || fail "600 frames exit $?"
-[[ "$out" =~ ^frames=600\ game_s=10\.000\ wall_ms=[0-9.]+\ us_per_frame_p50=[0-9.]+\ us_per_frame_p99=[0-9.]+\ peak_rss_mib=[0-9.]+$ ]] || fail "stats line: $out"
+stats="$(head -1 <<<"$out")" load="$(sed -n 2p <<<"$out")"
+[[ "$stats" =~ ^frames=600\ game_s=10\.000\ wall_ms=[0-9.]+\ us_per_frame_p50=[0-9.]+\ us_per_frame_p99=[0-9.]+\ peak_rss_mib=[0-9.]+$ ]] || fail "stats line: $stats"
+[[ "$load" =~ ^load:\ first_frame_ms=[0-9.]+\ first_scene=PellixSplash\ first_scene_ms=[0-9.]+\ slowest_scene=[A-Za-z_0-9]+\ slowest_scene_ms=[0-9.]+\ scenes_loaded=[0-9]+$ ]] || fail "load line: $load"
+[[ $(wc -l <<<"$out") -eq 2 ]] || fail "--stats prints two lines: $out"
 
 "$korvane" --headless --frames 30 --data "$d/a" --frame-times "$d/times" 2>/dev/null || fail "--frame-times exit $?"
 [[ $(wc -l < "$d/times") -eq 30 ]] || fail "--frame-times wants one line a frame: $(wc -l < "$d/times")"
