@@ -31,6 +31,9 @@ void skipIntro(GameRun& run) {
         skip->getComponent<platform::RectTransform>()->screenRect().center());
     ASSERT_TRUE(run.runUntil([&] { return run.world().find("Truck1") != nullptr; }, 2))
         << "the convoy comes on with the mission";
+    run.runUntil([] { return false; }, 0.1);
+    EXPECT_EQ(run.world().find("Parked/Truck1"), nullptr) << "the intro's stand-in stays";
+    EXPECT_EQ(run.world().find("WaitingEscortA"), nullptr) << "the intro's stand-in stays";
 }
 
 TEST(Level2, TheBotWinsFromAFreshProfileAndIsPaidForAllSix) {
