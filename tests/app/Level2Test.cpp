@@ -32,7 +32,7 @@ void skipIntro(GameRun& run) {
     ASSERT_TRUE(run.runUntil([&] { return run.world().find("Truck1") != nullptr; }, 2))
         << "the convoy comes on with the mission";
     run.runUntil([] { return false; }, 0.1);
-    EXPECT_EQ(run.world().find("Parked/Truck1"), nullptr) << "the intro's stand-in stays";
+    EXPECT_EQ(run.world().find("Parked/WaitingTruck1"), nullptr) << "the intro's stand-in stays";
     EXPECT_EQ(run.world().find("WaitingEscortA"), nullptr) << "the intro's stand-in stays";
 }
 
