@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
+
 #include "GameRun.h"
 #include "app/Autoplay.h"
 #include "enemies/WaypointMover.h"
@@ -47,6 +49,12 @@ TEST(Level2, TheBotWinsFromAFreshProfileAndIsPaidForAllSix) {
     EXPECT_EQ(run.prefs->getInt(game::ProfileKeys::TotalCash), kK * 30 + 300);
     EXPECT_EQ(26 - run.prefs->getInt(game::ProfileKeys::TotalBullets), bot.shotsFired())
         << "the mission's minimum of 26 rounds, one spent a shot";
+    const auto& lines = run.sink->lines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const auto& l) { return l.text.rfind("Distance from target", 0) == 0; }),
+        1)
+        << "the bullet camera follows the shot at the last man only";
     EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
 }
 
