@@ -38,7 +38,7 @@ TEST(Level4, TheBotWinsFromAFreshProfileToppedUpToTheMissionsRounds) {
     run.runUntil([] { return false; }, 0.2);
     EXPECT_NE(run.world().find("RewardBanners/Star"), nullptr);
     EXPECT_NE(run.world().find("RewardBanners/RewardedText"), nullptr);
-    EXPECT_GE(run.prefs->getInt(game::ProfileKeys::TotalBullets), 41 - bot.shotsFired());
+    EXPECT_EQ(run.prefs->getInt(game::ProfileKeys::TotalBullets) + bot.shotsFired(), 41);
 
     ASSERT_TRUE(run.runUntil([&] { return mission::GameController::isMissionComplete; }, 240))
         << "the mission was not won";
