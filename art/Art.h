@@ -65,7 +65,7 @@ void addLevel4Meshes(platform::MeshLibrary& lib);
 // (Level5Art.cpp).
 void addLevel5Meshes(platform::MeshLibrary& lib);
 // The celebration crowd's celebrationCheer and celebrationClap, and aimedFire: one round
-// every 2 s (Level6Art.cpp).
+// every 2 s; fireworkBurst, a firework shell's sparks spreading (Level6Art.cpp).
 void addLevel6Clips(platform::ClipLibrary& lib);
 
 // The command centre's level7_terrain, level7_antenna, level7_helipad (Level7Art.cpp).

@@ -1,7 +1,8 @@
 // The celebration's crowd moves: a soldier cheering with both arms up, hopping on his heels,
 // and one clapping over his head. Both loop, so the idle cycle can hold either for as long as
 // the scene likes. And a slower firing loop for men shooting at a muzzle flash in the dark:
-// one aimed round every 2 s instead of the standing loop's burst.
+// one aimed round every 2 s instead of the standing loop's burst. And the fireworks' shell
+// opening: its sparks thrown out from the centre, fast at first, then drifting.
 #include "art/ClipBuilder.h"
 #include "art/HumanoidClips.h"
 #include "platform/anim/ClipLibrary.h"
@@ -70,6 +71,10 @@ void addLevel6Clips(ClipLibrary& lib) {
         .hold(ElbowL, 25)
         .rotX(Torso, {{0, -5}, {0.05f, 2}, {0.35f, -5}, {2.0f, -5}})
         .hold(Head, -4)
+        .into(lib);
+    Make("fireworkBurst", 1.4f, WrapMode::ClampForever)
+        .scale("", {{0, 0.1f, 0.1f, 0.1f}, {0.35f, 0.75f, 0.75f, 0.75f}, {1.4f, 1, 1, 1}})
+        .pos("", {{0, 0, 0, 0}, {1.4f, 0, -1.5f, 0}})
         .into(lib);
 }
 

@@ -89,10 +89,12 @@ TEST(Level6, ABarrelByTheStageDropsTheNearCrowdAndEveryManPays) {
     ASSERT_NE(blast, nullptr);
     EXPECT_FLOAT_EQ(blast->ExplosionRange, 10);
     blast->BarrelHit();
-    run.runUntil([] { return false; }, 5);  // each corpse counts its kill a few seconds on
-
     // The commander and the four of the crowd within 10 m; the far side of it stands.
     EXPECT_EQ(blast->EnemiesInRange.size(), 5u);
+    blast = nullptr;                        // the barrel goes with its blast
+    run.runUntil([] { return false; }, 5);  // each corpse counts its kill a few seconds on
+
+    EXPECT_EQ(run.world().find("BarrelW"), nullptr);
     EXPECT_EQ(run.world().find("Commander"), nullptr);
     EXPECT_NE(run.world().find("Reveller4"), nullptr);
     auto* gc = mission::GameController::Instance.get();
