@@ -60,6 +60,7 @@ constexpr float kMaxTurnWide = 4.0f, kMaxTurnScoped = 1.2f;  // per frame
 constexpr double kLegSeconds = 1.6;                          // one heading of the sweep
 constexpr float kSweepPitch = -8;
 constexpr float kSweepYaws[] = {0, -25, 25, -50, 50};  // about the heading play began with
+constexpr float kDogHeard = 40;  // a dog this close is heard, and looked for where it is
 
 // The prisoner's lock counts too: it only comes on (and so only meets a ray) once no enemy is
 // left, and shooting it is then what frees him. A helicopter's hull counts when the
@@ -76,6 +77,15 @@ GameObject* figureOf(GameObject* o) {
     for (; o; o = o->parent())
         if (o->compareTag("EnemyRoot")) return o;
     return nullptr;
+}
+
+// The attack dog, when it is close enough to the player's camera to be heard.
+GameObject* dogHeard(platform::World& world, const GameObject& eye) {
+    GameObject* dog = world.find("Dog");
+    if (!dog || !dog->compareTag("EnemyRoot") || !dog->activeInHierarchy()) return nullptr;
+    return glm::distance(dog->transform().position(), eye.transform().position()) < kDogHeard
+               ? dog
+               : nullptr;
 }
 
 float heading(const glm::vec3& v) {
@@ -359,6 +369,9 @@ void Autoplay::play(platform::World& world) {
     }
     if (auto* physics = world.service<platform::PhysicsWorld>()) physics->syncTransforms();
     heal(world);
+    // A dog heard coming up to the hide-out comes before any man.
+    if (target_.figure && target_.figure->name() != "Dog" && dogHeard(world, *camObject))
+        target_ = {};
     if (target_.figure && !target_.figure->destroyRequested()) {
         if (phase_ != Phase::Aim)
             aimSince_ = now(), stillSince_ = -1, lostFrames_ = 0,
@@ -411,8 +424,11 @@ void Autoplay::search(platform::World& world, platform::Camera& cam) {
     const glm::vec3 flat =
         glm::normalize(glm::vec3(home_.x * std::cos(yaw) + home_.z * std::sin(yaw), 0,
                                  -home_.x * std::sin(yaw) + home_.z * std::cos(yaw)));
-    const glm::vec3 want = flat * std::cos(pitch) + glm::vec3(0, std::sin(pitch), 0);
+    glm::vec3 want = flat * std::cos(pitch) + glm::vec3(0, std::sin(pitch), 0);
     const auto& t = cam.transform();
+    // A dog coming up to the hide-out is heard barking: look down at it.
+    if (GameObject* dog = dogHeard(world, cam.gameObject()))
+        want = glm::normalize(dog->transform().position() - t.position());
     const float dt = static_cast<float>(world.time().unscaledDeltaTime);
     turnTowards(t.position(), t.position() + want * 100.0f, t.forward(),
                 person               ? (fov < kScopedBelow ? pace_.turnScoped : pace_.turnWide) * dt
@@ -439,9 +455,12 @@ void Autoplay::search(platform::World& world, platform::Camera& cam) {
         GameObject* figure = figureOf(hit.object);
         if (!figure) continue;
         // A helicopter is taken before the men: a gunship's strafing run costs more than any
-        // rifleman, and an escape helicopter on the pad is the commander's way out.
+        // rifleman, and an escape helicopter on the pad is the commander's way out. Once the
+        // alarm is up a dog in sight comes first of all: it is running at the hide-out.
+        const bool dog = hit.object->compareTag("Dog") || figure->name() == "Dog";
         const float off =
-            glm::length(px - centre) * (hit.object->compareTag("HeliRocket") ? 0.2f : 1.0f);
+            glm::length(px - centre) * (hit.object->compareTag("HeliRocket") ? 0.2f : 1.0f) -
+            (dog && mission::FPSInputController::firstFire ? 1e6f : 0.0f);
         if (off < best) best = off, found = {platform::Ref<GameObject>(figure), hit.point};
     }
     if (scanIndex_ >= n * 64) scanIndex_ %= n;

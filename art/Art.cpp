@@ -23,6 +23,7 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addLevel4Meshes(meshes);
     addLevel5Meshes(meshes);
     addLevel7Meshes(meshes);
+    addLevel8Meshes(meshes);
     addLevel9Meshes(meshes);
     addArtTextures(textures);
     addMissionMapTextures(textures);

@@ -70,5 +70,8 @@ void addLevel6Clips(platform::ClipLibrary& lib);
 
 // The command centre's level7_terrain, level7_antenna, level7_helipad (Level7Art.cpp).
 void addLevel7Meshes(platform::MeshLibrary& lib);
+// The eighth mission's village edge and hide-out hill: level8_terrain, level8_house,
+// level8_wall, level8_haystack, level8_cart, level8_fence (Level8Art.cpp).
+void addLevel8Meshes(platform::MeshLibrary& lib);
 
 }  // namespace art

@@ -117,11 +117,15 @@ void HealthHandler::update() {
     const float distance = glm::distance(dog->transform().position(), me->transform().position());
     world().log().info(std::to_string(distance));
     if (distance < kDogReach) {
-        // The armour counter is left as it is: later hits on the emptied bar are absorbed.
-        if (armourHitsRemaining >= 0 && IhaveArmour)
+        // The bite tears the armour off: with the counter left as it was, the emptied bar
+        // would absorb every later hit and the dog at the hide-out would make him safe.
+        if (armourHitsRemaining >= 0 && IhaveArmour) {
             game::setBarScale(ArmourBarWidth, 0.0f);
-        else
+            armourHitsRemaining = -1;
+            game::setText(armourHealthText, "0");
+        } else {
             game::setBarScale(healthBarWidth, 0.0f);
+        }
     }
 }
 

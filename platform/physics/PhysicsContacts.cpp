@@ -55,7 +55,7 @@ void PhysicsWorld::Impl::collectManifolds(std::vector<Touch>& out) {
     }
 }
 
-void PhysicsWorld::Impl::prepareFastBodies() {
+void PhysicsWorld::Impl::prepareFastBodies(float dt) {
     compactDyn();
     for (Dyn& d : dyn) {
         btVector3 lo, hi;
@@ -69,7 +69,10 @@ void PhysicsWorld::Impl::prepareFastBodies() {
             const btCollisionShape* shape = body->getCollisionShape();
             shape->getAabb(body->getWorldTransform(), lo, hi);
             d.origin = body->getWorldTransform().getOrigin();
-            d.velocity = body->getLinearVelocity();
+            // A push given before this step moves the body in this step: a round fired from
+            // just behind a wall must meet it on its first step, not pass through.
+            d.velocity =
+                body->getLinearVelocity() + body->getTotalForce() * body->getInvMass() * dt;
             d.radius = shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE
                            ? static_cast<const btSphereShape*>(shape)->getRadius()
                            : 0.f;

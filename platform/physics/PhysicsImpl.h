@@ -216,7 +216,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     static void addTouch(std::vector<Touch>& out, Part* pa, Collider* ca, Part* pb, Collider* cb,
                          ContactPoint pt);
     void collectManifolds(std::vector<Touch>& out);
-    void prepareFastBodies();
+    void prepareFastBodies(float dt);
     // A body that crosses more than its own size in one step is ray-tested along its path,
     // so a bullet cannot pass through a thin wall between two steps.
     void sweepFastBodies(float dt, std::vector<Touch>& out);

@@ -131,7 +131,7 @@ void PhysicsWorld::physicsStep(World&, float dt) {
     // With no dynamic body (in the simulation or in flight) and no trigger nothing can move or
     // touch: the kinematic and static moves are already in (sync), so the step can be skipped.
     if (m.targets.m_leaves == 0 && m.pairs.empty() && m.flyersOut == 0) return;
-    m.prepareFastBodies();
+    m.prepareFastBodies(dt);
     m.beginFreeFlight(dt);
     m.dynamics.stepSimulation(dt, 0, dt);
     m.flyFree(dt);

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissionCase{"Level1", 5, 5, 0.0625f}, MissionCase{"Level2", 6, 6, 0.166f},
                       MissionCase{"Level3", 6, 6, 0.166f}, MissionCase{"Level4", 9, 9, 0.166f},
                       MissionCase{"Level5", 10, 10, 0.125f}, MissionCase{"Level6", 11, 11, 0.125f},
-                      MissionCase{"Level7", 13, 13, 0.1f}, MissionCase{"Level9", 14, 14, 0.1f}));
+                      MissionCase{"Level7", 13, 13, 0.1f}, MissionCase{"Level8", 14, 14, 0.1f},
+                      MissionCase{"Level9", 14, 14, 0.1f}));
 
 }  // namespace
 }  // namespace app::test

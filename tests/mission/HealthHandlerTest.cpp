@@ -182,15 +182,24 @@ TEST_F(HealthHandlerTest, TheDogInLevel8EmptiesArmourFirstThenHealth) {
     load("Level8");
     frames(1);
     hit();
-    frames(2);
+    frames(1);
     EXPECT_FLOAT_EQ(armour(), 0.0f);
     EXPECT_FLOAT_EQ(health(), 1.0f);
-    seconds(1.1);
-    // The armour counter was not touched: the next hit is absorbed by the emptied bar.
+    // The bite took the armour: with the dog still there the same hit empties health.
+    frames(1);
+    EXPECT_FLOAT_EQ(health(), 0.0f);
+    EXPECT_TRUE(GameController::isGameOver);
+
+    // Farther off the dog does nothing, and the armour takes the hit as usual.
+    layout.dogPosition = {5, 0, 0};
+    load("Level8");
+    frames(1);
     hitAndWait(*this);
+    EXPECT_NEAR(armour(), 0.75f, 1e-5);
     EXPECT_FLOAT_EQ(health(), 1.0f);
 
     prefs->setInt("ArmourEquipped", 10);
+    layout.dogPosition = {3, 0, 0};
     load("Level8");
     frames(1);
     hit();

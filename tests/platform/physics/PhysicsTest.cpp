@@ -174,6 +174,23 @@ INSTANTIATE_TEST_SUITE_P(Speeds, FastBullet,
                          ::testing::Values(FastCase{900, 0.02f}, FastCase{300, 0.02f},
                                            FastCase{900, 0.001f}, FastCase{2000, 1.f / 60}));
 
+// A round fired by a push (a force, as an enemy gun gives it) from just behind a wall: the
+// step that applies the push carries it metres, and must meet the wall on the way.
+TEST_F(PhysicsFixture, ABodyPushedFromRestMeetsAWallRightInFrontInItsFirstStep) {
+    auto& wall = box("Wall", {0.5f, 0, 0}, {0.6f, 2, 2});
+    auto& bullet = ball("Bullet", {0, 0, 0}, 0.04f);
+    auto* rb = bullet.getComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    rb->setMass(1);
+    auto& br = bullet.addComponent<Recorder>();
+    steps(1);
+    rb->addForce({8000, 0, 0});  // 160 m/s after one step of 0.02 s: 3.2 m in that step
+    steps(1);
+    ASSERT_EQ(br.enters.size(), 1u) << "the round went through the wall";
+    EXPECT_EQ(br.enters[0].gameObject, &wall);
+    EXPECT_LT(bullet.transform().position().x, 0.2f) << "stopped at the wall's near face";
+}
+
 TEST_F(PhysicsFixture, AFastBodyInFreeFlightKeepsItsLineMeetsWhatIsOnItAndObeysScripts) {
     auto& zone = box("Zone", {20, 0, 0}, {2, 2, 2});
     zone.getComponent<BoxCollider>()->setIsTrigger(true);
