@@ -100,6 +100,13 @@ float wrap180(float a) {
     return a;
 }
 
+// The rescue's line asking for the lock to be shot, on screen.
+bool lockLineShowing(platform::World& world) {
+    for (auto* t : world.findObjectsOfType<platform::Text>())
+        if (t->isActiveAndEnabled() && t->text.rfind("SHOOT THE LOCK", 0) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 Autoplay::Pace Autoplay::paceOf(Style style) {
@@ -380,6 +387,11 @@ void Autoplay::play(platform::World& world) {
         aim(world, *cam);
     } else {
         if (phase_ == Phase::Aim) legSince_ = now();  // the man is down: look round from here
+        // Asked to shoot the lock: the cell is in the mission's main view, the heading play
+        // began with, and the lock stays shootable only a moment, so look there first.
+        const bool lockLine = lockLineShowing(world);
+        if (lockLine && !lockLineShown_) sweepLeg_ = 0, legSince_ = now();
+        lockLineShown_ = lockLine;
         target_ = {};
         phase_ = Phase::Search;
         search(world, *cam);

@@ -182,6 +182,7 @@ class Autoplay final : public platform::System {
     long scanIndex_ = 0;
     int sweepLeg_ = 0;
     double legSince_ = 0;
+    bool lockLineShown_ = false;  // the rescue's "shoot the lock" line, as last seen
 
     // Aim.
     Candidate target_;
