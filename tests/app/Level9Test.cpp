@@ -45,11 +45,8 @@ TEST(Level9, TheBotFreesThePrisonerAndTheWayOnIsMissionSelection) {
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->activeSelf()) << "the prisoner camera shows him walking out";
     EXPECT_EQ(run.prefs->getString(game::ProfileKeys::levelClear(9)), "true");
-    // The lock wins at once, before the last corpses' 4 s counts are due: those kills are
-    // not paid, the rest are.
-    const int cash = run.prefs->getInt(game::ProfileKeys::TotalCash);
-    EXPECT_LE(cash, kEnemies * 30 + 300);
-    EXPECT_GE(cash, (kEnemies - 2) * 30 + 300);
+    EXPECT_EQ(run.prefs->getInt(game::ProfileKeys::TotalCash), kEnemies * 30 + 300)
+        << "paid once, for every kill, the last ones counted before the lock won it";
     EXPECT_EQ(run.sink->errors(), std::vector<std::string>{});
 
     // He walks out of the cell to the rescue point.
