@@ -39,7 +39,7 @@ float valleyHeight(float x, float z) {
 Mesh valley() {
     MeshBuilder b;
     const float size = 780;
-    const int cells = 32;  // 24 m cells: the software rasteriser pays for every far triangle
+    const int cells = 20;  // 39 m cells: the software rasteriser pays for every far triangle
     b.grid({size, size}, cells, cells);
     Mesh& m = b.mesh();
     for (auto& v : m.vertices) v.position.y = valleyHeight(v.position.x, v.position.z);
