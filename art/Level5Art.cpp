@@ -40,8 +40,8 @@ Mesh desert() {
         const float t = std::clamp(v.position.y / 6.0f, 0.0f, 1.0f);
         const float patch =
             0.5f + 0.5f * std::sin(v.position.x * 0.09f) * std::cos(v.position.z * 0.07f);
-        v.color = packColor(0.78f + 0.05f * t - 0.03f * patch, 0.66f + 0.04f * t - 0.03f * patch,
-                            0.46f + 0.03f * t);
+        v.color = packColor(0.7f + 0.05f * t - 0.04f * patch, 0.57f + 0.04f * t - 0.04f * patch,
+                            0.38f + 0.03f * t);
     }
     return b.build();
 }
