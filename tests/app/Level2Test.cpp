@@ -39,6 +39,9 @@ void skipIntro(GameRun& run) {
 }
 
 TEST(Level2, TheBotWinsFromAFreshProfileAndIsPaidForAllSix) {
+    // As the game starts: a Level1 left before its first kill (an earlier test) would hand
+    // this mission's first hits the bullet camera too.
+    mission::GameController::firstLevelActionCameraFirstEnemy = false;
     GameRun run;
     ASSERT_TRUE(run.world().loadSceneNow("Level2"));
     Autoplay bot(run.world());
