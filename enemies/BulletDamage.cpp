@@ -101,15 +101,22 @@ void BulletDamage::onCollisionEnter(const platform::Collision& collision) {
 }
 
 void BulletDamage::hurtPlayer() {
+    // A round fired while the player's rig was switched off (the bullet camera's moment)
+    // found no handler as it was made: look again now that it hits.
+    if (!HHScript)
+        if (auto* o = world().find("HealthHandler"))
+            HHScript = o->getComponent<mission::HealthHandler>();
     // The handler takes the hit 0.2 s after it is enabled and goes idle a second later;
     // enabling it while it is busy adds nothing.
     if (auto* h = HHScript.get()) {
         h->setEnabled(true);
         return;
     }
-    // Once the mission is over the handler is put away with the HUD; a round or a rocket
-    // still in flight then means nothing, and is no fault of the scene.
+    // Once the mission is over the handler is put away with the HUD, and once no enemy is
+    // left it is switched off (the win is on its way); a round or a rocket still in flight
+    // then means nothing, and is no fault of the scene.
     if (mission::GameController::isMissionComplete || mission::GameController::isGameOver) return;
+    if (auto* player = world().find("Player"); player && player->findChild("HealthHandler")) return;
     // Every bullet would say the same: once per scene is enough.
     if (!world().firstInScene("enemy bullet: no HealthHandler")) return;
     world().log().error(

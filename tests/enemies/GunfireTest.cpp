@@ -71,11 +71,14 @@ TEST_F(GunfireTest, WithoutAHealthHandlerHitsAreLostAndSaidSoOnce) {
         1u);
 }
 
-// At the result menu the handler is put away with the HUD: a round or a rocket's burst still
-// in flight lands on nothing and is no error.
-TEST_F(GunfireTest, AHitAfterTheMissionIsOverIsQuietlyLost) {
+// At the result menu the handler is put away with the HUD, and once no enemy is left it is
+// switched off while the win is on its way: a round or a rocket's burst still in flight lands
+// on nothing and is no error.
+struct AfterTheFight : GunfireTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(AfterTheFight, AHitOnASwitchedOffHandlerIsQuietlyLost) {
     world.find("HealthHandler")->setActive(false);
-    mission::GameController::isMissionComplete = true;
+    mission::GameController::isMissionComplete = GetParam();
     frames(1);
     const glm::vec3 aim = kPlayerAt + glm::vec3(0, 1, 0);
     bullet(*this, aim + glm::vec3(0, 0, -40), aim);
@@ -84,6 +87,7 @@ TEST_F(GunfireTest, AHitAfterTheMissionIsOverIsQuietlyLost) {
     EXPECT_EQ(world.find("SoldierBullet(Clone)"), nullptr) << "the bullet still ends on the player";
     EXPECT_EQ(errorLines(), 0u);
 }
+INSTANTIATE_TEST_SUITE_P(MissionOverOrNoEnemyLeft, AfterTheFight, ::testing::Bool());
 
 TEST_F(GunfireTest, BulletsMarkConcreteTellThePrisonerAndVanish) {
     block("Wall", "Concrete", {10, 1, 0}, {1, 2, 4});
