@@ -211,8 +211,8 @@ void Autoplay::reportOutcome(platform::World& world) {
     if (!won && !lost) return;
     reported_ = true;
     const float health = lost ? 0.0f : health_;
-    const int kills =
-        gc->enemyTotalInThisMission - static_cast<int>(world.countWithTag("EnemyRoot"));
+    // The kills the mission counted (and pays for); waves make the count at the start wrong.
+    const int kills = gc->enemyKilled;
     std::printf("bot: result=%s health=%.2f shots=%d kills=%d seconds=%.1f\n", won ? "won" : "lost",
                 std::clamp(health, 0.0f, 1.0f), missionShots_, std::max(0, kills),
                 now() - missionSince_);
