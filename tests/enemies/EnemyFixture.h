@@ -66,6 +66,8 @@ struct EnemyFixture : ::testing::Test {
     EnemyFixture() {
         log.addSink(sink);
         mission::FPSInputController::firstFire = false;
+        // A mission under way, whatever a test run before this one left in the statics.
+        mission::GameController::resetMissionFlags();
         world.setService(prefs.get());
         prefs->setString(game::ProfileKeys::SoundOn.name, "True");
         prefs->setInt(game::ProfileKeys::ArmourEquipped.name, 10);
