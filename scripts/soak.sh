@@ -36,6 +36,17 @@ soak() {
         echo "soak seed $seed: sanitizer report"; head -60 "$d/err"; return 1
     fi
     [[ "$line" == "bot: campaign won=$missions/9 "* ]] || { echo "soak seed $seed: expected won=$missions/9"; return 1; }
+    # The money: every win paid kills x 30 + 300, the store took what the bot bought.
+    local earned spent cash
+    earned=$(sed -n 's/^bot: result=won .* kills=\([0-9]*\) .*/\1/p' "$d/out" | awk '{ s += $1 * 30 + 300 } END { print s + 0 }')
+    spent=$(sed -n 's/.*autoplay: pressed BUY (\([0-9]*\) coins).*/\1/p' "$d/log" | awk '{ s += $1 } END { print s + 0 }')
+    cash=$(sed -n 's/.* coins=\([0-9]*\) .*/\1/p' <<<"$line")
+    [[ "$cash" -eq $((earned - spent)) ]] || { echo "soak seed $seed: coins $cash, but earned $earned and spent $spent"; return 1; }
+    # Analytics: one game start, a start and a completion for every mission, no failure.
+    local ev="$d/data/events.log"
+    [[ $(grep -c 'game_started$' "$ev") -eq 1 && $(grep -c '_started$' "$ev") -eq $((missions + 1)) &&
+       $(grep -c '_completed$' "$ev") -eq "$missions" && $(grep -c '_failed$' "$ev") -eq 0 ]] ||
+        { echo "soak seed $seed: events.log:"; cat "$ev"; return 1; }
 }
 
 pids=()
