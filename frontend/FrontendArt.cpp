@@ -648,7 +648,7 @@ Image forQuad(Image img) {
 void addFrontendTextures(platform::TextureLibrary& lib) {
     // The big painted pictures are made when first shown: a run straight into a mission
     // never pays for them.
-    lib.add("fe_publisher_logo", publisherLogo());
+    lib.addLazy("fe_publisher_logo", [=] { return publisherLogo(); });
     lib.addLazy("fe_splash_art", [] { return splashArt(); });
     lib.addLazy("fe_menu_bg", [] { return menuBackground(); });
     lib.addLazy("fe_menu_bg_quad", [] { return forQuad(menuBackground()); });
@@ -658,15 +658,15 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
         lib.addLazy("fe_mission_" + std::to_string(n), [n] { return forQuad(missionPicture(n)); });
     }
     for (int t = 0; t < 5; ++t) {
-        lib.add("fe_rifle_" + std::to_string(t), forQuad(rifle(t)));
-        lib.add("fe_armour_" + std::to_string(t), forQuad(armour(t)));
+        lib.addLazy("fe_rifle_" + std::to_string(t), [=] { return forQuad(rifle(t)); });
+        lib.addLazy("fe_armour_" + std::to_string(t), [=] { return forQuad(armour(t)); });
     }
     for (int s = 0; s < 3; ++s) {
-        lib.add("fe_kit_" + std::to_string(s), forQuad(kitPack(s)));
-        lib.add("fe_ammo_" + std::to_string(s), forQuad(ammoPack(s)));
+        lib.addLazy("fe_kit_" + std::to_string(s), [=] { return forQuad(kitPack(s)); });
+        lib.addLazy("fe_ammo_" + std::to_string(s), [=] { return forQuad(ammoPack(s)); });
     }
-    lib.add("fe_icon_kit", kitPack(0));
-    lib.add("fe_icon_ammo", ammoPack(1));
+    lib.addLazy("fe_icon_kit", [=] { return kitPack(0); });
+    lib.addLazy("fe_icon_ammo", [=] { return ammoPack(1); });
 
     auto lock = [] {
         return icon(256, [](Image& img, float s) {
@@ -680,22 +680,28 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
             paint(img, {0.3f, 0.22f, 0.05f}, rect(s * 0.485f, s * 0.58f, s * 0.515f, s * 0.7f));
         });
     };
-    lib.add("fe_lock", lock());
-    lib.add("fe_lock_quad", forQuad(lock()));
-    lib.add("fe_star_on", icon(128, [](Image& img, float s) {
-                paint(img, {0.55f, 0.35f, 0.05f}, starShape(s / 2, s * 0.54f, s * 0.47f));
-                paint(img, {1.0f, 0.8f, 0.2f}, starShape(s / 2, s * 0.54f, s * 0.4f));
-            }));
-    lib.add("fe_star_off", icon(128, [](Image& img, float s) {
-                paint(img, {0.2f, 0.2f, 0.22f, 0.9f}, starShape(s / 2, s * 0.54f, s * 0.47f));
-                paint(img, {0.32f, 0.32f, 0.35f, 0.9f}, starShape(s / 2, s * 0.54f, s * 0.4f));
-            }));
-    lib.add("fe_coin", icon(128, [](Image& img, float s) {
-                paint(img, {0.6f, 0.4f, 0.05f}, circle(s / 2, s / 2, s * 0.46f));
-                paint(img, {1.0f, 0.8f, 0.2f}, circle(s / 2, s / 2, s * 0.4f));
-                paint(img, {0.85f, 0.6f, 0.1f}, ring(s / 2, s / 2, s * 0.3f, s * 0.04f));
-                paint(img, {0.75f, 0.5f, 0.08f}, starShape(s / 2, s * 0.52f, s * 0.2f));
-            }));
+    lib.addLazy("fe_lock", [=] { return lock(); });
+    lib.addLazy("fe_lock_quad", [=] { return forQuad(lock()); });
+    lib.addLazy("fe_star_on", [=] {
+        return icon(128, [](Image& img, float s) {
+            paint(img, {0.55f, 0.35f, 0.05f}, starShape(s / 2, s * 0.54f, s * 0.47f));
+            paint(img, {1.0f, 0.8f, 0.2f}, starShape(s / 2, s * 0.54f, s * 0.4f));
+        });
+    });
+    lib.addLazy("fe_star_off", [=] {
+        return icon(128, [](Image& img, float s) {
+            paint(img, {0.2f, 0.2f, 0.22f, 0.9f}, starShape(s / 2, s * 0.54f, s * 0.47f));
+            paint(img, {0.32f, 0.32f, 0.35f, 0.9f}, starShape(s / 2, s * 0.54f, s * 0.4f));
+        });
+    });
+    lib.addLazy("fe_coin", [=] {
+        return icon(128, [](Image& img, float s) {
+            paint(img, {0.6f, 0.4f, 0.05f}, circle(s / 2, s / 2, s * 0.46f));
+            paint(img, {1.0f, 0.8f, 0.2f}, circle(s / 2, s / 2, s * 0.4f));
+            paint(img, {0.85f, 0.6f, 0.1f}, ring(s / 2, s / 2, s * 0.3f, s * 0.04f));
+            paint(img, {0.75f, 0.5f, 0.08f}, starShape(s / 2, s * 0.52f, s * 0.2f));
+        });
+    });
     auto arrow = [](bool next) {
         return icon(128, [next](Image& img, float s) {
             paint(img, {0, 0, 0, 0.45f}, roundRect(4, 4, s - 4, s - 4, s * 0.3f));
@@ -708,8 +714,8 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
                       polygon({{r, s * 0.78f}, {s - r, s * 0.5f}, {r, s * 0.22f}}));
         });
     };
-    lib.add("fe_arrow_next", arrow(true));
-    lib.add("fe_arrow_prev", arrow(false));
+    lib.addLazy("fe_arrow_next", [=] { return arrow(true); });
+    lib.addLazy("fe_arrow_prev", [=] { return arrow(false); });
     {
         Image play(256, 233);
         paint(play, {0.08f, 0.3f, 0.08f}, circle(128, 116, 112));
@@ -718,28 +724,39 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
         paint(play, {1, 1, 1}, polygon({{100, 64}, {178, 116}, {100, 168}}));
         lib.add("fe_btn_play", std::move(play));
     }
-    lib.add(
-        "fe_btn_back", icon(128, [](Image& img, float s) {
+    lib.addLazy("fe_btn_back", [=] {
+        return icon(128, [](Image& img, float s) {
             paint(img, {0.5f, 0.1f, 0.08f}, circle(s / 2, s / 2, s * 0.47f));
             paint(img, {0.85f, 0.25f, 0.15f}, circle(s / 2, s / 2, s * 0.42f));
             paint(img, {1, 1, 1},
                   polygon({{s * 0.56f, s * 0.28f}, {s * 0.56f, s * 0.72f}, {s * 0.26f, s * 0.5f}}));
             paint(img, {1, 1, 1}, rect(s * 0.52f, s * 0.43f, s * 0.74f, s * 0.57f));
-        }));
-    lib.add("fe_panel", panel({0.06f, 0.08f, 0.07f}, {0.95f, 0.72f, 0.25f, 0.9f}, 0.88f));
-    lib.add("fe_panel_light", panel({0.16f, 0.2f, 0.17f}, {0.55f, 0.62f, 0.5f, 0.9f}, 0.92f));
-    lib.add("fe_button_green",
-            button(512, 128, {0.45f, 0.78f, 0.3f}, {0.16f, 0.42f, 0.12f}, {0.08f, 0.2f, 0.06f}));
-    lib.add("fe_button_orange",
-            button(512, 128, {1.0f, 0.72f, 0.25f}, {0.8f, 0.4f, 0.05f}, {0.4f, 0.2f, 0.02f}));
-    lib.add("fe_button_red",
-            button(512, 128, {0.9f, 0.35f, 0.25f}, {0.55f, 0.1f, 0.06f}, {0.3f, 0.05f, 0.03f}));
-    lib.add("fe_button_grey",
-            button(512, 128, {0.36f, 0.4f, 0.38f}, {0.16f, 0.19f, 0.17f}, {0.06f, 0.07f, 0.06f}));
-    lib.add("fe_tab",
-            button(384, 128, {0.22f, 0.26f, 0.23f}, {0.1f, 0.12f, 0.11f}, {0.35f, 0.4f, 0.36f}));
-    lib.add("fe_tab_selected",
-            button(384, 128, {1.0f, 0.75f, 0.3f}, {0.78f, 0.42f, 0.08f}, {1, 0.9f, 0.6f}));
+        });
+    });
+    lib.addLazy("fe_panel", [=] {
+        return panel({0.06f, 0.08f, 0.07f}, {0.95f, 0.72f, 0.25f, 0.9f}, 0.88f);
+    });
+    lib.addLazy("fe_panel_light", [=] {
+        return panel({0.16f, 0.2f, 0.17f}, {0.55f, 0.62f, 0.5f, 0.9f}, 0.92f);
+    });
+    lib.addLazy("fe_button_green", [=] {
+        return button(512, 128, {0.45f, 0.78f, 0.3f}, {0.16f, 0.42f, 0.12f}, {0.08f, 0.2f, 0.06f});
+    });
+    lib.addLazy("fe_button_orange", [=] {
+        return button(512, 128, {1.0f, 0.72f, 0.25f}, {0.8f, 0.4f, 0.05f}, {0.4f, 0.2f, 0.02f});
+    });
+    lib.addLazy("fe_button_red", [=] {
+        return button(512, 128, {0.9f, 0.35f, 0.25f}, {0.55f, 0.1f, 0.06f}, {0.3f, 0.05f, 0.03f});
+    });
+    lib.addLazy("fe_button_grey", [=] {
+        return button(512, 128, {0.36f, 0.4f, 0.38f}, {0.16f, 0.19f, 0.17f}, {0.06f, 0.07f, 0.06f});
+    });
+    lib.addLazy("fe_tab", [=] {
+        return button(384, 128, {0.22f, 0.26f, 0.23f}, {0.1f, 0.12f, 0.11f}, {0.35f, 0.4f, 0.36f});
+    });
+    lib.addLazy("fe_tab_selected", [=] {
+        return button(384, 128, {1.0f, 0.75f, 0.3f}, {0.78f, 0.42f, 0.08f}, {1, 0.9f, 0.6f});
+    });
     auto face = [](bool music, bool on) {
         return icon(128, [=](Image& img, float s) {
             paint(img, on ? C{0.2f, 0.55f, 0.18f} : C{0.45f, 0.14f, 0.12f},
@@ -757,10 +774,10 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
                 });
         });
     };
-    lib.add("fe_sound_on", face(false, true));
-    lib.add("fe_sound_off", face(false, false));
-    lib.add("fe_music_on", face(true, true));
-    lib.add("fe_music_off", face(true, false));
+    lib.addLazy("fe_sound_on", [=] { return face(false, true); });
+    lib.addLazy("fe_sound_off", [=] { return face(false, false); });
+    lib.addLazy("fe_music_on", [=] { return face(true, true); });
+    lib.addLazy("fe_music_off", [=] { return face(true, false); });
     {
         Image v(256, 256);
         for (int y = 0; y < 256; ++y)
