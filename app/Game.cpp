@@ -13,6 +13,7 @@
 #include "app/Stats.h"
 #include "frontend/SelectionLevel.h"
 #include "game/ProfileKeys.h"
+#include "game/Settings.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/Prefs.h"
@@ -172,6 +173,7 @@ int run(const Options& opt) {
         double dt = 1.0 / 60.0;
         if (!opt.headless) dt = std::min(0.1, std::chrono::duration<double>(t0 - last).count());
         last = t0;
+        game::applySettings(world);  // a setting changed last frame is heard and felt now
         world.frame(dt > 0 ? dt : 1.0 / 60.0);
         const auto t1 = Clock::now();
         if (frame == 0)
@@ -182,8 +184,11 @@ int run(const Options& opt) {
         if (frameTimes)
             std::fprintf(frameTimes.get(), "%ld %.4f %.0f\n", frame, world.time().time, us);
         ++frame;
-        if (window && !opt.headless && !opt.uncapped)
-            window->pace(world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
+        if (window && !opt.headless && !opt.uncapped) {
+            const int rate = game::frameCap(
+                *prefs, world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60);
+            if (rate > 0) window->pace(rate);
+        }
     }
     if (!opt.screenshot.empty()) {
         // A run that ended before its last frame (the bot at its result menu, a quit) had no

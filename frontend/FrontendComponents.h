@@ -1,5 +1,6 @@
 #pragma once
 // Every front-end component, for the scene loader's registry (anything with add<T>()).
+#include "frontend/ControlsPage.h"
 #include "frontend/Menu.h"
 #include "frontend/MenuController.h"
 #include "frontend/MissionMap.h"
@@ -33,6 +34,7 @@ void registerFrontendComponents(Reg& r) {
     r.template add<SplashScreen>();
     r.template add<SplashLoadScene>();
     r.template add<MenuController>();
+    r.template add<ControlsPage>();
     r.template add<menu>();
     r.template add<SelectionLevel>();
     r.template add<StoreController>();

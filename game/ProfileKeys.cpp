@@ -67,6 +67,9 @@ std::string armourEquippedFlag(int armour) {
 std::string levelClear(int mission) {
     return indexed("level", mission, "Clear");
 }
+std::string binding(std::string_view action) {
+    return "Bind." + std::string(action);
+}
 std::string highestUnlockedLevel(int mode) {
     return indexed("highestUnlockedLevel", mode, "");
 }

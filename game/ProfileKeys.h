@@ -54,6 +54,21 @@ inline constexpr std::string_view kCashName = "cash";  // shared by the game and
 inline constexpr IntKey cash{kCashName, 0};            // coins for destroyed targets
 inline constexpr StringKey URL_PREFIX{"URL_PREFIX", ""};
 
+// --- Player settings (game/Settings.h reads them clamped; absent = the game as it was) ---
+inline constexpr FloatKey MouseSensitivity{"MouseSensitivity", 1.f};    // 0.1..5
+inline constexpr FloatKey ScopedSensitivity{"ScopedSensitivity", 1.f};  // 0.2..2, x the zoom's
+inline constexpr StringKey InvertY{"InvertY", ""};                      // CapitalFlag
+inline constexpr FloatKey MasterVolume{"MasterVolume", 100.f};          // percent 0..100
+inline constexpr FloatKey MusicVolume{"MusicVolume", 100.f};
+inline constexpr FloatKey EffectsVolume{"EffectsVolume", 100.f};
+inline constexpr FloatKey FieldOfView{"FieldOfView", 0.f};  // 60..100 degrees; 0 the scene's
+inline constexpr StringKey FullScreen{"FullScreen", ""};    // CapitalFlag; "" the command line's
+inline constexpr IntKey WindowWidth{"WindowWidth", 0};      // 0 the command line's
+inline constexpr IntKey WindowHeight{"WindowHeight", 0};
+inline constexpr IntKey FrameCap{"FrameCap", -1};  // 30, 60, 120, 0 = off; -1 the game's own
+inline constexpr FloatKey TouchControlsSize{"TouchControlsSize", 100.f};        // 80..140 %
+inline constexpr FloatKey TouchControlsOpacity{"TouchControlsOpacity", 100.f};  // 40..100 %
+
 // Indexed keys: the index in decimal, no sign or leading zeros. All are strings that read
 // "" while absent.
 std::string gunBought(int rifle);       // "Gun<i>Bought", CapitalFlag
@@ -62,8 +77,9 @@ std::string healthKitBought(int pack);  // "HealthKit<i>Bought", CapitalFlag
 std::string bulletsBought(int pack);    // "Bullets<i>Bought", CapitalFlag
 std::string gunEquippedFlag(
     int rifle);  // "Gun<i>Equipped", CapitalFlag (the int GunEquipped rules)
-std::string armourEquippedFlag(int armour);  // "Armour<i>Equipped", CapitalFlag
-std::string levelClear(int mission);         // "level<n>Clear", n = 1..9, LowerFlag
+std::string armourEquippedFlag(int armour);    // "Armour<i>Equipped", CapitalFlag
+std::string levelClear(int mission);           // "level<n>Clear", n = 1..9, LowerFlag
+std::string binding(std::string_view action);  // "Bind.<action>", a key name; "" the default
 
 // --- The menu framework's own keys (IntSwitch where they are switches) -------------------
 inline constexpr IntKey privacyAccepted{"privacyAccepted", 0};

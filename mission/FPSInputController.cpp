@@ -1,11 +1,15 @@
 #include "mission/FPSInputController.h"
 
 #include "combat/FPSController.h"
+#include "combat/Gun.h"
 #include "combat/GunHanddle.h"
+#include "game/Bindings.h"
 #include "game/MissionState.h"
+#include "game/Settings.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
 
 namespace mission {
 
@@ -50,8 +54,14 @@ void FPSInputController::update() {
     auto* motor = FPSmotor.get();
     auto* holder = gunHanddle.get();
 
-    if (motor) motor->mouseDirection = {input->getAxis("Mouse X"), input->getAxis("Mouse Y")};
-    const bool steady = input->getKey("left shift");
+    auto* prefs = world().service<platform::Prefs>();
+    glm::vec2 look{input->getAxis("Mouse X"), input->getAxis("Mouse Y")};
+    if (prefs) {
+        const combat::Gun* gun = holder ? holder->CurrentGun.get() : nullptr;
+        look *= game::lookFactor(*prefs, gun && gun->Zooming);
+    }
+    if (motor) motor->mouseDirection = look;
+    const bool steady = game::actionHeld(*input, prefs, "HoldBreath");
     if (motor) {
         if (steady)
             if (auto* cm = motor->characterMotor()) cm->boostMults = 1.4f;
@@ -74,8 +84,8 @@ void FPSInputController::update() {
         holder->ZoomAdjust(-1);
     else if (wheel > 0)
         holder->ZoomAdjust(1);
-    if (input->getKeyDown("r")) holder->Reload();
-    if (input->getKeyDown("q")) holder->SwitchGun();
+    if (game::actionDown(*input, prefs, "Reload")) holder->Reload();
+    if (game::actionDown(*input, prefs, "NextRifle")) holder->SwitchGun();
 }
 
 void FPSInputController::onDisable() {

@@ -15,6 +15,7 @@
 #if __has_include("enemies/PrisonerAI.h")
 #include "enemies/PrisonerAI.h"
 #endif
+#include "game/Bindings.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Screen.h"
@@ -259,8 +260,13 @@ void GameController::update() {
 
     // 6. The back key pauses or resumes, but not on a result screen; H takes a health kit.
     if (auto* input = world().service<platform::Input>()) {
-        if (input->getKeyUp("escape") && !isMissionComplete && !isGameOver) PauseToggle();
-        if (input->getKeyDown("h") && live()) IncreaseHealthBtn();
+        // Paused with the pause menu hidden: the settings page is over it and takes the key.
+        const bool menuAway = isPause && !game::activeSelf(PauseMenu);
+        if (game::actionUp(*input, world().service<platform::Prefs>(), "Pause") &&
+            !isMissionComplete && !isGameOver && !menuAway)
+            PauseToggle();
+        if (game::actionDown(*input, world().service<platform::Prefs>(), "HealthKit") && live())
+            IncreaseHealthBtn();
     }
     // The window went to the background: a game in progress pauses.
     const auto* screen = world().service<platform::Screen>();

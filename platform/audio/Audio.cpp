@@ -51,8 +51,26 @@ void Audio::setPaused(bool paused) {
 }
 
 void Audio::setVolume(float volume) {
-    volume_ = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
+    const float v = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
+    if (v == volume_) return;  // set every frame by the game's settings
+    volume_ = v;
     pushListener();
+}
+
+void Audio::setGroupVolume(std::string_view group, float volume) {
+    const float v = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
+    for (auto& [name, gain] : groups_)
+        if (name == group) {
+            gain = v;
+            return;
+        }
+    groups_.emplace_back(std::string(group), v);
+}
+
+float Audio::groupVolume(std::string_view group) const {
+    for (const auto& [name, gain] : groups_)
+        if (name == group) return gain;
+    return 1.0f;
 }
 
 void Audio::setFocusPaused(bool paused) {
@@ -96,12 +114,13 @@ VoiceParams Audio::paramsOf(const Voice& v, Spatial* spatialOut, float* volumeOu
     float volume = v.scale;
     Spatial sp;
     if (const AudioSource* s = v.source.get()) {
-        volume = s->mute ? 0.0f : std::max(0.0f, s->volume) * v.scale;
+        volume = s->mute ? 0.0f : std::max(0.0f, s->volume) * v.scale * groupVolume(s->group);
         sp = spatialize(s->transform().position(), pose, s->spatialBlend, s->minDistance,
                         s->maxDistance, s->rolloffMode);
         p.pitch = std::clamp(s->pitch, 0.01f, 8.0f);
         p.loop = v.main && s->loop;
     } else {
+        volume *= groupVolume("");
         sp = spatialize(v.point, pose, 1, kPointMinDistance, kPointMaxDistance,
                         Rolloff::Logarithmic);
     }

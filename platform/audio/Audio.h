@@ -65,6 +65,11 @@ class Audio : public System {
     // Global volume 0..1.
     void setVolume(float volume);
     float volume() const { return volume_; }
+    // A group's volume 0..1 (1 until set): multiplies every source of that group
+    // (AudioSource::group); point sounds and sources without a group are in group "".
+    // Voices already playing follow at the end of the frame.
+    void setGroupVolume(std::string_view group, float volume);
+    float groupVolume(std::string_view group) const;
     // The window lost focus: everything holds, whatever the listener flag says. The app
     // calls it on focus changes; it is independent of setPaused.
     void setFocusPaused(bool paused);
@@ -130,6 +135,7 @@ class Audio : public System {
     bool paused_ = false;
     bool focusPaused_ = false;
     float volume_ = 1;
+    std::vector<std::pair<std::string, float>> groups_;  // few: a list beats a map
 };
 
 }  // namespace platform

@@ -16,7 +16,8 @@ void AudioSource::describe(ClassBuilder<AudioSource>& b) {
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
         .field("rolloffMode", &AudioSource::rolloffMode)
-        .field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
+        .field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
+        .field("group", &AudioSource::group);
     b.op("Play", &AudioSource::play).op("Stop", &AudioSource::stop);
 }
 

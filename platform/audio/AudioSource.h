@@ -4,6 +4,7 @@
 // switches allow them), disabling or destroying it stops everything it plays. Volume,
 // pitch, position and loop changes reach sounds already playing at the end of the frame.
 // Without an Audio service in the world every call is a silent no-op.
+#include <string>
 #include <string_view>
 
 #include "platform/audio/Audio.h"
@@ -25,6 +26,7 @@ class AudioSource : public Component {
     float maxDistance = 500;
     Rolloff rolloffMode = Rolloff::Logarithmic;
     bool ignoreListenerPause = false;  // keeps sounding while the listener is paused
+    std::string group;                 // volume group (Audio::setGroupVolume); "" the default
 
     static void describe(ClassBuilder<AudioSource>& b);
 

@@ -161,6 +161,20 @@ void Input::defineAxis(AxisConfig config) {
     axisConfigs_.push_back(std::move(config));
 }
 
+std::optional<ButtonConfig> Input::buttonConfig(std::string_view name) const {
+    for (const auto& b : buttonConfigs_)
+        if (b.name == name) return b;
+    return std::nullopt;
+}
+
+std::vector<std::string> Input::keysDown() const {
+    std::vector<std::string> out;
+    for (const auto& [name, state] : keys_)
+        if (state.downs > 0) out.push_back(name);
+    std::sort(out.begin(), out.end());  // the map's order is no order
+    return out;
+}
+
 void Input::defineButton(ButtonConfig config) {
     for (auto& k : config.keys) k = normalizeKeyName(k);
     for (auto& b : buttonConfigs_)

@@ -117,6 +117,10 @@ class Input : public System {
     void defineAxis(AxisConfig config);      // replaces one of the same name
     void defineButton(ButtonConfig config);  // replaces one of the same name
     bool hasAxis(std::string_view name) const;
+    // The button's keys and mouse buttons as defined now; empty if there is no such button.
+    std::optional<ButtonConfig> buttonConfig(std::string_view name) const;
+    // The keys that went down this frame, by name (for "press a key" prompts).
+    std::vector<std::string> keysDown() const;
     MouseLook mouseLook = MouseLook::Always;
     // Multiplies the look axes; the scope sets it from its field of view (lookScaleForFov).
     void setLookScale(float s) { lookScale_ = s > 0 ? s : 1.0f; }

@@ -175,5 +175,47 @@ TEST_F(Controls, MouseLookTurnsThePlayerAndPitchesTheCamera) {
         << "the player only turns about the vertical";
 }
 
+// The player's sensitivity, scoped multiplier and inverted vertical scale the turn a given
+// mouse motion gives, against the same motion with a profile that has none of them.
+TEST_F(Controls, SensitivityAndInvertScaleTheTurnOfAMouseMotion) {
+    const auto turn = [&](bool zoomed) {
+        enter("Level1");
+        if (zoomed) rig.controls->zoombtnpress();
+        frames(2);
+        const glm::vec2 before{rig.motor->yaw(), rig.motor->pitch()};
+        input.setAxis("Mouse X", 0.5f);
+        input.setAxis("Mouse Y", 0.25f);
+        frames(2);
+        input.setAxis("Mouse X", 0.0f);
+        input.setAxis("Mouse Y", 0.0f);
+        frames(2);
+        return glm::vec2{rig.motor->yaw(), rig.motor->pitch()} - before;
+    };
+    struct Case {
+        float sensitivity, scoped;
+        bool invert, zoomed;
+        glm::vec2 factor;
+    } cases[] = {
+        {2, 1, false, false, {2, 2}},    {0.5f, 1, true, false, {0.5f, -0.5f}},
+        {2, 0.5f, false, true, {1, 1}},  {1, 2, true, true, {2, -2}},
+        {1, 0.5f, false, false, {1, 1}},  // unscoped ignores the scoped multiplier
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sensitivity << " " << c.scoped << " " << c.invert
+                                        << " zoomed " << c.zoomed);
+        for (const char* k : {"MouseSensitivity", "ScopedSensitivity", "InvertY"})
+            prefs->deleteKey(k);
+        const glm::vec2 plain = turn(c.zoomed);
+        ASSERT_GT(std::abs(plain.x), 1e-4f);
+        ASSERT_GT(std::abs(plain.y), 1e-4f);
+        prefs->setFloat("MouseSensitivity", c.sensitivity);
+        prefs->setFloat("ScopedSensitivity", c.scoped);
+        prefs->setString("InvertY", c.invert ? "True" : "False");
+        const glm::vec2 set = turn(c.zoomed);
+        EXPECT_NEAR(set.x / plain.x, c.factor.x, 1e-3);
+        EXPECT_NEAR(set.y / plain.y, c.factor.y, 1e-3);
+    }
+}
+
 }  // namespace
 }  // namespace mission::test
