@@ -8,6 +8,7 @@
 #include "combat/FPSController.h"
 #include "game/ProfileKeys.h"
 #include "game/SceneHelpers.h"
+#include "game/Settings.h"
 #include "mission/GameController.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
@@ -143,6 +144,11 @@ void Gun::topUpReserve() {
 void Gun::play(const platform::SoundRef& clip) {
     if (clip.empty() || !audiosource || !game::soundOn(world())) return;
     audiosource->playOneShot(clip);
+}
+
+float Gun::unscopedFov() const {
+    const auto* prefs = world().service<platform::Prefs>();
+    return prefs ? game::fieldOfView(*prefs, fovTemp) : fovTemp;
 }
 
 float Gun::zoomFov() const {
@@ -359,7 +365,8 @@ void Gun::update() {
             MouseSensitiveZoom = z * MouseSensitive * 0.16f / 10.0f;
             cam->fieldOfView += (z - cam->fieldOfView) / 5.0f;
         } else if (fovTemp > 0) {
-            cam->fieldOfView += (fovTemp - cam->fieldOfView) / 5.0f;
+            const float fov = unscopedFov();
+            cam->fieldOfView += (fov - cam->fieldOfView) / 5.0f;
         }
     }
     if (audiosource) audiosource->pitch = std::max(world().time().timeScale, 0.5f);
@@ -392,7 +399,7 @@ void Gun::SetActive(bool on) {
         transform().setLocalPosition(restPos_);
         transform().setLocalRotation(restRot_);
     }
-    if (auto* cam = camera(); cam && fovTemp > 0) cam->fieldOfView = fovTemp;
+    if (auto* cam = camera(); cam && fovTemp > 0) cam->fieldOfView = unscopedFov();
 }
 
 // --- Overlay -------------------------------------------------------------------------------

@@ -110,6 +110,8 @@ class Gun : public platform::Component {
     // back at rest and the camera back at its unscoped field of view.
     void SetActive(bool on);
 
+    // The view without the scope: the player's field of view, or the scene's (fovTemp).
+    float unscopedFov() const;
     // The scope field of view for the current step (fovTemp without steps).
     float zoomFov() const;
 

@@ -1,5 +1,6 @@
 #include "frontend/ControlsPage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -74,6 +75,7 @@ void ControlsPage::ResetDefaults() {
         prefs->deleteKey(s->key.name);
     prefs->deleteKey(game::ProfileKeys::InvertY.name);
     prefs->deleteKey(game::ProfileKeys::FrameCap.name);
+    prefs->deleteKey(game::ProfileKeys::FieldOfView.name);
     waiting_.clear();
     refresh();
 }
@@ -157,6 +159,13 @@ void ControlsPage::refresh() {
           std::pair{&effects_, &game::kEffectsVolume}}) {
         const float v = game::readSetting(*prefs, *s);
         show(*row, v, number("%.0f%%", v));
+    }
+    // Absent: the scene's own; the slider sits where most scenes have it.
+    if (prefs->hasKey(game::ProfileKeys::FieldOfView.name)) {
+        const float fov = game::fieldOfView(*prefs, 60);
+        show(fov_, fov, number("%.0f", fov));
+    } else {
+        show(fov_, game::kMinFov, "SCENE");
     }
     if (auto* t = invertLabel_.get()) t->setText(game::invertY(*prefs) ? "ON" : "OFF");
     if (auto* t = capLabel_.get()) {
@@ -285,7 +294,7 @@ void ControlsPage::build() {
     for (const auto& a : game::actions()) {
         const bool fly = a.group != 0;
         const float x = fly ? right : left;
-        const float y = fly ? -30 - 58.f * flight++ : 75 - 58.f * sniper++;
+        const float y = fly ? -45 - 56.f * flight++ : 75 - 58.f * sniper++;
         auto& row = element(box, "Bind" + std::string(a.id), {x, y}, {700, 56});
         label(row, "Label", std::string(a.label), {-170, 0}, {360, 56}, 30);
         auto& b = button(row, "Key", "", {200, 0}, {280, 50}, "fe_button_grey");
@@ -305,8 +314,16 @@ void ControlsPage::build() {
         row->slider->addListener(later([prefsSet, s](ControlsPage& p, float v) {
             prefsSet(p, [s, v](platform::Prefs& prefs) { game::writeSetting(prefs, *s, v); });
         }));
+    fov_ = sliderRow(box, "FieldOfView", "FIELD OF VIEW", {right, 80}, game::kMinFov, game::kMaxFov,
+                     true);
+    fov_.slider->addListener(later([prefsSet](ControlsPage& p, float v) {
+        prefsSet(p, [v](platform::Prefs& prefs) {
+            prefs.setFloat(game::ProfileKeys::FieldOfView.name,
+                           std::clamp(v, game::kMinFov, game::kMaxFov));
+        });
+    }));
     {
-        auto& row = element(box, "FrameCap", {right, 75}, {700, 56});
+        auto& row = element(box, "FrameCap", {right, 15}, {700, 56});
         label(row, "Label", "FRAME CAP", {-170, 0}, {360, 56}, 36);
         auto& b = button(row, "Cycle", "", {200, 0}, {280, 50}, "fe_button_grey");
         capLabel_ = platform::Ref<platform::Text>(

@@ -1,9 +1,9 @@
 #pragma once
 // The second page of the settings: "CONTROLS & DISPLAY". Mouse sensitivity (a log slider),
 // the scoped multiplier, invert Y, the key of every action (click one, press a key; a key
-// another action has asks "Swap with <action>?"; Esc cancels), the volumes and the frame
-// cap. Every change is written to the profile at once and felt at once; the frame's commit
-// saves it.
+// another action has asks "Swap with <action>?"; Esc cancels), the volumes, the field of
+// view and the frame cap. Every change is written to the profile at once and felt at once; the
+// frame's commit saves it.
 //
 // It sits on an object that stays active; `panel` is the page (built into it the first time
 // it opens), `returnTo` the panel it replaces and gives back on closing: the main menu's
@@ -65,7 +65,7 @@ class ControlsPage : public platform::Component {
     bool closing_ = false;  // closes at the next frame, so the key that closed it acts once
     bool escapeArmed_ = false;
     std::string waiting_, conflict_, pendingKey_;
-    SliderRow sensitivity_, scoped_, master_, music_, effects_;
+    SliderRow sensitivity_, scoped_, master_, music_, effects_, fov_;
     platform::Ref<platform::Text> invertLabel_, capLabel_, promptText_, swapText_;
     platform::Ref<platform::GameObject> swapBox_;
     std::vector<std::pair<std::string, platform::Ref<platform::Text>>> bindLabels_;

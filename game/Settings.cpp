@@ -52,6 +52,12 @@ float sliderToSensitivity(float t) {
     return std::clamp(s, kMouseSensitivity.min, kMouseSensitivity.max);
 }
 
+float fieldOfView(const Prefs& prefs, float sceneFov) {
+    if (prefs.typeOf(ProfileKeys::FieldOfView.name) != Prefs::Type::Float) return sceneFov;
+    const float v = prefs.getFloat(ProfileKeys::FieldOfView.name);
+    return std::isfinite(v) ? std::clamp(v, kMinFov, kMaxFov) : sceneFov;
+}
+
 float masterGain(const Prefs& prefs) {
     return readSetting(prefs, kMasterVolume) / 100.f;
 }

@@ -44,6 +44,11 @@ glm::vec2 lookFactor(const Prefs& prefs, bool zoomed);
 float sensitivityToSlider(float sensitivity);
 float sliderToSensitivity(float t);
 
+// The unscoped field of view: "FieldOfView" held in 60..100 degrees, or the scene's own
+// while absent.
+float fieldOfView(const Prefs& prefs, float sceneFov);
+inline constexpr float kMinFov = 60, kMaxFov = 100;
+
 // Volumes as gains 0..1 (the profile keeps percent).
 float masterGain(const Prefs& prefs);
 float musicGain(const Prefs& prefs);

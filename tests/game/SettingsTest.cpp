@@ -115,6 +115,18 @@ TEST(Settings, SensitivitySliderIsLogarithmicAndRoundTrips) {
     EXPECT_FLOAT_EQ(sliderToSensitivity(-3), 0.1f);
 }
 
+TEST(Settings, FieldOfViewIsTheScenesWhileAbsentAndHeldIn60To100) {
+    struct Case {
+        std::optional<float> stored;
+        float expected;
+    } cases[] = {{std::nullopt, 55}, {90, 90}, {30, 60}, {140, 100}, {std::nanf(""), 55}};
+    for (const auto& c : cases) {
+        auto prefs = Prefs::inMemory();
+        if (c.stored) prefs->setFloat("FieldOfView", *c.stored);
+        EXPECT_FLOAT_EQ(fieldOfView(*prefs, 55), c.expected) << c.stored.value_or(-1);
+    }
+}
+
 TEST(Settings, FrameCapIsOneOfTheChoicesOrTheGamesOwnRate) {
     struct Case {
         std::optional<int> stored;

@@ -217,5 +217,21 @@ TEST_F(Controls, SensitivityAndInvertScaleTheTurnOfAMouseMotion) {
     }
 }
 
+TEST_F(Controls, TheUnscopedViewTakesThePlayersFieldOfView) {
+    enter("Level1");
+    frames(2);
+    const float scene = rig.camera->fieldOfView;
+    prefs->setFloat("FieldOfView", 90);
+    frames(60);
+    EXPECT_NEAR(rig.camera->fieldOfView, 90, 0.1f);
+    rig.controls->zoombtnpress();
+    frames(60);
+    EXPECT_LT(rig.camera->fieldOfView, 60) << "the scope still narrows it";
+    rig.controls->zoombtnpress();
+    prefs->deleteKey("FieldOfView");
+    frames(60);
+    EXPECT_NEAR(rig.camera->fieldOfView, scene, 0.1f) << "absent: the scene's own";
+}
+
 }  // namespace
 }  // namespace mission::test
