@@ -97,6 +97,7 @@ void ControlsPage::SwapNo() {
 void ControlsPage::startRebind(const std::string& action) {
     clickSound(*this, buttonClick);
     waiting_ = action;
+    waitFrom_ = world().time().frameCount;
     conflict_.clear();
     refresh();
 }
@@ -124,6 +125,9 @@ void ControlsPage::update() {
         if (input->getKeyUp("escape") && escapeArmed_) closing_ = true;
         return;
     }
+    // A quick click can go down and up within one frame: the press that clicked the action
+    // is not its new key.
+    if (world().time().frameCount <= waitFrom_) return;
     const std::string key = game::keyPressedNow(*input);
     if (key.empty()) return;
     if (key == "escape") {  // cancels the wait, never becomes a binding

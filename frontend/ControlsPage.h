@@ -8,6 +8,7 @@
 // It sits on an object that stays active; `panel` is the page (built into it the first time
 // it opens), `returnTo` the panel it replaces and gives back on closing: the main menu's
 // settings, or the pause menu in a mission, whose stopped time the page never starts.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ class ControlsPage : public platform::Component {
     bool built_ = false;
     bool closing_ = false;  // closes at the next frame, so the key that closed it acts once
     bool escapeArmed_ = false;
+    std::uint64_t waitFrom_ = 0;  // the frame the wait for a key began
     std::string waiting_, conflict_, pendingKey_;
     SliderRow sensitivity_, scoped_, master_, music_, effects_, fov_;
     platform::Ref<platform::Text> invertLabel_, capLabel_, promptText_, swapText_;

@@ -71,6 +71,17 @@ TEST_F(ControlsPageTest, ATakenKeyAsksAndSwapsOnYesOrKeepsBothOnNo) {
     EXPECT_EQ(game::bindingOf(*prefs, "NextRifle"), "r");
     EXPECT_EQ(text(reload + "/Label"), "Q");
 
+    // A click that goes down and up within one frame starts the wait; it is not the key.
+    const glm::vec2 at =
+        object(reload)->getComponent<platform::RectTransform>()->screenRect().center();
+    input.warpMouse(at);
+    input.mouseButton(platform::MouseButton::Left, true);
+    input.mouseButton(platform::MouseButton::Left, false);
+    frames(3);
+    EXPECT_EQ(page().waitingFor(), "Reload");
+    EXPECT_FALSE(shown("Canvas/ControlsPanel/SwapDialog")) << "the click was taken for a key";
+    EXPECT_EQ(game::bindingOf(*prefs, "Reload"), "q");
+
     // Esc while waiting cancels the wait only; a second Esc leaves the page.
     click(reload);
     pressEscape();
