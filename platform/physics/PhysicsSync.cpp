@@ -136,8 +136,11 @@ void PhysicsWorld::Impl::sync(float dt) {
         list.clear();
         list.swap(changed);
         for (Record* r : list) r->queued = false;
-        std::sort(list.begin(), list.end(),
-                  [](const Record* a, const Record* b) { return a->index < b->index; });
+        // Scripts mostly move objects in the order they were made, so the list usually comes
+        // sorted already: one pass tells.
+        const auto byIndex = [](const Record* a, const Record* b) { return a->index < b->index; };
+        if (!std::is_sorted(list.begin(), list.end(), byIndex))
+            std::sort(list.begin(), list.end(), byIndex);
         for (size_t i = 0; i < list.size(); ++i) {
             // The records ahead, then their objects and parts (a chain of misses each).
             if (i + kAhead < list.size()) prefetchLines(list[i + kAhead], sizeof(Record));
