@@ -135,6 +135,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         // Static followers are kept asleep and their boxes updated only when they move.
         dynamics.setForceUpdateAllAabbs(false);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
+        // A leaf that outgrew its box goes back in a few levels above where it was, not from
+        // the root: bodies move a little each step, so their place in the tree barely changes,
+        // and a walk from the root for each of hundreds of walkers was a tenth of a step.
+        for (btDbvt& tree : broadphase.m_sets) tree.m_lkhd = physics::kReinsertLevels;
     }
 
     ~Impl() override {
