@@ -127,6 +127,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     std::vector<RayHitRaw> sweepHits;    // the fast-body pass's rays' list, kept between them
     std::vector<RayHitRaw> closestHits;  // the closest-hit queries', likewise (agents ask a lot)
+    // A ray's walk of a broadphase tree: the boxes still to visit and where the ray enters each.
+    std::vector<std::pair<const btDbvtNode*, float>> rayWalk;
 
     Impl() {
         gDbvtMargin = physics::kBroadphaseMargin;
