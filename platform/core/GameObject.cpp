@@ -13,10 +13,12 @@ namespace platform {
 // --- Transform ---------------------------------------------------------------------------
 
 void Transform::markDirty_() {
-    // Already dirty: so is every transform below (a child's matrix cannot be brought up to
-    // date before its parent's), and none of their versions has been read since its bump.
-    if (dirty_) return;
+    // Already dirty and unseen: so is every transform below (a child's matrix cannot be
+    // brought up to date before its parent's, nor its version read without its parent's
+    // being marked seen), so none of them has news to give.
+    if (dirty_ && !seen_) return;
     dirty_ = true;
+    seen_ = false;
     ++version_;
     if (watch_) watch_->objectChanged(owner_);
     // The children are objects of their own, scattered: ask for all their flags before the
@@ -25,6 +27,15 @@ void Transform::markDirty_() {
     if (children.size() > 1)
         for (auto* c : children) __builtin_prefetch(&c->transform().dirty_);
     for (auto* c : children) c->transform().markDirty_();
+}
+
+void Transform::markSeen_() const {
+    // Up to the first one already seen: those above it were marked with it.
+    for (const Transform* t = this; t && !t->seen_;) {
+        t->seen_ = true;
+        const GameObject* p = t->owner_.parent();
+        t = p ? &p->transform() : nullptr;
+    }
 }
 
 // Setting the value a transform already has changes nothing: no new version, and the

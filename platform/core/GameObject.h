@@ -71,10 +71,11 @@ class Transform {
     void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
     // Bumped whenever the world matrix may have changed (own or a parent's change). Reading
-    // it brings the matrix up to date, so a dirty transform is one whose version nobody has
-    // seen yet: marking it (and its subtree, dirty with it) again can stop there.
+    // it leaves the matrix alone (the physics sync reads the pose, not the matrix): it marks
+    // this transform and those above as seen. A dirty transform nobody has seen since its
+    // bump has a subtree just as dirty and unseen, so marking it again can stop there.
     std::uint64_t version() const {
-        if (dirty_) localToWorld();
+        if (!seen_) markSeen_();
         return version_;
     }
     void markDirty_();
@@ -88,7 +89,10 @@ class Transform {
     glm::quat localRot_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
+    void markSeen_() const;
+
     mutable bool dirty_ = true;
+    mutable bool seen_ = false;  // version_ read since its last bump
     std::uint64_t version_ = 1;
     ObjectWatch* watch_ = nullptr;
 };

@@ -127,6 +127,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     std::vector<RayHitRaw> sweepHits;    // the fast-body pass's rays' list, kept between them
     std::vector<RayHitRaw> closestHits;  // the closest-hit queries', likewise (agents ask a lot)
+    // A ray's walk of a broadphase tree: the boxes still to visit and where the ray enters each.
+    std::vector<std::pair<const btDbvtNode*, float>> rayWalk;
 
     Impl() {
         gDbvtMargin = physics::kBroadphaseMargin;
@@ -135,6 +137,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         // Static followers are kept asleep and their boxes updated only when they move.
         dynamics.setForceUpdateAllAabbs(false);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
+        // A leaf that outgrew its box goes back in a few levels above where it was, not from
+        // the root: bodies move a little each step, so their place in the tree barely changes,
+        // and a walk from the root for each of hundreds of walkers was a tenth of a step.
+        for (btDbvt& tree : broadphase.m_sets) tree.m_lkhd = physics::kReinsertLevels;
     }
 
     ~Impl() override {

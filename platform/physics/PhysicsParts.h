@@ -26,6 +26,8 @@ inline constexpr float kMaxQueryDistance = 100000.f;
 // How far a broadphase box reaches past its shape. Bullet's default (5 cm) makes a walking
 // soldier re-enter the tree every other frame; at 25 cm it is every tenth.
 inline constexpr float kBroadphaseMargin = 0.25f;
+// How many levels above its old place a moved broadphase leaf is put back from.
+inline constexpr int kReinsertLevels = 3;
 // From this many dynamic bodies on, the fast-body pass casts through a grid of the collision
 // objects' boxes (LeafGrid) instead of walking the broadphase's tree ray by ray.
 inline constexpr size_t kGridBodies = 48;

@@ -82,6 +82,51 @@ struct BroadphaseRay : btBroadphaseRayCallback {
     }
 };
 
+// Walks a broadphase tree along the ray, the nearer child first, and skips every box that
+// starts beyond the closest hit so far: a ray into a crowd stops looking at the first soldier
+// or the ground behind him, where Bullet's walk visits every box along the whole ray.
+void walkTree(const btDbvtNode* root, BroadphaseRay& ray,
+              std::vector<std::pair<const btDbvtNode*, float>>& stack) {
+    const btVector3 origin = ray.fromT.getOrigin();
+    const auto enter = [&](const btDbvtNode* n, float limit, float& t) {
+        btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+        return btRayAabb2(origin, ray.m_rayDirectionInverse, ray.m_signs, bounds, t, 0, limit);
+    };
+    float t = 0;
+    if (!root || !enter(root, ray.length, t)) return;
+    stack.clear();
+    stack.emplace_back(root, t);
+    while (!stack.empty()) {
+        const auto [n, entry] = stack.back();
+        stack.pop_back();
+        if (!(ray.cb->m_closestHitFraction > 0)) return;
+        const float limit = ray.cb->m_closestHitFraction * ray.length;
+        if (entry > limit) continue;
+        if (n->isleaf()) {
+            ray.test(static_cast<btCollisionObject*>(
+                static_cast<btBroadphaseProxy*>(n->data)->m_clientObject));
+            continue;
+        }
+        float t0 = 0, t1 = 0;
+        const bool in0 = enter(n->childs[0], limit, t0);
+        const bool in1 = enter(n->childs[1], limit, t1);
+        if (in0 && in1) {
+            // The nearer one on top, visited first.
+            if (t0 <= t1) {
+                stack.emplace_back(n->childs[1], t1);
+                stack.emplace_back(n->childs[0], t0);
+            } else {
+                stack.emplace_back(n->childs[0], t0);
+                stack.emplace_back(n->childs[1], t1);
+            }
+        } else if (in0) {
+            stack.emplace_back(n->childs[0], t0);
+        } else if (in1) {
+            stack.emplace_back(n->childs[1], t1);
+        }
+    }
+}
+
 }  // namespace
 
 // A query for the first hit, into `hit`; false for none.
@@ -148,7 +193,7 @@ void PhysicsWorld::Impl::castRay(RayCallback& cb, const glm::vec3& from, const g
         if (statics.m_root)
             btDbvt::rayTest(statics.m_root, bt(from), bt(from + dir * length), leaf);
     } else {
-        broadphase.rayTest(bt(from), bt(from + dir * length), ray);
+        for (const btDbvt& tree : broadphase.m_sets) walkTree(tree.m_root, ray, rayWalk);
         if (flyersOut) {
             refreshFlyerBoxes();
             for (const FlyerBox& b : flyerBoxes) {

@@ -134,10 +134,22 @@ void PhysicsWorld::Impl::sync(float dt) {
     if (!changed.empty()) {
         std::vector<Record*>& list = syncList;
         list.clear();
-        list.swap(changed);
+        if (changed.size() * 4 >= records.size()) {
+            // Most records changed (every walker moves each frame): picking them out of the
+            // record list in its order is one pass, where sorting the change list cost
+            // n log n compares of scattered records.
+            for (const auto& r : records)
+                if (r->queued) list.push_back(r.get());
+            changed.clear();
+        } else {
+            list.swap(changed);
+            const auto byIndex = [](const Record* a, const Record* b) {
+                return a->index < b->index;
+            };
+            if (!std::is_sorted(list.begin(), list.end(), byIndex))
+                std::sort(list.begin(), list.end(), byIndex);
+        }
         for (Record* r : list) r->queued = false;
-        std::sort(list.begin(), list.end(),
-                  [](const Record* a, const Record* b) { return a->index < b->index; });
         for (size_t i = 0; i < list.size(); ++i) {
             // The records ahead, then their objects and parts (a chain of misses each).
             if (i + kAhead < list.size()) prefetchLines(list[i + kAhead], sizeof(Record));

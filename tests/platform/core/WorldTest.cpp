@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -301,6 +302,51 @@ TEST_F(WorldFixture, HierarchyTransforms) {
     child.transform().lookAt({8, 0, -10});
     glm::vec3 f = child.transform().forward();
     EXPECT_NEAR(f.z, -1, 1e-4);
+}
+
+// A version differs from the one last read whenever the object or one above it moved since,
+// however reads of versions and matrices up and down the tree interleave with the moves (the
+// physics sync reads a body's version without its matrix; a renderer reads the matrix only).
+TEST_F(WorldFixture, VersionsChangeAfterEveryMoveAboveOrOwnWhateverWasReadBetween) {
+    auto& a = world.createObject("A");
+    auto& b = world.createObject("B", &a);
+    auto& c = world.createObject("C", &b);
+    auto& d = world.createObject("D", &a);
+    GameObject* objs[] = {&a, &b, &c, &d};
+    std::uint64_t lastRead[4] = {};
+    bool moved[4] = {true, true, true, true};
+    std::mt19937 rng(5);
+    for (int step = 0; step < 4000; ++step) {
+        const int i = static_cast<int>(rng() % 4);
+        Transform& t = objs[i]->transform();
+        switch (rng() % 4) {
+            case 0: {  // read the version
+                const std::uint64_t v = t.version();
+                if (moved[i])
+                    EXPECT_NE(v, lastRead[i]) << "step " << step << " object " << i;
+                else
+                    EXPECT_EQ(v, lastRead[i]) << "step " << step << " object " << i;
+                lastRead[i] = v;
+                moved[i] = false;
+                break;
+            }
+            case 1:  // read the matrix only
+                t.position();
+                break;
+            case 2:  // D changes parents between A and C
+                d.setParent(d.parent() == &a ? &c : &a);
+                moved[3] = true;
+                break;
+            default:  // move it: it and everything below may have changed
+                t.setLocalPosition(t.localPosition() + glm::vec3(1, 0, 0));
+                for (int k = 0; k < 4; ++k)
+                    if (objs[k] == objs[i] || objs[k]->isChildOf(*objs[i])) moved[k] = true;
+        }
+    }
+    // The matrices follow too: C is A's, B's and its own offsets added up.
+    const glm::vec3 sum = a.transform().localPosition() + b.transform().localPosition() +
+                          c.transform().localPosition();
+    EXPECT_NEAR(c.transform().position().x, sum.x, 1e-3);
 }
 
 namespace {

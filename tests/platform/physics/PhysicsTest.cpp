@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -477,6 +479,47 @@ TEST_F(PhysicsFixture, CollidersBelowAMovingBodyFollowItAndAStoppedKinematicBody
     world.frame(0.02);
     EXPECT_NEAR(mrb->velocity().y, 5, 1e-3);
     EXPECT_EQ(mrb->velocity().x, 0);
+}
+
+// The closest-hit ray skips what lies beyond its nearest hit so far: through a crowd of
+// walking capsules over ground, from many angles, it finds what the every-hit query lists
+// first, and nothing when that list is empty.
+TEST_F(PhysicsFixture, ClosestRayThroughAMovingCrowdIsTheFirstOfAllItsHits) {
+    box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> spread(-20, 20);
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 150; ++i) {
+        auto& s = world.createObject("Walker" + std::to_string(i));
+        s.transform().setPosition({spread(rng), 0, spread(rng)});
+        s.addComponent<Rigidbody>().setIsKinematic(true);
+        auto& c = s.addComponent<CapsuleCollider>();
+        c.setRadius(0.4f);
+        c.setHeight(1.8f);
+        c.setCenter({0, 0.9f, 0});
+        crowd.push_back(&s);
+    }
+    int hits = 0;
+    for (int round = 0; round < 30; ++round) {
+        for (auto* s : crowd)  // each walks its way, leaving its broadphase box now and then
+            s->transform().translate(
+                {0.15f * std::sin(float(round) + s->transform().position().z), 0, 0.1f});
+        world.frame(0.02);
+        for (int r = 0; r < 20; ++r) {
+            const glm::vec3 from(spread(rng), 1.7f, -40);
+            const glm::vec3 dir =
+                glm::normalize(glm::vec3(spread(rng), -1.7f + spread(rng) / 20, 40));
+            const auto all = physics.raycastAll(from, dir, 100);
+            RaycastHit h;
+            const bool found = physics.raycast(from, dir, 100, kAllLayers, h);
+            ASSERT_EQ(found, !all.empty()) << "round " << round << " ray " << r;
+            if (!found) continue;
+            ++hits;
+            EXPECT_EQ(h.collider, all.front().collider) << "round " << round << " ray " << r;
+            EXPECT_NEAR(h.distance, all.front().distance, 1e-4f);
+        }
+    }
+    EXPECT_GT(hits, 100);  // the rays do meet the crowd and the ground
 }
 
 struct RayCase {
