@@ -14,8 +14,10 @@
 
 #include "ads/AdsAdopter.h"
 #include "app/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectables.h"
 
 namespace app::test {
@@ -59,6 +61,15 @@ struct GameRun {
             if (done()) return true;
         }
         return false;
+    }
+    // Past the intro with its skip button, as a player would, into the live mission.
+    void skipIntro() {
+        runUntil([] { return false; }, 1);
+        auto* skip = button("SKIP");
+        ASSERT_NE(skip, nullptr);
+        world().service<platform::Input>()->click(
+            skip->getComponent<platform::RectTransform>()->screenRect().center());
+        runUntil([] { return false; }, 1);
     }
     platform::Button* button(const char* label) {
         for (auto* b : world().findObjectsOfType<platform::Button>())

@@ -21,16 +21,6 @@ namespace {
 
 constexpr int kScoring = 10;  // seven men out, three reserves
 
-// Past the intro with its skip button, as a player would.
-void skipIntro(GameRun& run) {
-    run.runUntil([] { return false; }, 1);
-    auto* skip = run.button("SKIP");
-    ASSERT_NE(skip, nullptr);
-    run.world().service<platform::Input>()->click(
-        skip->getComponent<platform::RectTransform>()->screenRect().center());
-    run.runUntil([] { return false; }, 1);
-}
-
 int rootsNamed(platform::World& w, std::string_view name) {
     int n = 0;
     for (auto* r : w.roots()) n += r->name() == name;
@@ -67,7 +57,7 @@ TEST(Level5, TheBotWinsFromAFreshProfileAndIsPaidForEveryMan) {
 TEST(Level5, OneCarelessShotAndNothingAfterItLosesTheMission) {
     GameRun run;
     ASSERT_TRUE(run.world().loadSceneNow("Level5"));
-    skipIntro(run);
+    run.skipIntro();
     auto* tank = run.world().find("MovingTank");
     ASSERT_NE(tank, nullptr);
     const glm::vec3 parked = tank->transform().position();
@@ -93,7 +83,7 @@ TEST(Level5, OneCarelessShotAndNothingAfterItLosesTheMission) {
 TEST(Level5, ReservesComeOffTheTruckAtSixLeftAndADrumWrecksItsTent) {
     GameRun run;
     ASSERT_TRUE(run.world().loadSceneNow("Level5"));
-    skipIntro(run);
+    run.skipIntro();
     auto& w = run.world();
     EXPECT_EQ(w.countWithTag("EnemyRoot"), 7u);
     auto* reserve = rootNamed(w, "ReserveA");

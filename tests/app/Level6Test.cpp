@@ -20,15 +20,6 @@ namespace {
 
 constexpr int K = 11;
 
-void skipIntro(GameRun& run) {
-    run.runUntil([] { return false; }, 1);
-    auto* skip = run.button("SKIP");
-    ASSERT_NE(skip, nullptr);
-    run.world().service<platform::Input>()->click(
-        skip->getComponent<platform::RectTransform>()->screenRect().center());
-    run.runUntil([] { return false; }, 1);
-}
-
 TEST(Level6, TheBotWinsFromAFreshProfileAndIsPaidForEveryMan) {
     GameRun run;
     ASSERT_TRUE(run.world().loadSceneNow("Level6"));
@@ -44,7 +35,7 @@ TEST(Level6, TheBotWinsFromAFreshProfileAndIsPaidForEveryMan) {
 TEST(Level6, OneCarelessShotAndNothingAfterItLosesTheMission) {
     GameRun run;
     ASSERT_TRUE(run.world().loadSceneNow("Level6"));
-    skipIntro(run);
+    run.skipIntro();
     auto& input = *run.world().service<platform::Input>();
     input.pressButton("Fire1");
     run.runUntil([] { return false; }, 0.2);
@@ -82,7 +73,7 @@ TEST(Level6, WaitingTooLongTheSentrySpotsThePlayerAndTheSurpriseIsLost) {
 TEST(Level6, ABarrelByTheStageDropsTheNearCrowdAndEveryManPays) {
     GameRun run;
     ASSERT_TRUE(run.world().loadSceneNow("Level6"));
-    skipIntro(run);
+    run.skipIntro();
     auto* barrel = run.world().find("BarrelW");
     ASSERT_NE(barrel, nullptr);
     auto* blast = barrel->getComponent<combat::ObjectHit>();

@@ -20,16 +20,6 @@ namespace {
 
 constexpr int kK = 14;  // the scene's scoring enemies, waves and dog included
 
-// Past the intro, into the live mission.
-void skipIntro(GameRun& run) {
-    run.runUntil([] { return false; }, 1);
-    auto* skip = run.button("SKIP");
-    ASSERT_NE(skip, nullptr);
-    run.world().service<platform::Input>()->click(
-        skip->getComponent<platform::RectTransform>()->screenRect().center());
-    run.runUntil([] { return false; }, 1);
-}
-
 TEST(Level8, TheBotWinsFromAFreshProfileAndIsPaidForAllFourteen) {
     GameRun run;
     ASSERT_TRUE(run.world().loadSceneNow("Level8"));
@@ -50,7 +40,7 @@ TEST(Level8, OneCarelessShotLosesAndTheDogReachesTheHideout) {
     GameRun run;
     run.prefs->setInt(game::ProfileKeys::ArmourEquipped, 4);  // the best armour there is
     ASSERT_TRUE(run.world().loadSceneNow("Level8"));
-    skipIntro(run);
+    run.skipIntro();
     auto& input = *run.world().service<platform::Input>();
     input.pressButton("Fire1");
     run.runUntil([] { return false; }, 0.2);
@@ -75,7 +65,7 @@ TEST(Level8, OneCarelessShotLosesAndTheDogReachesTheHideout) {
 TEST(Level8, APatrolsDeathCallsHisWaveAndTheFieldNeverCountsEmptyBeforeIt) {
     GameRun run;
     ASSERT_TRUE(run.world().loadSceneNow("Level8"));
-    skipIntro(run);
+    run.skipIntro();
     platform::World& world = run.world();
     EXPECT_EQ(world.countWithTag("EnemyRoot"), size_t(kK));
     const auto patrolling = [&](const char* name) {
