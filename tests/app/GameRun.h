@@ -71,6 +71,14 @@ struct GameRun {
             skip->getComponent<platform::RectTransform>()->screenRect().center());
         runUntil([] { return false; }, 1);
     }
+    // One shot at whatever the view holds (the sky, at a mission's start): the careless
+    // player's only shot.
+    void fireOnce() {
+        auto& input = *world().service<platform::Input>();
+        input.pressButton("Fire1");
+        runUntil([] { return false; }, 0.2);
+        input.releaseButton("Fire1");
+    }
     platform::Button* button(const char* label) {
         for (auto* b : world().findObjectsOfType<platform::Button>())
             if (auto* t = b->gameObject().getComponentInChildren<platform::Text>();

@@ -24,16 +24,10 @@ namespace {
 constexpr int kK = 6;  // the four escorts and the two gunners
 
 // Loaded and past the intro: the player is in the mission.
-void skipIntro(GameRun& run) {
+void enterMission(GameRun& run) {
     ASSERT_TRUE(run.world().loadSceneNow("Level2"));
-    run.runUntil([] { return false; }, 1);
-    auto* skip = run.button("SKIP");
-    ASSERT_NE(skip, nullptr);
-    run.world().service<platform::Input>()->click(
-        skip->getComponent<platform::RectTransform>()->screenRect().center());
-    ASSERT_TRUE(run.runUntil([&] { return run.world().find("Truck1") != nullptr; }, 2))
-        << "the convoy comes on with the mission";
-    run.runUntil([] { return false; }, 0.1);
+    run.skipIntro();
+    ASSERT_NE(run.world().find("Truck1"), nullptr) << "the convoy comes on with the mission";
     EXPECT_EQ(run.world().find("Parked/WaitingTruck1"), nullptr) << "the intro's stand-in stays";
     EXPECT_EQ(run.world().find("WaitingEscortA"), nullptr) << "the intro's stand-in stays";
 }
@@ -63,11 +57,8 @@ TEST(Level2, TheBotWinsFromAFreshProfileAndIsPaidForAllSix) {
 
 TEST(Level2, OneCarelessShotHaltsTheConvoyAndTheGunnersWin) {
     GameRun run;
-    skipIntro(run);
-    auto& input = *run.world().service<platform::Input>();
-    input.pressButton("Fire1");
-    run.runUntil([] { return false; }, 0.2);
-    input.releaseButton("Fire1");
+    enterMission(run);
+    run.fireOnce();
     run.runUntil([] { return false; }, 2);
     for (const char* name : {"military_jeep_yellow", "Truck1", "Truck2", "Truck3"}) {
         auto* vehicle = run.world().find(name);
@@ -85,7 +76,7 @@ TEST(Level2, OneCarelessShotHaltsTheConvoyAndTheGunnersWin) {
 
 TEST(Level2, AConvoyLeftAloneReachesTheExitWithItsEscortsAndTheMissionIsLost) {
     GameRun run;
-    skipIntro(run);
+    enterMission(run);
     auto* truck = run.world().find("Truck1");
     auto* escort = run.world().find("EscortA");
     auto* exit = run.world().find("ValleyExit");

@@ -19,13 +19,9 @@ namespace app::test {
 namespace {
 
 // Skips the intro with its button, as a player would; the mission starts there.
-void skipIntro(GameRun& run) {
-    run.runUntil([] { return false; }, 1);
-    auto* skip = run.button("SKIP");
-    ASSERT_NE(skip, nullptr);
-    run.world().service<platform::Input>()->click(
-        skip->getComponent<platform::RectTransform>()->screenRect().center());
-    ASSERT_TRUE(run.runUntil([] { return mission::GameController::Instance.get() != nullptr; }, 2));
+void enterMission(GameRun& run) {
+    run.skipIntro();
+    ASSERT_NE(mission::GameController::Instance.get(), nullptr);
 }
 
 TEST(Level3, TheBotWinsFromAFreshProfileIsPaidForSixAndSparesTheVillagers) {
@@ -47,11 +43,8 @@ TEST(Level3, TheBotWinsFromAFreshProfileIsPaidForSixAndSparesTheVillagers) {
 TEST(Level3, OneCarelessShotAndNothingAfterItLosesTheMission) {
     GameRun run;
     ASSERT_TRUE(run.world().loadSceneNow("Level3"));
-    skipIntro(run);
-    auto& input = *run.world().service<platform::Input>();
-    input.pressButton("Fire1");  // at the sky: the village wakes
-    run.runUntil([] { return false; }, 0.2);
-    input.releaseButton("Fire1");
+    enterMission(run);
+    run.fireOnce();  // at the sky: the village wakes
     EXPECT_TRUE(run.runUntil([&] { return run.button("RETRY") != nullptr; }, 120))
         << "the soldiers never won";
     EXPECT_TRUE(mission::GameController::isGameOver);
@@ -66,7 +59,7 @@ TEST(Level3, OneCarelessShotAndNothingAfterItLosesTheMission) {
 TEST(Level3, APlayerWhoWaitsIsSpottedAndLoses) {
     GameRun run;
     ASSERT_TRUE(run.world().loadSceneNow("Level3"));
-    skipIntro(run);
+    enterMission(run);
     const double start = run.world().time().time;
     auto* sentry = run.world().find("Sentry");
     auto* lookout = run.world().find("SeePlayerPoint");

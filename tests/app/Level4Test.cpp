@@ -98,9 +98,7 @@ TEST(Level4, TheBaseGoesAboutItsMorningUntilOneCarelessShotLosesIt) {
 
     // A shot at the sky: the convoy halts 1.5 s later, the instructor gives up his speech to
     // fight, and a player who then looks on loses.
-    input.pressButton("Fire1");
-    run.runUntil([] { return false; }, 0.2);
-    input.releaseButton("Fire1");
+    run.fireOnce();
     run.runUntil([] { return false; }, 2);
     for (const char* truck : {"Truck1", "Truck2", "Truck3", "military_jeep_yellow"})
         EXPECT_EQ(world.find(truck)->getComponent<enemies::WaypointMover>(), nullptr) << truck;

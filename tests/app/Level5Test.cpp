@@ -34,13 +34,6 @@ platform::GameObject* rootNamed(platform::World& w, std::string_view name) {
     return nullptr;
 }
 
-void fireOnceAtNothing(GameRun& run) {
-    auto& input = *run.world().service<platform::Input>();
-    input.pressButton("Fire1");
-    run.runUntil([] { return false; }, 0.2);
-    input.releaseButton("Fire1");
-}
-
 TEST(Level5, TheBotWinsFromAFreshProfileAndIsPaidForEveryMan) {
     GameRun run;
     ASSERT_TRUE(run.world().loadSceneNow("Level5"));
@@ -61,7 +54,7 @@ TEST(Level5, OneCarelessShotAndNothingAfterItLosesTheMission) {
     auto* tank = run.world().find("MovingTank");
     ASSERT_NE(tank, nullptr);
     const glm::vec3 parked = tank->transform().position();
-    fireOnceAtNothing(run);
+    run.fireOnce();
     // The first shot wakes the dug-in gunners and starts the moving tank; three rockets come.
     int rockets = 0;
     EXPECT_TRUE(run.runUntil(

@@ -36,10 +36,7 @@ TEST(Level6, OneCarelessShotAndNothingAfterItLosesTheMission) {
     GameRun run;
     ASSERT_TRUE(run.world().loadSceneNow("Level6"));
     run.skipIntro();
-    auto& input = *run.world().service<platform::Input>();
-    input.pressButton("Fire1");
-    run.runUntil([] { return false; }, 0.2);
-    input.releaseButton("Fire1");
+    run.fireOnce();
     EXPECT_TRUE(mission::FPSInputController::firstFire);
     EXPECT_TRUE(run.runUntil([&] { return run.button("RETRY") != nullptr; }, 120))
         << "the outpost never won";

@@ -23,19 +23,7 @@ constexpr int K = 13;
 void enterMission(GameRun& run) {
     run.prefs->setString(game::ProfileKeys::FirstTime, "False");
     ASSERT_TRUE(run.world().loadSceneNow("Level7"));
-    run.runUntil([] { return false; }, 1);
-    auto* skip = run.button("SKIP");
-    ASSERT_NE(skip, nullptr);
-    run.world().service<platform::Input>()->click(
-        skip->getComponent<platform::RectTransform>()->screenRect().center());
-    run.runUntil([] { return false; }, 1);
-}
-
-void shootTheSky(GameRun& run) {
-    auto& input = *run.world().service<platform::Input>();
-    input.pressButton("Fire1");
-    run.runUntil([] { return false; }, 0.2);
-    input.releaseButton("Fire1");
+    run.skipIntro();
 }
 
 TEST(Level7, TheBotWinsFromAFreshProfileAndIsPaidForAllThirteen) {
@@ -55,7 +43,7 @@ TEST(Level7, TheBotWinsFromAFreshProfileAndIsPaidForAllThirteen) {
 TEST(Level7, OneCarelessShotAndNothingAfterItLosesTheMission) {
     GameRun run;
     enterMission(run);
-    shootTheSky(run);
+    run.fireOnce();
     EXPECT_TRUE(run.runUntil([&] { return run.button("RETRY") != nullptr; }, 120))
         << "the camp never won";
     EXPECT_TRUE(mission::GameController::isGameOver);
@@ -81,7 +69,7 @@ TEST(Level7, TheCommanderWhoReachesHisHelicopterGetsAway) {
     disarm();
     platform::Ref<platform::GameObject> commander(w.find("Commander"));
     ASSERT_TRUE(commander);
-    shootTheSky(run);
+    run.fireOnce();
     ASSERT_TRUE(run.runUntil(
         [&] {
             disarm();

@@ -41,10 +41,7 @@ TEST(Level8, OneCarelessShotLosesAndTheDogReachesTheHideout) {
     run.prefs->setInt(game::ProfileKeys::ArmourEquipped, 4);  // the best armour there is
     ASSERT_TRUE(run.world().loadSceneNow("Level8"));
     run.skipIntro();
-    auto& input = *run.world().service<platform::Input>();
-    input.pressButton("Fire1");
-    run.runUntil([] { return false; }, 0.2);
-    input.releaseButton("Fire1");
+    run.fireOnce();
     ASSERT_TRUE(run.runUntil([&] { return run.button("RETRY") != nullptr; }, 180))
         << "the village's attackers never won";
     EXPECT_TRUE(mission::GameController::isGameOver);

@@ -20,15 +20,10 @@ namespace {
 
 constexpr int kEnemies = 14;  // the scene's K: eight at start and two waves of three
 
-void skipIntro(GameRun& run) {
+void enterMission(GameRun& run) {
     run.prefs->setString(game::ProfileKeys::FirstTime, "False");
     ASSERT_TRUE(run.world().loadSceneNow("Level9"));
-    run.runUntil([] { return false; }, 1);
-    auto* skip = run.button("SKIP");
-    ASSERT_NE(skip, nullptr);
-    run.world().service<platform::Input>()->click(
-        skip->getComponent<platform::RectTransform>()->screenRect().center());
-    run.runUntil([] { return false; }, 1);
+    run.skipIntro();
 }
 
 TEST(Level9, TheBotFreesThePrisonerAndTheWayOnIsMissionSelection) {
@@ -75,11 +70,8 @@ TEST(Level9, TheBotFreesThePrisonerAndTheWayOnIsMissionSelection) {
 
 TEST(Level9, OneCarelessShotAndNothingAfterItLosesTheMission) {
     GameRun run;
-    skipIntro(run);
-    auto& input = *run.world().service<platform::Input>();
-    input.pressButton("Fire1");
-    run.runUntil([] { return false; }, 0.2);
-    input.releaseButton("Fire1");
+    enterMission(run);
+    run.fireOnce();
     EXPECT_TRUE(run.runUntil([&] { return run.button("RETRY") != nullptr; }, 150))
         << "the post never won";
     EXPECT_TRUE(mission::GameController::isGameOver);
@@ -92,7 +84,7 @@ TEST(Level9, OneCarelessShotAndNothingAfterItLosesTheMission) {
 // drive up and take the prisoner: lost, about three minutes in.
 TEST(Level9, TheTransportReachingTheCellBlockLosesTheMission) {
     GameRun run;
-    skipIntro(run);
+    enterMission(run);
     EXPECT_FALSE(run.runUntil([&] { return mission::GameController::isGameOver; }, 150))
         << "lost before the transport could have arrived";
     EXPECT_TRUE(run.runUntil([&] { return run.button("RETRY") != nullptr; }, 60));
