@@ -4,11 +4,14 @@
 
 #include <unistd.h>
 
+#include <future>
+
 #include "app/Registry.h"
 #include "art/Art.h"
 #include "frontend/FrontendArt.h"
 #include "platform/anim/AnimProperty.h"
 #include "platform/render/UiOnRenderer.h"
+#include "platform/ui/Fonts.h"
 
 namespace app {
 
@@ -90,25 +93,24 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     screen_ = platform::Screen{opt.width, opt.height, 1.0f, opt.fullscreen, true};
     world_.setService(&screen_);
     world_.setService(&prefs);
+    // The UI's font atlas bakes on a thread of its own while the rest starts (the UI system
+    // waits for it).
+    auto fonts = std::async(std::launch::async, [] { platform::uiFonts(nullptr); });
     // Components first: their modules register what clips may animate, which the catalog checks.
     registerAllComponents(registry_);
 
     // Assets: the game's generated art, clips from files on top of its clips, sounds made at
-    // build time.
-    art::registerArt(meshes_, textures_, clips_);
-    loadClips(clips_, paths, log);
-    world_.setService(&clips_);
-    sounds_.loadDirectory(paths.sounds.string(), log);
-    world_.setService(&sounds_);
-    world_.setService(&meshes_);
-    frontend::addFrontendTextures(textures_);
-    world_.setService(&textures_);
-    fillAssetCatalog(assets_, meshes_, textures_, clips_, sounds_);
-
-    scenes_ = std::make_unique<platform::FileSceneSource>(paths.scenes, registry_, &assets_);
-    for (auto& p : scenes_->listProblems()) log.error(p);
-    scenes_->install(world_);
-
+    // build time. The art and the sounds are made on threads of their own while the window
+    // opens; their error lines are logged here, in order.
+    auto artMade = std::async(std::launch::async, [this] {
+        art::registerArt(meshes_, textures_, clips_);
+        frontend::addFrontendTextures(textures_);
+    });
+    auto soundsMade = std::async(std::launch::async, [this, dir = paths.sounds.string()] {
+        std::vector<std::string> errors;
+        sounds_.loadDirectory(dir, errors);
+        return errors;
+    });
     // A window for players; an offscreen one when a headless run wants a screenshot.
     const bool wantGl = !opt.headless || !opt.screenshot.empty();
     if (wantGl) {
@@ -122,6 +124,18 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
         if (!window_) return;
         window_->bindScreen(&screen_);
     }
+    for (auto& e : soundsMade.get()) log.error(e);
+    world_.setService(&sounds_);
+    artMade.get();
+    loadClips(clips_, paths, log);
+    world_.setService(&clips_);
+    world_.setService(&meshes_);
+    world_.setService(&textures_);
+    fillAssetCatalog(assets_, meshes_, textures_, clips_, sounds_);
+
+    scenes_ = std::make_unique<platform::FileSceneSource>(paths.scenes, registry_, &assets_);
+    for (auto& p : scenes_->listProblems()) log.error(p);
+    scenes_->install(world_);
 
     input_ = std::make_unique<platform::Input>(
         log, opt.headless ? platform::Input::Backend::Headless : platform::Input::Backend::Sdl);
@@ -159,6 +173,7 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
 
     renderer_ = std::make_unique<platform::Renderer>(meshes_, textures_, window_.get());
     renderer_->attach(world_);
+    fonts.get();
     ui_ = std::make_unique<platform::UiSystem>(world_, input_.get());
     platform::drawUiWith(*ui_, *renderer_, textures_);
     world_.addSystem(ui_.get(), platform::SystemOrder::Ui);

@@ -158,13 +158,20 @@ std::vector<std::uint8_t> encodeWav(const AudioClip& clip) {
 }
 
 bool loadWavFile(const std::string& path, AudioClip& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot open " + path;
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    // In one read: byte by byte through a stream iterator was most of the game's sound load.
+    const std::streamoff size = in.tellg();
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (!bytes.empty() &&
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        error = "cannot read " + path;
+        return false;
+    }
     if (!decodeWav(bytes.data(), bytes.size(), out, error)) {
         error = path + ": " + error;
         return false;

@@ -1,7 +1,9 @@
 #include "platform/audio/SoundBank.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -18,10 +20,17 @@ void SoundBank::add(std::shared_ptr<const AudioClip> clip) {
 }
 
 int SoundBank::loadDirectory(const std::string& dir, Log& log) {
+    std::vector<std::string> errors;
+    const int loaded = loadDirectory(dir, errors);
+    for (auto& e : errors) log.error(e);
+    return loaded;
+}
+
+int SoundBank::loadDirectory(const std::string& dir, std::vector<std::string>& errors) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        log.error("sound folder " + dir + " not found; the game runs without sounds");
+        errors.push_back("sound folder " + dir + " not found; the game runs without sounds");
         return 0;
     }
     std::vector<fs::path> files;
@@ -29,16 +38,34 @@ int SoundBank::loadDirectory(const std::string& dir, Log& log) {
         if (entry.is_regular_file(ec) && entry.path().extension() == ".wav")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    int loaded = 0;
-    for (const auto& path : files) {
+    // Decoded on a few threads (tens of megabytes at start-up), then added and reported in
+    // the files' order, as one thread would.
+    struct Load {
         AudioClip clip;
-        clip.name = path.stem().string();
         std::string error;
-        if (!loadWavFile(path.string(), clip, error)) {
-            log.error("sound skipped: " + error);
+        bool ok = false;
+    };
+    std::vector<Load> loads(files.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+            loads[i].clip.name = files[i].stem().string();
+            loads[i].ok = loadWavFile(files[i].string(), loads[i].clip, loads[i].error);
+        }
+    };
+    const size_t helpers =
+        std::min<size_t>(files.size() / 8, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < std::min<size_t>(helpers, 3); ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    int loaded = 0;
+    for (auto& l : loads) {
+        if (!l.ok) {
+            errors.push_back("sound skipped: " + l.error);
             continue;
         }
-        add(std::move(clip));
+        add(std::move(l.clip));
         ++loaded;
     }
     return loaded;

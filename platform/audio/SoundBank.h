@@ -22,6 +22,8 @@ class SoundBank {
     // Every *.wav in `dir` (not recursive). A file that does not decode is skipped with
     // an error line naming it; a missing folder is one error line. Returns how many loaded.
     int loadDirectory(const std::string& dir, Log& log);
+    // The same with the error lines handed back in order (for a load on another thread).
+    int loadDirectory(const std::string& dir, std::vector<std::string>& errors);
 
     std::shared_ptr<const AudioClip> find(std::string_view name) const;  // null if unknown
     bool contains(std::string_view name) const { return clips_.find(name) != clips_.end(); }

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -262,6 +263,26 @@ unsigned link(const std::string& defines, const char* vertex, const char* fragme
     return p;
 }
 
+// The next level down of a mip chain: each pixel the rounded mean of a 2 x 2 block (the last
+// row or column of an odd size folds into the block before it).
+Bitmap halved(const Bitmap& src) {
+    Bitmap dst(std::max(1, src.width / 2), std::max(1, src.height / 2));
+    for (int y = 0; y < dst.height; ++y) {
+        const int y0 = std::min(2 * y, src.height - 1), y1 = std::min(2 * y + 1, src.height - 1);
+        for (int x = 0; x < dst.width; ++x) {
+            const int x0 = std::min(2 * x, src.width - 1), x1 = std::min(2 * x + 1, src.width - 1);
+            const std::uint8_t* a = src.at(x0, y0);
+            const std::uint8_t* b = src.at(x1, y0);
+            const std::uint8_t* c = src.at(x0, y1);
+            const std::uint8_t* d = src.at(x1, y1);
+            std::uint8_t* o = dst.at(x, y);
+            for (int k = 0; k < 4; ++k)
+                o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    }
+    return dst;
+}
+
 std::uintptr_t uploadTexture(const Bitmap& img) {
     unsigned t = 0;
     glGenTextures(1, &t);
@@ -269,7 +290,16 @@ std::uintptr_t uploadTexture(const Bitmap& img) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The mip chain is made here rather than by glGenerateMipmap: on the software renderer
+    // that is a blit whose shaders are compiled on first use, 60-120 ms of start-up.
+    Bitmap level;
+    const Bitmap* from = &img;
+    for (int i = 1; from->width > 1 || from->height > 1; ++i) {
+        level = halved(*from);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
+        from = &level;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -168,6 +168,40 @@ TEST(SoundBank, LoadsAFolderAndSkipsWhatDoesNotDecode) {
     fs::remove_all(dir);
 }
 
+// A folder big enough to be decoded on several threads: every clip is there, and the files
+// that do not decode are reported in the files' order, as one thread would.
+TEST(Wav, ManyFilesLoadInFileOrder) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("kv_audio_many_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string err;
+    for (int i = 0; i < 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "s%02d.wav", i);
+        if (i == 7 || i == 31)
+            std::ofstream(dir / name) << "not audio";
+        else
+            ASSERT_TRUE(
+                saveWavFile((dir / name).string(), kvtest::toneClip("x", 0.01 * (i + 1)), err))
+                << err;
+    }
+    Log log;
+    auto capture = std::make_shared<CaptureSink>();
+    log.addSink(capture);
+    SoundBank bank;
+    EXPECT_EQ(bank.loadDirectory(dir.string(), log), 38);
+    EXPECT_EQ(bank.size(), 38u);
+    EXPECT_NEAR(bank.length("s20"), 0.21, 1e-4);
+    EXPECT_FALSE(bank.contains("s07"));
+    ASSERT_EQ(capture->errors().size(), 2u);
+    EXPECT_NE(capture->errors()[0].find("s07.wav"), std::string::npos);
+    EXPECT_NE(capture->errors()[1].find("s31.wav"), std::string::npos);
+    fs::remove_all(dir);
+}
+
 TEST(Wav, EveryTruncationAndCorruptionIsSafe) {
     AudioClip c = kvtest::toneClip("x", 0.002, 0.5f, 2);
     const auto good = encodeWav(c);
