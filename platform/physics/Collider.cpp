@@ -63,9 +63,15 @@ void Collider::setCenter(const glm::vec3& c) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    for (GameObject* o = &gameObject(); o; o = o->parent())
+    // Every ray hit asks: the first body of an object comes from the object's remembered
+    // look-ups, and only an object whose first body does not count is searched in full.
+    for (GameObject* o = &gameObject(); o; o = o->parent()) {
+        Rigidbody* first = o->getComponent<Rigidbody>();
+        if (!first) continue;
+        if (first->registered_ || first->isActiveAndEnabled()) return first;
         for (auto* rb : o->getComponents<Rigidbody>())
             if (rb->registered_ || rb->isActiveAndEnabled()) return rb;
+    }
     return nullptr;
 }
 

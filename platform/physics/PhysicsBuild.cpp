@@ -137,6 +137,7 @@ void PhysicsWorld::Impl::build(GameObject& o) {
             shape = compound.get();
             part->shape = std::move(compound);
         }
+        noteShape(*part, shape);
         const float mass = part->dynamic ? std::max(rb->mass(), 1e-4f) : 0.f;
         btVector3 inertia(0, 0, 0);
         if (part->dynamic) {
@@ -207,6 +208,7 @@ void PhysicsWorld::Impl::build(GameObject& o) {
         part->offset = c->center();
         part->colliders.push_back(c);
         part->shape = std::move(s.shape);
+        noteShape(*part, part->shape.get());
         if (s.keepAlive) part->keepAlive.push_back(std::move(s.keepAlive));
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(part->shape.get());

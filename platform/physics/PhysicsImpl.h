@@ -189,7 +189,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void resolveMesh(MeshCollider& m);
 
     // Moving with the transforms, both ways (PhysicsSync.cpp).
-    static void worldAabb(const btCollisionObject& co, btVector3& lo, btVector3& hi);
+    static void noteShape(Part& p, const btCollisionShape* shape);
+    static void worldAabb(const Part& p, btVector3& lo, btVector3& hi);
     static void placeLeaf(btDbvt& tree, btDbvtNode*& leaf, Part& p);
     void updateTarget(Part& p) { placeLeaf(targets, p.target, p); }
     void updateStaticLeaf(Part& p) { placeLeaf(statics, p.staticLeaf, p); }
@@ -198,8 +199,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void keepGridBox(Part& p, const btVector3& lo, const btVector3& hi);
     bool moveLeaf(Part& p, btDbvtVolume& v);
     void moveQuiet(Part& p);
+    void meetLoud(Part& p, const btDbvtVolume& v);
     void sync(float dt);
     void syncRecord(Record& rec, float dt, std::vector<GameObject*>& rebuild);
+    // Kinematic bodies whose leaves are still to follow them (see syncRecord).
+    std::vector<Part*> pendingMoves;
+    static constexpr size_t kMoveBatch = 16;
+    void movePending();
+    // What a step's sync divides by, worked out once for all its records (the same bits as
+    // dividing each time).
+    float syncInvDt = 0, syncTwoInvDt = 0;
     void compactDyn();
     void readBack();
 

@@ -58,45 +58,54 @@ struct Record;
 
 // One Bullet collision object: a Rigidbody's compound of solid colliders, or one collider
 // that follows its object (a static collider, or a trigger).
-struct Part {
+struct alignas(64) Part {
     Record* record = nullptr;
     // Declared so that they go in the safe order: body, compound, shapes, mesh data.
     std::vector<std::shared_ptr<void>> keepAlive;
     std::vector<std::unique_ptr<btCollisionShape>> children;  // collider shapes (a body's)
-    std::unique_ptr<btCollisionShape> shape;    // a compound, or a follower's own shape
+    std::unique_ptr<btCollisionShape> shape;  // a compound, or a follower's own shape
+    // What a step's sync reads and writes of a moved part fills the two cache lines from here
+    // on (the line above is read when a part is built or torn down).
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `rigid`
-    std::vector<Collider*> colliders;           // compound children in order; a follower has one
     glm::vec3 offset{0};                        // follower: the collider centre in object space
     glm::vec3 bodyOffset{0};  // rigid with one collider: its scaled centre (the body origin)
     bool rigid = false;
     bool dynamic = false;  // a simulated (non-kinematic) body
     bool trigger = false;
-    bool hasBody = false;              // some Rigidbody owns this part (its own or a parent's)
-    bool kinematicMoving = false;      // a kinematic body given a velocity by its last move
-    std::uint64_t moverAt = 0;         // the sync that put it on Impl::movers
-    glm::quat rotation{1, 0, 0, 0};    // kinematic: the rotation last pushed
+    bool hasBody = false;          // some Rigidbody owns this part (its own or a parent's)
+    bool kinematicMoving = false;  // a kinematic body given a velocity by its last move
+    bool gridMoved = false;        // see gridLo
+    // A capsule's terms for its box, copied from its shape when built: a moved soldier's box
+    // is then made without reading the shape (one more cache miss a body a step).
+    bool capsule = false;
+    int capsuleAxis = 1;
+    float capsuleHalfHeight = 0, capsuleRadius = 0;
+    std::uint64_t moverAt = 0;       // the sync that put it on Impl::movers
+    glm::quat rotation{1, 0, 0, 0};  // kinematic: the rotation last pushed
+    // Quiet parts: the box the fast-body pass's grid keeps for it (see LeafGrid), whether it
+    // has moved out of it since the grid's kept boxes were filed (gridMoved), its entry in
+    // Impl::quiet.
+    btVector3 gridLo{0, 0, 0}, gridHi{0, 0, 0};
+    static constexpr size_t kNotQuiet = ~size_t(0);
+    size_t quietIndex = kNotQuiet;
+    size_t dynIndex = 0;  // dynamic: its entry in Impl::dyn
+
+    std::vector<Collider*> colliders;  // compound children in order; a follower has one
     btDbvtNode* target = nullptr;      // loud parts: their leaf in Impl::targets
     btDbvtNode* staticLeaf = nullptr;  // static solid parts: their leaf in Impl::statics
-    // Quiet parts: the box the fast-body pass's grid keeps for it (see LeafGrid), whether it
-    // has moved out of it since the grid's kept boxes were filed, its entry in Impl::quiet.
-    btVector3 gridLo{0, 0, 0}, gridHi{0, 0, 0};
-    bool gridMoved = false;
-    size_t quietIndex = kNotQuiet;
-    static constexpr size_t kNotQuiet = ~size_t(0);
+    std::uint64_t ownerId = 0;
+    int record_layer = 0;
+
     // Quiet parts (kinematic bodies and static solid colliders) never pair with each other,
     // so their moves skip Bullet's pair search and look only among the loud parts.
     bool quiet() const { return !dynamic && !trigger; }
     // Ground and walls: a solid collider no Rigidbody owns.
     bool staticSolid() const { return !rigid && !trigger && !hasBody; }
-    std::uint64_t ownerId = 0;
-    size_t dynIndex = 0;  // dynamic: its entry in Impl::dyn
-
     btRigidBody* body() const { return rigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     int proxyGroup() const {
         return kProxyAlways | (dynamic ? kProxyDynamic : 0) | (trigger ? kProxyTrigger : 0) |
                (hasBody ? kProxyHasBody : 0) | ((record_layer & 31) << 8);
     }
-    int record_layer = 0;
     Collider* colliderAt(int child) const {
         if (colliders.empty()) return nullptr;
         if (child < 0 || child >= static_cast<int>(colliders.size())) return colliders.front();
@@ -106,7 +115,7 @@ struct Part {
 
 // It watches its object: a change of the transform or the layer puts it on the list the next
 // sync walks (a step used to ask every record, and most never change).
-struct Record final : ObjectWatch {
+struct alignas(64) Record final : ObjectWatch {
     GameObject* object = nullptr;  // valid: the record goes before any of its components
     Rigidbody* rigidbody = nullptr;
     std::vector<std::unique_ptr<Part>> parts;
@@ -135,6 +144,8 @@ inline Part* partOf(const btBroadphaseProxy* p) {
 // How far ahead the passes over every body in flight ask for what an entry will read
 // (prefetchLines): they meet objects scattered in memory, one miss after another.
 inline constexpr size_t kAhead = 8;
+// From how many changed records on a step's sync asks ahead for what each will read.
+inline constexpr size_t kSyncAheadFrom = 256;
 
 inline bool alive(const Part& p) {
     return !p.record->object->destroyRequested();

@@ -12,19 +12,27 @@ namespace platform {
 
 using namespace physics;
 
-void PhysicsWorld::Impl::worldAabb(const btCollisionObject& co, btVector3& lo, btVector3& hi) {
-    const btCollisionShape* shape = co.getCollisionShape();
+void PhysicsWorld::Impl::noteShape(Part& p, const btCollisionShape* shape) {
+    p.capsule = shape && shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+    if (!p.capsule) return;
+    auto* cap = static_cast<const btCapsuleShape*>(shape);
+    p.capsuleAxis = cap->getUpAxis();
+    p.capsuleHalfHeight = cap->getHalfHeight();
+    p.capsuleRadius = cap->getRadius();
+}
+
+void PhysicsWorld::Impl::worldAabb(const Part& p, btVector3& lo, btVector3& hi) {
+    const btCollisionObject& co = *p.object;
     const btTransform& w = co.getWorldTransform();
-    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    if (p.capsule) {
         // Closed form: the segment's box grown by the radius (Bullet's general path is slower).
-        auto* cap = static_cast<const btCapsuleShape*>(shape);
-        const btVector3 axis = w.getBasis().getColumn(cap->getUpAxis()) * cap->getHalfHeight();
-        const btVector3 r(cap->getRadius(), cap->getRadius(), cap->getRadius());
+        const btVector3 axis = w.getBasis().getColumn(p.capsuleAxis) * p.capsuleHalfHeight;
+        const btVector3 r(p.capsuleRadius, p.capsuleRadius, p.capsuleRadius);
         const btVector3 e = axis.absolute() + r;
         lo = w.getOrigin() - e;
         hi = w.getOrigin() + e;
     } else {
-        shape->getAabb(w, lo, hi);
+        co.getCollisionShape()->getAabb(w, lo, hi);
     }
     const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold,
                         gContactBreakingThreshold);
@@ -35,7 +43,7 @@ void PhysicsWorld::Impl::worldAabb(const btCollisionObject& co, btVector3& lo, b
 // Puts the part's leaf in `tree` around where it is now (a leaf that still holds it stays).
 void PhysicsWorld::Impl::placeLeaf(btDbvt& tree, btDbvtNode*& leaf, Part& p) {
     btVector3 lo, hi;
-    worldAabb(*p.object, lo, hi);
+    worldAabb(p, lo, hi);
     btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
     if (!leaf)
         leaf = tree.insert(v, &p);
@@ -45,7 +53,7 @@ void PhysicsWorld::Impl::placeLeaf(btDbvt& tree, btDbvtNode*& leaf, Part& p) {
 
 void PhysicsWorld::Impl::joinQuiet(Part& p) {
     btVector3 lo, hi;
-    worldAabb(*p.object, lo, hi);
+    worldAabb(p, lo, hi);
     const btVector3 m(kGridMargin, kGridMargin, kGridMargin);
     p.gridLo = lo - m;
     p.gridHi = hi + m;
@@ -84,7 +92,7 @@ void PhysicsWorld::Impl::keepGridBox(Part& p, const btVector3& lo, const btVecto
 bool PhysicsWorld::Impl::moveLeaf(Part& p, btDbvtVolume& v) {
     auto* proxy = static_cast<btDbvtProxy*>(p.object->getBroadphaseHandle());
     btVector3 lo, hi;
-    worldAabb(*p.object, lo, hi);
+    worldAabb(p, lo, hi);
     keepGridBox(p, lo, hi);
     if (!proxy) return false;
     proxy->m_aabbMin = lo;
@@ -99,7 +107,11 @@ bool PhysicsWorld::Impl::moveLeaf(Part& p, btDbvtVolume& v) {
 // Moves a quiet part's leaf, then looks for new partners among the loud parts only.
 void PhysicsWorld::Impl::moveQuiet(Part& p) {
     btDbvtVolume v;
-    if (!moveLeaf(p, v) || !targets.m_root) return;
+    if (moveLeaf(p, v) && targets.m_root) meetLoud(p, v);
+}
+
+// A quiet part's leaf grew to `v`: the loud parts it now overlaps become its pairs.
+void PhysicsWorld::Impl::meetLoud(Part& p, const btDbvtVolume& v) {
     btBroadphaseProxy* proxy = p.object->getBroadphaseHandle();
     struct Meet : btDbvt::ICollide {
         Impl* impl;
@@ -119,6 +131,13 @@ void PhysicsWorld::Impl::moveQuiet(Part& p) {
     broadphase.m_needcleanup = true;
 }
 
+// The leaves of the kinematic bodies the sync moved, in the order it moved them; the trees,
+// the pairs and the grid's boxes end as if each had moved with its body.
+void PhysicsWorld::Impl::movePending() {
+    for (Part* p : pendingMoves) moveQuiet(*p);
+    pendingMoves.clear();
+}
+
 // Pushes the transforms scripts changed into the simulation. `dt` > 0 before a step: a
 // kinematic body's move over it becomes its velocity, and one that did not move since the
 // last step stops. Only the records whose objects changed are visited, in record order.
@@ -131,6 +150,8 @@ void PhysicsWorld::Impl::sync(float dt) {
     rebuild.clear();
     stopping.clear();
     if (dt > 0) stopping.swap(movers);
+    syncInvDt = dt > 0 ? 1.f / dt : 0.f;
+    syncTwoInvDt = dt > 0 ? 2 / dt : 0.f;
     if (!changed.empty()) {
         std::vector<Record*>& list = syncList;
         list.clear();
@@ -139,7 +160,10 @@ void PhysicsWorld::Impl::sync(float dt) {
             // record list in its order is one pass, where sorting the change list cost
             // n log n compares of scattered records.
             for (const auto& r : records)
-                if (r->queued) list.push_back(r.get());
+                if (r->queued) {
+                    r->queued = false;
+                    list.push_back(r.get());
+                }
             changed.clear();
         } else {
             list.swap(changed);
@@ -148,35 +172,43 @@ void PhysicsWorld::Impl::sync(float dt) {
             };
             if (!std::is_sorted(list.begin(), list.end(), byIndex))
                 std::sort(list.begin(), list.end(), byIndex);
+            for (Record* r : list) r->queued = false;
         }
-        for (Record* r : list) r->queued = false;
+        // A few hundred records and what they lead to stay in the caches from one step to
+        // the next; asking ahead for them then costs more than it saves.
+        const bool ahead = list.size() >= kSyncAheadFrom;
         for (size_t i = 0; i < list.size(); ++i) {
-            // The records ahead, then their objects and parts (a chain of misses each).
-            if (i + kAhead < list.size()) prefetchLines(list[i + kAhead], sizeof(Record));
-            if (i + kAhead / 2 < list.size()) {
-                const Record* r = list[i + kAhead / 2];
+            if (!ahead) {
+                syncRecord(*list[i], dt, rebuild);
+                continue;
+            }
+            // A chain of misses for each record: the record, then its object and its parts,
+            // each part's body (its pose, entry and velocities), its broadphase entry and that
+            // entry's tree leaf. Each stage reads what the one before asked for at least two
+            // records earlier.
+            const size_t n = list.size();
+            if (i + 16 < n) prefetchLines(list[i + 16], sizeof(Record));
+            if (i + 12 < n) {
+                const Record* r = list[i + 12];
                 prefetchLines(r->object, sizeof(GameObject));
                 __builtin_prefetch(r->parts.data());
             }
-            if (i + kAhead / 4 < list.size())
-                for (const auto& part : list[i + kAhead / 4]->parts)
-                    prefetchLines(part.get(), sizeof(Part));
-            // Then each part's body (its pose, entry and velocities), its broadphase
-            // entry and that entry's tree leaf, each read from the line asked for before.
-            if (i + 3 < list.size())
-                for (const auto& part : list[i + 3]->parts) {
+            if (i + 9 < n)
+                for (const auto& part : list[i + 9]->parts) prefetchLines(part.get(), sizeof(Part));
+            if (i + 6 < n)
+                for (const auto& part : list[i + 6]->parts) {
                     prefetchLines(part->object.get(), 256);
                     if (const btRigidBody* b = part->body()) {
                         __builtin_prefetch(&b->getLinearVelocity());
                         __builtin_prefetch(&b->getAngularVelocity());
                     }
                 }
-            if (i + 2 < list.size())
-                for (const auto& part : list[i + 2]->parts)
+            if (i + 4 < n)
+                for (const auto& part : list[i + 4]->parts)
                     if (const btBroadphaseProxy* h = part->object->getBroadphaseHandle())
                         __builtin_prefetch(h);
-            if (i + 1 < list.size())
-                for (const auto& part : list[i + 1]->parts)
+            if (i + 2 < n)
+                for (const auto& part : list[i + 2]->parts)
                     if (const auto* h =
                             static_cast<const btDbvtProxy*>(part->object->getBroadphaseHandle());
                         h && h->leaf)
@@ -184,8 +216,13 @@ void PhysicsWorld::Impl::sync(float dt) {
             syncRecord(*list[i], dt, rebuild);
         }
     }
+    movePending();
     for (Part* p : stopping) {
-        if (p->record->seenAt == syncs) {  // moved again, or to be rebuilt: not stopped
+        // Moved again (its sync just put it back on movers), or to be rebuilt: not stopped.
+        // The first is the usual case, told by the part alone: its record is long gone from
+        // the caches after a sync of a thousand bodies.
+        if (p->moverAt == syncs) continue;
+        if (p->record->seenAt == syncs) {
             if (p->moverAt != syncs) {
                 p->moverAt = syncs;
                 movers.push_back(p);
@@ -212,11 +249,11 @@ void PhysicsWorld::Impl::syncRecord(Record& rec, float dt, std::vector<GameObjec
     if (v == rec.syncedVersion) return;
     rec.seenAt = syncs;
     rec.syncedVersion = v;
-    if (t.lossyScale() != rec.scale) {
+    const bool root = !o.parent();
+    if ((root ? t.localScale() : t.lossyScale()) != rec.scale) {
         rebuild.push_back(&o);
         return;
     }
-    const bool root = !o.parent();
     const glm::quat rot = root ? t.localRotation() : t.rotation();
     const glm::vec3 pos = root ? t.localPosition() : t.position();
     for (auto& p : rec.parts) {
@@ -226,6 +263,7 @@ void PhysicsWorld::Impl::syncRecord(Record& rec, float dt, std::vector<GameObjec
                 p->bodyOffset == glm::vec3(0) ? pos : pos + rot * p->bodyOffset;
             const btTransform next(bt(rot), bt(origin));
             if (p->dynamic) {
+                movePending();
                 // A script moved a simulated body: a teleport.
                 Dyn& d = dyn[p->dynIndex];
                 if (d.outOfWorld) flyerBoxesValid = false;
@@ -236,12 +274,12 @@ void PhysicsWorld::Impl::syncRecord(Record& rec, float dt, std::vector<GameObjec
                 continue;
             }
             if (dt > 0) {
-                body->setLinearVelocity((next.getOrigin() - body->getWorldTransform().getOrigin()) /
-                                        dt);
+                body->setLinearVelocity((next.getOrigin() - body->getWorldTransform().getOrigin()) *
+                                        syncInvDt);
                 // Small-angle form of the turn since the last step: 2·vec(Δq)/dt.
                 glm::quat dq = rot * glm::conjugate(p->rotation);
                 if (dq.w < 0) dq = -dq;
-                body->setAngularVelocity(btVector3(dq.x, dq.y, dq.z) * (2 / dt));
+                body->setAngularVelocity(btVector3(dq.x, dq.y, dq.z) * syncTwoInvDt);
                 p->kinematicMoving = true;
                 if (p->moverAt != syncs) {
                     p->moverAt = syncs;
@@ -251,8 +289,12 @@ void PhysicsWorld::Impl::syncRecord(Record& rec, float dt, std::vector<GameObjec
             p->rotation = rot;
             body->setWorldTransform(next);
             body->setInterpolationWorldTransform(next);
-            moveQuiet(*p);
+            // Its leaf moves a few bodies later, in the same order: the poses of a run of
+            // bodies are worked out without waiting on the box tests' branches in between.
+            pendingMoves.push_back(p.get());
+            if (pendingMoves.size() >= kMoveBatch) movePending();
         } else {
+            movePending();
             const glm::vec3 at = p->offset == glm::vec3(0) ? pos : t.transformPoint(p->offset);
             const btTransform next(bt(rot), bt(at));
             if (p->staticSolid()) {

@@ -522,6 +522,49 @@ TEST_F(PhysicsFixture, ClosestRayThroughAMovingCrowdIsTheFirstOfAllItsHits) {
     EXPECT_GT(hits, 100);  // the rays do meet the crowd and the ground
 }
 
+// Kinematic bodies moved in one step, many in a row and with a moved trigger among them: each
+// is found by a ray where it went and not where it was, and the trigger meets the ones that
+// came to it.
+TEST_F(PhysicsFixture, EveryBodyOfALongRunOfMovesIsWhereItWentAfterTheStep) {
+    std::vector<GameObject*> bodies;
+    GameObject* gate = nullptr;
+    for (int i = 0; i < 41; ++i) {
+        if (i == 23) {  // a trigger in the middle of the run, moved with it
+            gate = &world.createObject("Gate");
+            gate->transform().setPosition({1000, 0, 0});
+            gate->addComponent<BoxCollider>().setSize({4, 4, 4});
+            gate->getComponent<BoxCollider>()->setIsTrigger(true);
+            gate->addComponent<Rigidbody>().setIsKinematic(true);
+            gate->addComponent<Recorder>();
+        }
+        auto& s = world.createObject("Body" + std::to_string(i));
+        s.transform().setPosition({3.f * float(i), 0, 0});
+        s.addComponent<Rigidbody>().setIsKinematic(true);
+        auto& c = s.addComponent<CapsuleCollider>();
+        c.setRadius(0.4f);
+        c.setHeight(1.8f);
+        c.setCenter({0, 0.9f, 0});
+        bodies.push_back(&s);
+    }
+    world.frame(0.02);
+    for (auto* s : bodies) s->transform().translate({0, 0, 50});
+    gate->transform().setPosition({3.f * 40, 0, 50});  // where the last body goes
+    world.frame(0.02);
+    world.frame(0.02);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const float x = 3.f * float(i);
+        RaycastHit h;
+        EXPECT_FALSE(physics.raycast({x, 1, -10}, {0, 0, 1}, 30, kAllLayers, h,
+                                     QueryTriggerInteraction::Ignore))
+            << "body " << i << " is still found where it was";
+        ASSERT_TRUE(physics.raycast({x, 1, 40}, {0, 0, 1}, 30, kAllLayers, h,
+                                    QueryTriggerInteraction::Ignore))
+            << "body " << i;
+        EXPECT_EQ(h.object, bodies[i]);
+    }
+    EXPECT_EQ(gate->getComponent<Recorder>()->triggerEnters, 1);
+}
+
 struct RayCase {
     const char* what;
     std::uint32_t mask;
