@@ -1,5 +1,6 @@
 #include "art/Art.h"
 
+#include "art/FxArt.h"
 #include "art/HumanoidClips.h"
 
 namespace art {
@@ -30,6 +31,7 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addFlightTextures(textures);
     addCrosshairTextures(textures);
     addBloodTextures(textures);
+    addFxTextures(textures);
     addArtClips(clips);
 }
 

@@ -7,6 +7,8 @@
 #include "combat/AddForce.h"
 #include "combat/DamageManager.h"
 #include "combat/FPSController.h"
+#include "combat/FxEmitter.h"
+#include "combat/FxShowcase.h"
 #include "combat/Gun.h"
 #include "combat/GunHanddle.h"
 #include "combat/ImpactEffect.h"
@@ -29,6 +31,9 @@ void registerCombatComponents(Reg& r) {
     r.template add<ObjectHit>();
     r.template add<DamageManager>();
     r.template add<AddForce>();
+    r.template add<FxEmitter>();
+    r.template add<DustTrail>();
+    r.template add<FxShowcase>();
 }
 
 }  // namespace combat

@@ -6,6 +6,7 @@
 
 #include "combat/CombatMath.h"
 #include "combat/FPSController.h"
+#include "combat/Fx.h"
 #include "game/ProfileKeys.h"
 #include "game/SceneHelpers.h"
 #include "game/Settings.h"
@@ -182,6 +183,10 @@ void Gun::Shoot() {
     }
     bulletFirePosition = from;
     spawnBullets(from);
+    // The flash at the muzzle, seen over the rifle; through the scope the rifle is not seen.
+    if (bulletPos && !Zooming)
+        fx::muzzleFlash(world(), bulletPos->transform().position(),
+                        camera() ? camera()->transform().forward() : transform().forward(), 0.3f);
 
     boltout = false;
     if (auto* anim = animation()) {

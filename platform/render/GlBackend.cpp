@@ -94,6 +94,65 @@ void main() {
 }
 )";
 
+// Particles: a quad of two triangles from the vertex index, facing the camera or lying on a
+// surface, textured and tinted; light and fog per vertex, like the meshes.
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec4 iPosSize;
+layout(location = 1) in vec4 iColor;
+layout(location = 2) in vec4 iNormalRot;
+layout(location = 3) in vec4 iExtra;
+uniform mat4 uViewProj;
+uniform vec4 uViewZ;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform float uFlat;
+uniform vec3 uLight;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform vec4 uVeil;
+uniform float uAdditive;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    const vec2 corner[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                   vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
+    vec2 c = corner[gl_VertexID];
+    vec2 q = vec2(c.x, c.y * iExtra.x) * (0.5 * iPosSize.w);
+    float s = sin(iNormalRot.w), k = cos(iNormalRot.w);
+    q = vec2(q.x * k - q.y * s, q.x * s + q.y * k);
+    vec3 world;
+    if (uFlat > 0.5) {
+        vec3 n = normalize(iNormalRot.xyz);
+        vec3 t = normalize(cross(n, abs(n.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+        vec3 b = cross(n, t);
+        world = iPosSize.xyz + n * 0.03 + t * q.x + b * q.y;
+    } else {
+        world = iPosSize.xyz + uRight * q.x + uUp * q.y;
+    }
+    float depth = -dot(uViewZ, vec4(world, 1.0));
+    float fog = clamp((depth - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
+    vec3 rgb = iColor.rgb * uLight;
+    // A glow fades into the fog; a puff takes the fog's colour, like the ground behind it.
+    rgb = uAdditive > 0.5 ? rgb * (1.0 - fog) * uVeil.a
+                          : mix(rgb, uFogColor, fog) * uVeil.a + uVeil.rgb;
+    vColor = vec4(rgb, iColor.a);
+    vUv = c * 0.5 + 0.5;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    if (c.a < 0.01) discard;
+    fragColor = c;
+}
+)";
+
 // A triangle that covers the viewport, from the vertex index alone.
 constexpr const char* kFullscreenVertex = R"(
 out vec2 vNdc;
@@ -369,6 +428,30 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
     glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
+    {
+        ParticleProgram& pp = particle_;
+        pp.id = link("", kParticleVertex, kParticleFragment);
+        pp.viewProj = glGetUniformLocation(pp.id, "uViewProj");
+        pp.viewZ = glGetUniformLocation(pp.id, "uViewZ");
+        pp.right = glGetUniformLocation(pp.id, "uRight");
+        pp.up = glGetUniformLocation(pp.id, "uUp");
+        pp.flat = glGetUniformLocation(pp.id, "uFlat");
+        pp.light = glGetUniformLocation(pp.id, "uLight");
+        pp.fogColor = glGetUniformLocation(pp.id, "uFogColor");
+        pp.fogParams = glGetUniformLocation(pp.id, "uFogParams");
+        pp.texture = glGetUniformLocation(pp.id, "uTexture");
+        pp.veil = glGetUniformLocation(pp.id, "uVeil");
+        pp.additive = glGetUniformLocation(pp.id, "uAdditive");
+        glGenVertexArrays(1, &particleVao_);
+        glGenBuffers(1, &particleVbo_);
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        for (unsigned loc = 0; loc < 4; ++loc) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+        glBindVertexArray(0);
+    }
     textures_.setGpu(uploadTexture, [](std::uintptr_t t) {
         auto id = static_cast<unsigned>(t);
         glDeleteTextures(1, &id);
@@ -385,6 +468,9 @@ GlBackend::~GlBackend() {
     }
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteBuffers(1, &particleVbo_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteProgram(particle_.id);
     for (Target* t : {&blurTargets_[0], &blurTargets_[1], &blurTargets_[2], &nightTarget_}) {
         if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
         if (t->texture) glDeleteTextures(1, &t->texture);
@@ -582,6 +668,8 @@ void GlBackend::draw(const RenderFrame& f) {
     if (bytes)
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), f.instances.data());
 
+    particlesUploaded_ = false;
+
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
@@ -665,6 +753,7 @@ void GlBackend::draw(const RenderFrame& f) {
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.count));
         }
+        if (!f.particles.empty()) drawParticles(f, pass);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         if (pass.blur && pass.viewport.z > 0 && pass.viewport.w > 0) blur(pass);
@@ -673,6 +762,76 @@ void GlBackend::draw(const RenderFrame& f) {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glViewport(0, 0, f.width, f.height);
+}
+
+void GlBackend::drawParticles(const RenderFrame& f, const CameraPass& pass) {
+    bool any = false;
+    for (const ParticleBatch& b : f.particles)
+        any = any || (b.layer >= 0 && b.layer < 32 && (pass.cullingMask >> b.layer & 1u));
+    if (!any) return;
+    if (!particlesUploaded_) {  // once a frame, for every pass
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        const size_t bytes = f.particleInstances.size() * sizeof(ParticleInstance);
+        if (bytes > particleCapacity_) particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                        f.particleInstances.data());
+        particlesUploaded_ = true;
+    }
+    const FrameLighting& L = f.lighting;
+    const glm::mat4 viewProj = pass.projection * pass.view;
+    const glm::vec4 viewZ = glm::row(pass.view, 2);
+    const glm::mat3 toWorld = glm::transpose(glm::mat3(pass.view));
+    const glm::vec3 right = toWorld * glm::vec3(1, 0, 0), up = toWorld * glm::vec3(0, 1, 0);
+    const float fogSpan = std::max(L.fogEnd - L.fogStart, 1e-3f);
+    // Smoke and dust are lit from every side at once: the ambient and some of the sun.
+    const glm::vec3 shade = glm::min(L.ambient + L.sunColor * 0.55f, glm::vec3(1.2f));
+    const ParticleProgram& pp = particle_;
+    glUseProgram(pp.id);
+    glUniformMatrix4fv(pp.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform4fv(pp.viewZ, 1, glm::value_ptr(viewZ));
+    glUniform3fv(pp.right, 1, glm::value_ptr(right));
+    glUniform3fv(pp.up, 1, glm::value_ptr(up));
+    glUniform3fv(pp.fogColor, 1, glm::value_ptr(L.fogColor));
+    glUniform3f(pp.fogParams, L.fogStart, 1.0f / fogSpan, L.fog ? 1.0f : 0.0f);
+    glUniform1i(pp.texture, 0);
+    glUniform4f(pp.veil, veil_.offset.r, veil_.offset.g, veil_.offset.b, veil_.scale);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+    for (const ParticleBatch& b : f.particles) {
+        if (b.layer < 0 || b.layer >= 32 || !(pass.cullingMask >> b.layer & 1u)) continue;
+        const bool flat = b.facing == ParticleFacing::Flat;
+        const bool additive = b.blend == ParticleBlend::Additive;
+        if (additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // Marks sit on their surface: pulled towards the eye so the surface never hides them.
+        if (flat) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -4.0f);
+        }
+        glUniform1f(pp.flat, flat ? 1.0f : 0.0f);
+        glUniform1f(pp.additive, additive ? 1.0f : 0.0f);
+        const glm::vec3 light = b.shaded ? shade : glm::vec3(1);
+        glUniform3fv(pp.light, 1, glm::value_ptr(light));
+        glBindTexture(GL_TEXTURE_2D,
+                      b.texture >= 0 ? static_cast<unsigned>(textures_.gpuHandle(b.texture)) : 0);
+        const size_t base = b.first * sizeof(ParticleInstance);
+        for (unsigned k = 0; k < 4; ++k)
+            glVertexAttribPointer(k, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + k * sizeof(glm::vec4)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.count));
+        if (flat) glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlBackend::guiNewFrame() {

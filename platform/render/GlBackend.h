@@ -46,6 +46,7 @@ class GlBackend {
     void drawSky(const CameraPass& pass, const FrameLighting& light);
     void blur(const CameraPass& pass);
     void nightVision(const CameraPass& pass);
+    void drawParticles(const RenderFrame& f, const CameraPass& pass);
 
     MeshLibrary& meshes_;
     TextureLibrary& textures_;
@@ -57,6 +58,15 @@ class GlBackend {
     int blurSource_ = -1, blurTexel_ = -1, copySource_ = -1;
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
+    // Particles: quads made from the vertex index, one instance each.
+    struct ParticleProgram {
+        unsigned id = 0;
+        int viewProj = -1, viewZ = -1, right = -1, up = -1, flat = -1, light = -1;
+        int fogColor = -1, fogParams = -1, texture = -1, veil = -1, additive = -1;
+    } particle_;
+    unsigned particleVao_ = 0, particleVbo_ = 0;
+    size_t particleCapacity_ = 0;
+    bool particlesUploaded_ = false;  // this frame's instances are in particleVbo_
     // The blur works on small copies of the view: half size, quarter size, quarter blurred.
     struct Target {
         unsigned texture = 0, fbo = 0;

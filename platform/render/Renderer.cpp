@@ -45,6 +45,7 @@ glm::vec3 rgb(const Color& c) {
 Renderer::Renderer(MeshLibrary& meshes, TextureLibrary& textures, Window* window)
     : meshes_(meshes), textures_(textures), window_(window) {
     if (window_) gl_ = std::make_unique<GlBackend>(meshes_, textures_, *window_);
+    particles_.setActive(gl_ != nullptr);
 }
 
 Renderer::~Renderer() {
@@ -61,6 +62,8 @@ void Renderer::attach(World& world) {
     // Physics builds mesh colliders from the same triangles; the UI draws the same textures.
     world.setService(&meshes_);
     world.setService(&textures_);
+    world.setService(&particles_);
+    particleScene_ = world.sceneLoadCount();
     world.addSystem(this, SystemOrder::Renderer);
     // Components enabled before the renderer came.
     for (auto* c : world.findObjectsOfType<Camera>())
@@ -81,6 +84,7 @@ void Renderer::detach() {
         if (world_->service<MeshLibrary>() == &meshes_) world_->setService<MeshLibrary>(nullptr);
         if (world_->service<TextureLibrary>() == &textures_)
             world_->setService<TextureLibrary>(nullptr);
+        if (world_->service<Particles>() == &particles_) world_->setService<Particles>(nullptr);
     }
     world_->removeSystem(this);
     registry_.clear();
@@ -215,6 +219,7 @@ const RenderFrame& Renderer::prepare(World& world) {
         pass.clear = cam->clearFlags;
         pass.background = cam->backgroundColor;
         pass.blur = cam->useBlur;
+        pass.cullingMask = static_cast<std::uint32_t>(cam->cullingMask);
         if (const auto* nv = cam->gameObject().getComponent<NightVision>(); nv && nv->drawn()) {
             pass.nightVision.on = true;
             pass.nightVision.tint = {nv->tint.r, nv->tint.g, nv->tint.b};
@@ -299,7 +304,38 @@ const RenderFrame& Renderer::prepare(World& world) {
     }
     f.stats.cameras = static_cast<int>(f.passes.size());
     f.stats.drawn = static_cast<int>(f.instances.size());
+    gatherParticles(f);
     return f;
+}
+
+void Renderer::gatherParticles(RenderFrame& f) {
+    f.particles.clear();
+    f.particleInstances.clear();
+    f.flash = particles_.light();
+    const int kinds = particles_.kindCount();
+    // Marks lie under the puffs; glowing ones, added onto what is there, go last.
+    for (int pass = 0; pass < 3; ++pass)
+        for (int k = 0; k < kinds; ++k) {
+            const ParticleKind& kind = particles_.kind(k);
+            const int order = kind.facing == ParticleFacing::Flat     ? 0
+                              : kind.blend == ParticleBlend::Additive ? 2
+                                                                      : 1;
+            const auto& drawn = particles_.instances(k);
+            if (order != pass || drawn.empty()) continue;
+            int& tex = particles_.textureSlot(k);
+            if (tex == -2) tex = kind.texture.empty() ? -1 : textures_.idOf(kind.texture);
+            ParticleBatch b;
+            b.kind = k;
+            b.texture = tex;
+            b.blend = kind.blend;
+            b.facing = kind.facing;
+            b.shaded = kind.shaded;
+            b.layer = kind.layer;
+            b.first = static_cast<std::uint32_t>(f.particleInstances.size());
+            b.count = static_cast<std::uint32_t>(drawn.size());
+            f.particleInstances.insert(f.particleInstances.end(), drawn.begin(), drawn.end());
+            f.particles.push_back(b);
+        }
 }
 
 void Renderer::frameBegin(World&) {
@@ -307,6 +343,12 @@ void Renderer::frameBegin(World&) {
 }
 
 void Renderer::render(World& world) {
+    // A new scene starts with none of the last one's sparks or marks.
+    if (world.sceneLoadCount() != particleScene_) {
+        particleScene_ = world.sceneLoadCount();
+        particles_.clear();
+    }
+    particles_.update(static_cast<float>(world.time().deltaTime));
     prepare(world);
 }
 

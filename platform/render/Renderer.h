@@ -16,6 +16,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/render/Particles.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/TextureLibrary.h"
@@ -54,6 +55,18 @@ struct CameraPass {
         float seed = 0;  // moves the grain from frame to frame
     } nightVision;
     std::uint32_t firstBatch = 0, batchCount = 0;  // range in RenderFrame::batches
+    std::uint32_t cullingMask = ~0u;               // which particle kinds it shows, by layer
+};
+
+// The living particles of one kind, drawn in one instanced draw after a pass's meshes.
+struct ParticleBatch {
+    int kind = -1;
+    int texture = -1;  // -1: none (drawn as plain quads)
+    ParticleBlend blend = ParticleBlend::Alpha;
+    ParticleFacing facing = ParticleFacing::Camera;
+    bool shaded = false;
+    int layer = 0;
+    std::uint32_t first = 0, count = 0;  // range in RenderFrame::particleInstances
 };
 
 struct FrameLighting {
@@ -82,6 +95,11 @@ struct RenderFrame {
     std::vector<CameraPass> passes;
     std::vector<DrawBatch> batches;
     std::vector<InstanceData> instances;
+    // Particles, the same in every pass (a pass draws the kinds its culling mask has), in
+    // drawing order: marks, then soft puffs, then glowing ones.
+    std::vector<ParticleBatch> particles;
+    std::vector<ParticleInstance> particleInstances;
+    FlashLight flash;
     RenderStats stats;
 };
 
@@ -93,8 +111,8 @@ class Renderer : public System {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Joins a world: sets the RenderRegistry, Renderer, MeshLibrary and TextureLibrary
-    // services, finds the render components already enabled, and adds itself as a system.
+    // Joins a world: sets the RenderRegistry, Renderer, MeshLibrary, TextureLibrary and
+    // Particles services, finds the render components already enabled, and adds itself as a system.
     // detach() undoes it; detach (or destroy the renderer) before the world goes.
     void attach(World& world);
     void detach();
@@ -111,6 +129,7 @@ class Renderer : public System {
     bool hasGpu() const { return gl_ != nullptr; }
     std::string gpuName() const;  // GL_RENDERER, or "null" without a window
     MeshLibrary& meshes() { return meshes_; }
+    Particles& particles() { return particles_; }
     TextureLibrary& textures() { return textures_; }
 
     // Screenshots. The frame is read back before the swap, so ask first: captureNextFrame()
@@ -147,6 +166,7 @@ class Renderer : public System {
         int layer;
     };
     int resolve(MeshRenderer& r);
+    void gatherParticles(RenderFrame& f);
     void gatherLighting(RenderFrame& f);
 
     MeshLibrary& meshes_;
@@ -155,6 +175,8 @@ class Renderer : public System {
     std::unique_ptr<GlBackend> gl_;
     World* world_ = nullptr;
     RenderRegistry registry_;
+    Particles particles_;
+    std::uint64_t particleScene_ = 0;  // the world's scene-load count the particles belong to
 
     std::vector<Key> keys_;
     std::unordered_map<std::uint64_t, int> keyIndex_;
