@@ -26,6 +26,7 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addLevel7Meshes(meshes);
     addLevel8Meshes(meshes);
     addLevel9Meshes(meshes);
+    addStoreMeshes(meshes);
     addArtTextures(textures);
     addMissionMapTextures(textures);
     addFlightTextures(textures);

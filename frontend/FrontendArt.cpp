@@ -8,6 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "art/FxArt.h"
+#include "frontend/MapPictures.h"
+#include "platform/core/World.h"
+#include "platform/render/ModelShot.h"
 #include "platform/render/TextureLibrary.h"
 
 namespace frontend {
@@ -657,13 +661,22 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
         lib.addLazy("fe_mission_ui_" + std::to_string(n), [n] { return missionPicture(n); });
         lib.addLazy("fe_mission_" + std::to_string(n), [n] { return forQuad(missionPicture(n)); });
     }
+    // The store's items are rendered from their models, lit, once each when first shown;
+    // with nothing to render with (headless), the flat paintings stand in.
+    auto item = [&lib](art::StoreItem what, int tier, Image (*painted)(int)) {
+        return [&lib, what, tier, painted] {
+            Image shot;
+            if (lib.renderShot(art::storeShot(what, tier), shot)) return forQuad(std::move(shot));
+            return forQuad(painted(tier));
+        };
+    };
     for (int t = 0; t < 5; ++t) {
-        lib.addLazy("fe_rifle_" + std::to_string(t), [=] { return forQuad(rifle(t)); });
-        lib.addLazy("fe_armour_" + std::to_string(t), [=] { return forQuad(armour(t)); });
+        lib.addLazy("fe_rifle_" + std::to_string(t), item(art::StoreItem::Rifle, t, rifle));
+        lib.addLazy("fe_armour_" + std::to_string(t), item(art::StoreItem::Armour, t, armour));
     }
     for (int s = 0; s < 3; ++s) {
-        lib.addLazy("fe_kit_" + std::to_string(s), [=] { return forQuad(kitPack(s)); });
-        lib.addLazy("fe_ammo_" + std::to_string(s), [=] { return forQuad(ammoPack(s)); });
+        lib.addLazy("fe_kit_" + std::to_string(s), item(art::StoreItem::Kit, s, kitPack));
+        lib.addLazy("fe_ammo_" + std::to_string(s), item(art::StoreItem::Ammo, s, ammoPack));
     }
     lib.addLazy("fe_icon_kit", [=] { return kitPack(0); });
     lib.addLazy("fe_icon_ammo", [=] { return ammoPack(1); });
@@ -798,6 +811,30 @@ void addFrontendTextures(platform::TextureLibrary& lib) {
         gradient(fill, {1, 0.82f, 0.3f}, {0.85f, 0.45f, 0.05f});
         lib.add("fe_bar_bg", std::move(bg));
         lib.add("fe_bar_fill", std::move(fill));
+    }
+}
+
+void useMapPictures(platform::World& world) {
+    auto* lib = world.service<platform::TextureLibrary>();
+    platform::SceneSource* source = world.sceneSource();
+    if (!lib || !source || !lib->canRenderShots()) return;
+    // Once per library: a screen opened again finds its pictures already in place.
+    constexpr const char* kDone = "fe_mission_maps_in_place";
+    if (lib->idOf(kDone) >= 0) return;
+    lib->add(kDone, Image(1, 1));
+    for (int n = 1; n <= 9; ++n) {
+        auto render = [lib, source, n](bool quad) {
+            return [lib, source, n, quad] {
+                platform::ModelShot shot;
+                Image img;
+                if (!missionMapShot(*source, "Level" + std::to_string(n), 512, 288, shot) ||
+                    !lib->renderShot(shot, img))
+                    img = missionPicture(n);
+                return quad ? forQuad(std::move(img)) : img;
+            };
+        };
+        lib->addLazy("fe_mission_ui_" + std::to_string(n), render(false));
+        lib->addLazy("fe_mission_" + std::to_string(n), render(true));
     }
 }
 

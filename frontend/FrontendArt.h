@@ -18,5 +18,7 @@ class TextureLibrary;
 namespace frontend {
 
 void addFrontendTextures(platform::TextureLibrary& lib);
+// (MapPictures.h) useMapPictures puts renders of the missions' maps in place of the painted
+// mission pictures.
 
 }  // namespace frontend

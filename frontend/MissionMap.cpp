@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "frontend/FrontendCommon.h"
+#include "frontend/MapPictures.h"
 #include "game/ProfileKeys.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -387,6 +388,7 @@ void MissionSelection_CS::describe(platform::ClassBuilder<MissionSelection_CS>& 
 }
 
 void MissionSelection_CS::start() {
+    useMapPictures(world());
     startRoutine(TypeText());
 }
 

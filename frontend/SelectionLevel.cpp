@@ -6,6 +6,7 @@
 
 #include "ads/AdsAdopter.h"
 #include "frontend/FrontendCommon.h"
+#include "frontend/MapPictures.h"
 #include "game/ProfileKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Screen.h"
@@ -128,6 +129,7 @@ platform::Ref<platform::GameObject> SelectionLevel::image(int n) const {
 }
 
 void SelectionLevel::awake() {
+    useMapPictures(world());
     // A profile that has not cleared the first mission starts its flags from "false"; a
     // mission cleared all the same (played through --scene, or an older profile) stays so.
     auto* prefs = prefsOf(world());

@@ -79,6 +79,15 @@ class SceneSource {
     virtual ~SceneSource() = default;
     virtual std::vector<std::string> buildList() const = 0;  // scene names in build order
     virtual std::unique_ptr<SceneLoadJob> begin(const std::string& name) = 0;
+    // Builds the scene's objects into `into`, a scratch world of the caller's, and wakes none
+    // of them (the world's batch is left open: nothing is created, enabled or run), for a
+    // picture or a tool that reads the scene as its file sets it; throw the world away after.
+    // False where the source cannot, or the scene has problems.
+    virtual bool buildAsleep(const std::string& name, World& into) {
+        (void)name;
+        (void)into;
+        return false;
+    }
 };
 
 // The state of a background load; the loading bars read progress().

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/render/GL.h"
+#include "platform/render/ModelShot.h"
 #include "platform/render/Window.h"
 
 namespace platform {
@@ -452,10 +453,13 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
         }
         glBindVertexArray(0);
     }
-    textures_.setGpu(uploadTexture, [](std::uintptr_t t) {
-        auto id = static_cast<unsigned>(t);
-        glDeleteTextures(1, &id);
-    });
+    textures_.setGpu(
+        uploadTexture,
+        [](std::uintptr_t t) {
+            auto id = static_cast<unsigned>(t);
+            glDeleteTextures(1, &id);
+        },
+        [this](const ModelShot& shot, Bitmap& out) { return renderShot(shot, out); });
 }
 
 GlBackend::~GlBackend() {
@@ -633,7 +637,11 @@ void GlBackend::draw(const RenderFrame& f) {
     veils_ = guiVeils();  // once a frame: the GUI pass after the scene uses them too
     veilsFresh_ = true;
     veil_ = veils_.scene();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawScene(f, 0);
+}
+
+void GlBackend::drawScene(const RenderFrame& f, unsigned target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, f.width, f.height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -832,6 +840,141 @@ void GlBackend::drawParticles(const RenderFrame& f, const CameraPass& pass) {
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
+}
+
+bool GlBackend::renderShot(const ModelShot& shot, Bitmap& out) {
+    const int ss = std::clamp(shot.supersample, 1, 4);
+    const int w = shot.width * ss, h = shot.height * ss;
+    if (shot.width <= 0 || shot.height <= 0 || w > 4096 || h > 4096) return false;
+
+    // The frame: one pass, the parts batched by mesh and texture.
+    RenderFrame f;
+    f.width = w;
+    f.height = h;
+    FrameLighting& L = f.lighting;
+    L.toSun = glm::length(shot.toSun) > 0 ? glm::normalize(shot.toSun) : glm::vec3(0, 1, 0);
+    L.sunColor = shot.sunColor;
+    L.ambient = shot.ambient;
+    L.skyMode = shot.gradientSky ? SkyMode::Gradient : SkyMode::Color;
+    L.skyColor = shot.skyTop;
+    L.horizonColor = shot.skyHorizon;
+    L.fog = shot.fog && shot.fogEnd > shot.fogStart;
+    L.fogColor = shot.fogColor;
+    L.fogStart = shot.fogStart;
+    L.fogEnd = shot.fogEnd;
+    CameraPass pass;
+    pass.view = shot.view;
+    pass.projection = shot.projection;
+    pass.eye = glm::vec3(glm::inverse(shot.view)[3]);
+    pass.viewport = {0, 0, w, h};
+    pass.clear = shot.gradientSky ? CameraClear::Sky : CameraClear::Nothing;
+    pass.cullingMask = 0;  // no particles
+    struct Item {
+        int mesh, texture;
+        bool transparent;
+        InstanceData data;
+    };
+    std::vector<Item> items;
+    for (const ShotPart& part : shot.parts) {
+        const int mesh = meshes_.idOf(part.mesh);
+        if (mesh < 0) continue;
+        const int texture = part.texture.empty() ? -1 : textures_.idOf(part.texture);
+        const glm::mat4& m = part.model;
+        Item it{mesh, texture, part.color.a < 0.999f, {}};
+        it.data.row0 = {m[0][0], m[1][0], m[2][0], m[3][0]};
+        it.data.row1 = {m[0][1], m[1][1], m[2][1], m[3][1]};
+        it.data.row2 = {m[0][2], m[1][2], m[2][2], m[3][2]};
+        it.data.color = part.color;
+        items.push_back(it);
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.transparent != b.transparent) return b.transparent;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.texture < b.texture;
+    });
+    for (const Item& it : items) {
+        if (f.batches.empty() || f.batches.back().mesh != it.mesh ||
+            f.batches.back().texture != it.texture ||
+            f.batches.back().transparent != it.transparent) {
+            DrawBatch b;
+            b.mesh = it.mesh;
+            b.texture = it.texture;
+            b.transparent = it.transparent;
+            b.first = static_cast<std::uint32_t>(f.instances.size());
+            f.batches.push_back(b);
+        }
+        ++f.batches.back().count;
+        f.instances.push_back(it.data);
+    }
+    pass.batchCount = static_cast<std::uint32_t>(f.batches.size());
+    f.passes.push_back(pass);
+    // Textures first: painting one may render a picture of its own.
+    for (const DrawBatch& b : f.batches)
+        if (b.texture >= 0) textures_.gpuHandle(b.texture);
+
+    unsigned fbo = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenTextures(1, &color);
+    glGenRenderbuffers(1, &depth);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    std::vector<std::uint8_t> rows;
+    if (complete) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, w, h);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(shot.background.r, shot.background.g, shot.background.b, shot.background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Unveiled: the GUI's dims belong to the screen, not to the picture.
+        const VeilTint keep = veil_;
+        veil_ = VeilTint{};
+        drawScene(f, fbo);
+        veil_ = keep;
+        rows.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+    glViewport(0, 0, window_.drawableWidth(), window_.drawableHeight());
+    if (!complete) return false;
+
+    // Averaged down, top row first; colour weighted by cover so clear edges do not darken.
+    out = Bitmap(shot.width, shot.height);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (int j = 0; j < ss; ++j)
+                for (int i = 0; i < ss; ++i) {
+                    const std::uint8_t* p =
+                        &rows[(static_cast<size_t>(h - 1 - (y * ss + j)) * static_cast<size_t>(w) +
+                               static_cast<size_t>(x * ss + i)) *
+                              4];
+                    const float a = p[3] / 255.0f;
+                    for (int c = 0; c < 3; ++c) sum[c] += p[c] * a;
+                    sum[3] += a;
+                }
+            std::uint8_t* o = out.at(x, y);
+            for (int c = 0; c < 3; ++c)
+                o[c] =
+                    static_cast<std::uint8_t>(sum[3] > 0 ? std::min(255.0f, sum[c] / sum[3]) : 0);
+            o[3] = static_cast<std::uint8_t>(
+                std::lround(255.0f * sum[3] / static_cast<float>(ss * ss)));
+        }
+    return true;
 }
 
 void GlBackend::guiNewFrame() {

@@ -13,6 +13,8 @@ struct ImDrawData;
 
 namespace platform {
 
+struct ModelShot;
+
 class GlBackend {
   public:
     GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& window);
@@ -21,6 +23,8 @@ class GlBackend {
     GlBackend& operator=(const GlBackend&) = delete;
 
     void draw(const RenderFrame& frame);
+    // A picture of models, drawn off screen with the scene's shaders and read back.
+    bool renderShot(const ModelShot& shot, Bitmap& out);
     // The GUI: bind the backend to the current GUI context and make its font texture (before
     // the GUI builds its frame), then draw the GUI's draw data over the scene.
     void guiNewFrame();
@@ -47,6 +51,7 @@ class GlBackend {
     void blur(const CameraPass& pass);
     void nightVision(const CameraPass& pass);
     void drawParticles(const RenderFrame& f, const CameraPass& pass);
+    void drawScene(const RenderFrame& f, unsigned target);  // into a framebuffer (0: the window)
 
     MeshLibrary& meshes_;
     TextureLibrary& textures_;

@@ -356,6 +356,12 @@ void Renderer::render(World& world) {
 // a lesson or a menu) is folded into the scene's colours rather than blended over it.
 void Renderer::frameEnd(World&) {
     if (!gl_) return;
+    // Textures not yet on the GPU go up before the draw starts: painting one may render a
+    // picture of models, which must not happen in the middle of the scene.
+    for (const DrawBatch& b : frame_.batches)
+        if (b.texture >= 0) textures_.gpuHandle(b.texture);
+    for (const ParticleBatch& b : frame_.particles)
+        if (b.texture >= 0) textures_.gpuHandle(b.texture);
     gl_->draw(frame_);
     if (!present_) return;
     gl_->drawGui();

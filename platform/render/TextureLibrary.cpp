@@ -181,10 +181,15 @@ void* TextureLibrary::imTexture(std::string_view name) {
     return reinterpret_cast<void*>(gpuHandle(id));
 }
 
-void TextureLibrary::setGpu(Uploader upload, Releaser release) {
+void TextureLibrary::setGpu(Uploader upload, Releaser release, ShotRenderer shots) {
     clearGpu();
     upload_ = std::move(upload);
     release_ = std::move(release);
+    shots_ = std::move(shots);
+}
+
+bool TextureLibrary::renderShot(const ModelShot& shot, Bitmap& out) const {
+    return shots_ && shots_(shot, out);
 }
 
 void TextureLibrary::clearGpu() {
@@ -194,6 +199,7 @@ void TextureLibrary::clearGpu() {
     }
     upload_ = nullptr;
     release_ = nullptr;
+    shots_ = nullptr;
 }
 
 }  // namespace platform

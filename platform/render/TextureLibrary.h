@@ -47,11 +47,15 @@ struct AlphaCells {
 };
 AlphaCells computeAlphaCells(const Bitmap& image, int cols, int rows);
 
+struct ModelShot;
+
 class TextureLibrary {
   public:
     // Returns a GPU handle for an image (0 on failure); frees one.
     using Uploader = std::function<std::uintptr_t(const Bitmap&)>;
     using Releaser = std::function<void(std::uintptr_t)>;
+    // Renders a picture of models; false when it cannot.
+    using ShotRenderer = std::function<bool(const ModelShot&, Bitmap&)>;
 
     TextureLibrary() = default;
 
@@ -77,8 +81,13 @@ class TextureLibrary {
     void* imTexture(std::string_view name);
 
     // The GPU backend's side: install while a GL context exists, clear before it goes.
-    void setGpu(Uploader upload, Releaser release);
+    void setGpu(Uploader upload, Releaser release, ShotRenderer shots = nullptr);
     void clearGpu();
+
+    // A picture of models (a lazy texture's painter asks for it); false, with `out` left
+    // alone, without a GPU backend: the painter then paints its picture some other way.
+    bool renderShot(const ModelShot& shot, Bitmap& out) const;
+    bool canRenderShots() const { return static_cast<bool>(shots_); }
 
   private:
     struct Entry {
@@ -93,6 +102,7 @@ class TextureLibrary {
     mutable std::vector<Entry> entries_;  // mutable: a lazy image is made on a const read
     Uploader upload_;
     Releaser release_;
+    ShotRenderer shots_;
 };
 
 }  // namespace platform

@@ -333,4 +333,21 @@ std::vector<std::string> FileSceneSource::checkValues(std::string_view scene) {
     return report.lines;
 }
 
+bool FileSceneSource::buildAsleep(const std::string& name, World& into) {
+    if (!plainName(name)) return false;
+    auto doc =
+        scenefile::parseDoc(name, name + ".json", false, folder_->read(name + ".json"), registry_);
+    if (!doc->parsed()) return false;
+    Plan plan;
+    auto& lib = templates_.library_();
+    lib.expand(plan, doc);
+    lib.check(plan, plan.nodes.size());
+    if (!plan.report.empty()) return false;
+    into.setService<Templates>(&templates_);
+    into.beginBatch();  // left open: nothing wakes
+    std::string err;
+    lib.build(into, plan, nullptr, &err);
+    return err.empty();
+}
+
 }  // namespace platform

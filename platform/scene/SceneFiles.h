@@ -87,6 +87,7 @@ class FileSceneSource : public SceneSource {
 
     std::vector<std::string> buildList() const override;  // read once, at construction
     std::unique_ptr<SceneLoadJob> begin(const std::string& name) override;
+    bool buildAsleep(const std::string& name, World& into) override;
 
     // Problems of the list file itself (missing, duplicate names, a scene with no file).
     std::vector<std::string> listProblems() const;
