@@ -223,7 +223,7 @@ void impact(platform::World& world, std::string_view surface, const glm::vec3& p
         q.velocity = dice.around(n, 0.5f) * dice.range(0.6f, 1.6f) * s.spout +
                      glm::vec3(0, dice.range(0.2f, 0.8f), 0) * s.spout;
         q.life = dice.range(0.9f, 1.8f);
-        q.size0 = s.dustSize * 0.25f;
+        q.size0 = s.dustSize * 0.4f;
         q.size1 = s.dustSize * dice.range(0.8f, 1.25f);
         q.color0 = glm::vec4(s.dust * dice.range(0.9f, 1.05f), 1.0f);
         q.color1 = glm::vec4(s.dust, 0);
@@ -250,8 +250,8 @@ void impact(platform::World& world, std::string_view surface, const glm::vec3& p
         q.position = point + n * 0.03f;
         q.velocity = dice.around(n, 0.85f) * dice.range(4.0f, 11.0f);
         q.life = dice.range(0.15f, 0.4f);
-        q.size0 = 0.05f;
-        q.size1 = 0.02f;
+        q.size0 = 0.08f;
+        q.size1 = 0.03f;
         q.color0 = glm::vec4(1.0f, 0.85f, 0.45f, 1);
         q.color1 = glm::vec4(1.0f, 0.4f, 0.1f, 0);
         q.stretch = 3.5f;

@@ -31,7 +31,7 @@ class DustTrail : public platform::Component {
     float spacing = 1.6f;   // metres travelled between puffs
     float minSpeed = 1.5f;  // m/s: slower than this raises nothing
     float puffSize = 3;
-    glm::vec4 color{0.62f, 0.55f, 0.44f, 0.45f};
+    glm::vec4 color{0.8f, 0.72f, 0.6f, 0.5f};
 
     static void describe(platform::ClassBuilder<DustTrail>& c);
     void update() override;

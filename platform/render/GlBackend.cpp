@@ -43,6 +43,8 @@ uniform float uUnlit;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, 1 / (end - start), on
 uniform vec4 uVeil;       // the GUI's veils over the scene: rgb * a + offset
+uniform vec4 uFlash;      // a brief point light (a muzzle, a blast): position, radius (0: none)
+uniform vec3 uFlashColor;
 out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUv;
@@ -58,6 +60,9 @@ void main() {
     vec3 n = normalize(vec3(dot(iRow0.xyz, m), dot(iRow1.xyz, m), dot(iRow2.xyz, m)));
     vec4 albedo = aColor * iColor;
     vec3 light = uAmbient + uSunColor * max(dot(n, uToSun), 0.0);
+    vec3 toFlash = uFlash.xyz - world;
+    float near = max(1.0 - dot(toFlash, toFlash) / max(uFlash.w * uFlash.w, 1e-4), 0.0);
+    light += uFlashColor * (near * near * max(dot(n, toFlash * inversesqrt(max(dot(toFlash, toFlash), 1e-4))), 0.0));
     vec3 lit = albedo.rgb * mix(light, vec3(1.0), uUnlit);
     float depth = -dot(uViewZ, vec4(world, 1.0));
     float fog = clamp((depth - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
@@ -118,7 +123,11 @@ void main() {
     const vec2 corner[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
                                    vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
     vec2 c = corner[gl_VertexID];
-    vec2 q = vec2(c.x, c.y * iExtra.x) * (0.5 * iPosSize.w);
+    // A billboard right at the eye (a rocket bursting on the sniper's post) may not fill the
+    // screen many times over: it is no wider than a little over half its distance.
+    float width = uFlat > 0.5 ? iPosSize.w
+                              : min(iPosSize.w, max(-dot(uViewZ, vec4(iPosSize.xyz, 1.0)), 0.0) * 0.6);
+    vec2 q = vec2(c.x, c.y * iExtra.x) * (0.5 * width);
     float s = sin(iNormalRot.w), k = cos(iNormalRot.w);
     q = vec2(q.x * k - q.y * s, q.x * s + q.y * k);
     vec3 world;
@@ -383,6 +392,8 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
         p.fogParams = glGetUniformLocation(id, "uFogParams");
         p.texture = glGetUniformLocation(id, "uTexture");
         p.veil = glGetUniformLocation(id, "uVeil");
+        p.flash = glGetUniformLocation(id, "uFlash");
+        p.flashColor = glGetUniformLocation(id, "uFlashColor");
     };
     setup(lit_, link("", kMeshVertex, kMeshFragment));
     setup(textured_, link("#define TEXTURED 1\n", kMeshVertex, kMeshFragment));
@@ -740,6 +751,9 @@ void GlBackend::drawScene(const RenderFrame& f, unsigned target) {
                 if (prog->texture >= 0) glUniform1i(prog->texture, 0);
                 glUniform4f(prog->veil, veil_.offset.r, veil_.offset.g, veil_.offset.b,
                             veil_.scale);
+                glUniform4f(prog->flash, f.flash.position.x, f.flash.position.y, f.flash.position.z,
+                            f.flash.radius);
+                glUniform3fv(prog->flashColor, 1, glm::value_ptr(f.flash.color));
             }
             glUniform1f(prog->unlit, batch.unlit ? 1.0f : 0.0f);
             if (batch.transparent) {

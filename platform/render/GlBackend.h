@@ -43,7 +43,7 @@ class GlBackend {
     struct Program {
         unsigned id = 0;
         int viewProj = -1, viewZ = -1, toSun = -1, sunColor = -1, ambient = -1, unlit = -1;
-        int fogColor = -1, fogParams = -1, texture = -1, veil = -1;
+        int fogColor = -1, fogParams = -1, texture = -1, veil = -1, flash = -1, flashColor = -1;
     };
     GpuMesh& mesh(int id);
     void setupInstanceAttribs(std::uint32_t firstInstance);
