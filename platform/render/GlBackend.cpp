@@ -123,10 +123,13 @@ void main() {
     const vec2 corner[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
                                    vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
     vec2 c = corner[gl_VertexID];
-    // A billboard right at the eye (a rocket bursting on the sniper's post) may not fill the
-    // screen many times over: it is no wider than a little over half its distance.
+    // Near the eye (a bullet striking the sniper's own rock, a rocket bursting on his post) a
+    // billboard would fill the screen many times over, and a software rasteriser pays for every
+    // pixel of every layer: it is never wider than a third of its distance, and it shrinks to
+    // nothing within the last few metres.
+    float away = max(-dot(uViewZ, vec4(iPosSize.xyz, 1.0)), 0.0);
     float width = uFlat > 0.5 ? iPosSize.w
-                              : min(iPosSize.w, max(-dot(uViewZ, vec4(iPosSize.xyz, 1.0)), 0.0) * 0.6);
+                              : min(iPosSize.w, away * 0.3) * smoothstep(0.8, 3.0, away);
     vec2 q = vec2(c.x, c.y * iExtra.x) * (0.5 * width);
     float s = sin(iNormalRot.w), k = cos(iNormalRot.w);
     q = vec2(q.x * k - q.y * s, q.x * s + q.y * k);
