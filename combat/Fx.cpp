@@ -500,7 +500,7 @@ void dustPuff(platform::World& world, const glm::vec3& point, const glm::vec3& v
     q.position = point;
     q.velocity = velocity + glm::vec3(dice.range(-0.3f, 0.3f), dice.range(0.4f, 0.9f),
                                       dice.range(-0.3f, 0.3f));
-    q.life = dice.range(1.8f, 2.8f);
+    q.life = dice.range(1.4f, 2.0f);
     q.size0 = size * 0.35f;
     q.size1 = size * dice.range(0.9f, 1.3f);
     q.color0 = color;

@@ -28,10 +28,10 @@ class DustTrail : public platform::Component {
   public:
     float rear = 2;         // metres behind the object's origin, where the wheels throw it up
     float width = 1.7f;     // between the two wheel tracks
-    float spacing = 1.6f;   // metres travelled between puffs
+    float spacing = 3.5f;   // metres travelled between puffs
     float minSpeed = 1.5f;  // m/s: slower than this raises nothing
     float puffSize = 3;
-    glm::vec4 color{0.8f, 0.72f, 0.6f, 0.5f};
+    glm::vec4 color{0.8f, 0.72f, 0.6f, 0.42f};
 
     static void describe(platform::ClassBuilder<DustTrail>& c);
     void update() override;
