@@ -31,7 +31,7 @@ class DustTrail : public platform::Component {
     float spacing = 3.5f;   // metres travelled between puffs
     float minSpeed = 1.5f;  // m/s: slower than this raises nothing
     float puffSize = 3;
-    glm::vec4 color{0.8f, 0.72f, 0.6f, 0.42f};
+    glm::vec4 color{0.8f, 0.72f, 0.6f, 0.6f};
 
     static void describe(platform::ClassBuilder<DustTrail>& c);
     void update() override;
