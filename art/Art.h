@@ -26,8 +26,8 @@ void addArtMeshes(platform::MeshLibrary& lib);
 void addFigureMeshes(platform::MeshLibrary& lib);
 // The route vehicles and their moving parts: military_truck, truck_wheel, jeep, jeep_wheel,
 // armour_hull, armour_turret, armour_barrel, gunship, gunship_rotor, gunship_tail_rotor,
-// transport_heli, transport_rotor, transport_tail_rotor, tank_rocket, rocket_smoke
-// (VehicleMeshes.cpp).
+// transport_heli, transport_rotor, transport_tail_rotor, tank_rocket, rocket_smoke, and the
+// parked props parked_truck and parked_jeep (VehicleMeshes.cpp).
 void addVehicleMeshes(platform::MeshLibrary& lib);
 // scope_reticle, ui_panel, ui_button, icon_rifle_0..4, icon_armour_0..4, icon_health_kit,
 // icon_bullets, white (ArtTextures.cpp).

@@ -84,7 +84,7 @@ Mesh torso(Top top, bool camo) {
     MeshBuilder b;
     // The chest widens from the waist to the shoulders; a rounded yoke over them.
     tube(b, 0.0f, 0.4f, 0.165f, 0.105f, 1.22f, 8);
-    b.place({0, 0.42f, 0}, {0, 0, 0}, {0.44f, 0.13f, 0.25f}).sphere(0.5f, 8, 4);
+    b.place({0, 0.42f, 0}, {0, 0, 0}, {0.4f, 0.12f, 0.25f}).sphere(0.5f, 8, 4);
     paint(b, kSeam).place({0, 0.5f, 0}).cylinder(0.065f, 0.06f, 0.06f, 8, false);  // collar
     if (camo) {
         const struct {
@@ -133,9 +133,12 @@ Mesh torso(Top top, bool camo) {
                 b.place({0, y, -0.135f}).box({0.02f, 0.02f, 0.01f});
             for (float x : {-0.17f, 0.17f}) b.place({x, 0.47f, 0}).box({0.08f, 0.015f, 0.1f});
             break;
-        case Top::Shirt:  // an open collar and a placket of buttons
-            paint(b, kSeam).place({0, 0.48f, -0.1f}, {-20, 0, 0}).box({0.16f, 0.07f, 0.03f});
-            b.place({0, 0.24f, -0.126f}).box({0.03f, 0.4f, 0.01f});
+        case Top::Shirt:  // an open collar's two flaps and a placket of buttons
+            paint(b, kSeam);
+            for (float x : {-1.0f, 1.0f})
+                b.place({x * 0.04f, 0.5f, -0.07f}, {-35, x * 28.0f, 0})
+                    .box({0.075f, 0.05f, 0.012f});
+            b.place({0, 0.25f, -0.127f}).box({0.022f, 0.38f, 0.008f});
             break;
     }
     return b.build();
@@ -220,7 +223,7 @@ Mesh head(Headgear gear) {
 // Upper arm: shoulder ball and sleeve to the elbow at -0.3.
 Mesh upperArm(bool camo) {
     MeshBuilder b;
-    b.place({0, -0.01f, 0}).sphere(0.07f, 8, 4);
+    b.place({0, -0.015f, 0}).sphere(0.062f, 8, 4);
     tube(b, -0.3f, -0.02f, 0.056f, 0.056f, 1.12f, 8);
     if (camo) {
         paint(b, kCamoDark);
@@ -345,10 +348,10 @@ Mesh dogHead() {
 Mesh dogLeg() {
     MeshBuilder b;
     paint(b, kTan);
-    tube(b, -0.22f, 0.02f, 0.05f, 0.06f, 1.2f, 6);  // upper leg
+    tube(b, -0.22f, 0.02f, 0.036f, 0.046f, 1.3f, 6);  // upper leg
     paint(b, kTanDark);
-    tube(b, -0.4f, -0.2f, 0.032f, 0.034f, 1.2f, 6);
-    b.place({0, -0.41f, -0.03f}).box({0.06f, 0.03f, 0.08f});  // paw
+    tube(b, -0.4f, -0.2f, 0.025f, 0.028f, 1.2f, 6);
+    b.place({0, -0.41f, -0.025f}).box({0.05f, 0.028f, 0.07f});  // paw
     return b.build();
 }
 
