@@ -51,12 +51,31 @@ void tube(MeshBuilder& b, float y0, float y1, float rx, float rz, float taper, i
         .cylinder(1, taper, std::abs(y1 - y0), sides, caps);
 }
 
-// A patch on the side of a tube of half-widths rx, rz at height y; `angle` in degrees round
-// from the front (-Z) towards +X. Camouflage blotches, pockets and pouches.
+// A pouch or pocket on the side of a tube of half-widths rx, rz at height y; `angle` in degrees
+// round from the front (-Z) towards +X.
 void patch(MeshBuilder& b, float angle, float y, float rx, float rz, vec3 size) {
     const float a = glm::radians(angle);
     const vec3 at{std::sin(a) * (rx + size.z * 0.3f), y, -std::cos(a) * (rz + size.z * 0.3f)};
     b.place(at, {0, -angle, 0}).box(size);
+}
+
+// A camouflage blot: one flat quad (two triangles) laid on the face of an eight-sided tube of
+// half-widths rx, rz at height y nearest `angle`, a few millimetres proud of it.
+void blot(MeshBuilder& b, float angle, float y, float rx, float rz, float w, float h) {
+    const float mid = 22.5f + 45.0f * std::round((angle - 22.5f) / 45.0f);
+    auto corner = [&](float deg) {
+        const float a = glm::radians(deg);
+        return glm::vec2(rx * std::sin(a), -rz * std::cos(a));
+    };
+    const glm::vec2 p1 = corner(mid - 22.5f), p2 = corner(mid + 22.5f);
+    const glm::vec2 m = (p1 + p2) * 0.5f, e = p2 - p1;
+    glm::vec2 n = glm::normalize(glm::vec2(e.y, -e.x));
+    if (glm::dot(n, m) < 0) n = -n;
+    const float yaw = glm::degrees(std::atan2(-n.x, -n.y));
+    b.place({m.x + n.x * 0.004f, y, m.y + n.y * 0.004f}, {0, yaw, 0});
+    const float x = w / 2, z = h / 2;
+    b.triangle({x, -z, 0}, {-x, -z, 0}, {-x, z, 0});
+    b.triangle({x, -z, 0}, {-x, z, 0}, {x, z, 0});
 }
 
 // --- The humanoid ---------------------------------------------------------------------------
@@ -71,7 +90,7 @@ Mesh pelvis(bool kit) {
     paint(b, kSeam).place({0, -0.06f, -0.112f}).box({0.012f, 0.1f, 0.01f});  // fly
     if (kit) {
         paint(b, kPouch);
-        for (float angle : {70.0f, 145.0f, 215.0f, 290.0f})
+        for (float angle : {80.0f, 280.0f})
             patch(b, angle, 0.01f, 0.185f, 0.12f, {0.08f, 0.09f, 0.05f});
     }
     return b.build();
@@ -83,7 +102,7 @@ enum class Top { Vest, Tunic, Coat, Shirt };
 Mesh torso(Top top, bool camo) {
     MeshBuilder b;
     // The chest widens from the waist to the shoulders; a rounded yoke over them.
-    tube(b, 0.0f, 0.4f, 0.165f, 0.105f, 1.22f, 8);
+    tube(b, 0.0f, 0.4f, 0.165f, 0.105f, 1.22f, 8, false);
     b.place({0, 0.42f, 0}, {0, 0, 0}, {0.4f, 0.12f, 0.25f}).sphere(0.5f, 8, 4);
     paint(b, kSeam).place({0, 0.5f, 0}).cylinder(0.065f, 0.06f, 0.06f, 8, false);  // collar
     if (camo) {
@@ -97,7 +116,7 @@ Mesh torso(Top top, bool camo) {
         for (const auto& p : blots) {
             paint(b, p.dark ? kCamoDark : kCamoMid);
             const float r = 1 + 0.22f * p.y / 0.4f;
-            patch(b, p.angle, p.y, 0.165f * r, 0.105f * r, {p.w, p.h, 0.01f});
+            blot(b, p.angle, p.y, 0.165f * r, 0.105f * r, p.w, p.h);
         }
     }
     switch (top) {
@@ -148,21 +167,19 @@ Mesh torso(Top top, bool camo) {
 void face(MeshBuilder& b, bool stubble) {
     paint(b, kSkin);
     b.place({0, -0.02f, 0}).cylinder(0.058f, 0.06f, 0.1f, 8, false);                    // neck
-    b.place({0, 0.12f, 0}, {0, 0, 0}, {0.19f, 0.245f, 0.215f}).sphere(0.5f, 10, 7);     // skull
-    b.place({0, 0.045f, -0.04f}, {0, 0, 0}, {0.15f, 0.08f, 0.14f}).sphere(0.5f, 8, 4);  // jaw
+    b.place({0, 0.12f, 0}, {0, 0, 0}, {0.19f, 0.245f, 0.215f}).sphere(0.5f, 8, 6);      // skull
+    b.place({0, 0.045f, -0.04f}, {0, 0, 0}, {0.15f, 0.08f, 0.14f}).sphere(0.5f, 6, 3);  // jaw
     paint(b, kSkinShade);
     b.place({0, 0.115f, -0.112f}, {-12, 0, 0}).box({0.03f, 0.05f, 0.035f});  // nose
     for (float x : {-0.095f, 0.095f}) b.place({x, 0.12f, 0.0f}).box({0.025f, 0.06f, 0.04f});
     paint(b, kEye);
-    for (float x : {-0.04f, 0.04f}) {
-        b.place({x, 0.145f, -0.098f}).box({0.03f, 0.014f, 0.01f});
-        b.place({x, 0.168f, -0.098f}).box({0.04f, 0.01f, 0.012f});  // brow
-    }
+    for (float x : {-0.04f, 0.04f}) b.place({x, 0.145f, -0.098f}).box({0.03f, 0.014f, 0.01f});
+    b.place({0, 0.168f, -0.096f}).box({0.11f, 0.01f, 0.012f});  // brows
     paint(b, {0.5f, 0.3f, 0.26f}).place({0, 0.068f, -0.098f}).box({0.045f, 0.012f, 0.012f});
     if (stubble)
         paint(b, {0.45f, 0.36f, 0.3f})
             .place({0, 0.04f, -0.05f}, {0, 0, 0}, {0.152f, 0.07f, 0.142f})
-            .sphere(0.5f, 8, 3);
+            .sphere(0.5f, 6, 3);
 }
 
 enum class Headgear { Helmet, OfficerCap, FieldCap, Hair, BareStubble };
@@ -176,34 +193,31 @@ Mesh head(Headgear gear) {
             const vec3 shell{0.3f, 0.34f, 0.38f};
             paint(b, shell)
                 .place({0, 0.17f, 0.005f}, {0, 0, 0}, {0.27f, 0.24f, 0.29f})
-                .sphere(0.5f, 10, 5);
+                .sphere(0.5f, 8, 4);
             paint(b, shell * 0.85f)
                 .place({0, 0.165f, 0.005f}, {0, 0, 0}, {1.0f, 1, 1.07f})
-                .cylinder(0.15f, 0.138f, 0.03f, 10);  // rim
+                .cylinder(0.15f, 0.138f, 0.03f, 8, false);  // rim
             paint(b, kBelt);
             for (float x : {-0.088f, 0.088f})
                 b.place({x, 0.08f, -0.035f}, {0, 0, x > 0 ? 8.0f : -8.0f})
                     .box({0.012f, 0.14f, 0.02f});
-            paint(b, shell * 0.7f)
-                .place({0, 0.245f, -0.06f}, {-30, 0, 0})
-                .box({0.12f, 0.02f, 0.06f});
             break;
         }
         case Headgear::OfficerCap: {
             const vec3 cloth{0.32f, 0.13f, 0.11f};
-            paint(b, cloth).place({0, 0.245f, 0}).cylinder(0.118f, 0.148f, 0.075f, 10);
+            paint(b, cloth).place({0, 0.245f, 0}).cylinder(0.118f, 0.148f, 0.075f, 8, false);
             paint(b, cloth * 0.9f)
                 .place({0, 0.285f, 0}, {0, 0, 0}, {1, 0.2f, 1.06f})
-                .sphere(0.15f, 10, 3);
-            paint(b, kBelt).place({0, 0.222f, 0}).cylinder(0.121f, 0.122f, 0.03f, 10, false);
+                .sphere(0.15f, 8, 2);
+            paint(b, kBelt).place({0, 0.222f, 0}).cylinder(0.121f, 0.122f, 0.03f, 8, false);
             b.place({0, 0.215f, -0.13f}, {14, 0, 0}).box({0.18f, 0.012f, 0.09f});  // peak
             paint(b, kBrass).place({0, 0.255f, -0.142f}).box({0.035f, 0.03f, 0.01f});
             break;
         }
         case Headgear::FieldCap: {
             const vec3 cloth{0.44f, 0.46f, 0.33f};
-            paint(b, cloth).place({0, 0.235f, 0.005f}).cylinder(0.112f, 0.108f, 0.07f, 10);
-            b.place({0, 0.275f, 0.005f}).cylinder(0.108f, 0.108f, 0.01f, 10);
+            paint(b, cloth).place({0, 0.235f, 0.005f}).cylinder(0.112f, 0.108f, 0.07f, 8, false);
+            b.place({0, 0.27f, 0.005f}).cylinder(0.108f, 0.108f, 0.01f, 8);
             paint(b, cloth * 0.8f)
                 .place({0, 0.205f, -0.13f}, {8, 0, 0})
                 .box({0.16f, 0.012f, 0.07f});
@@ -213,8 +227,8 @@ Mesh head(Headgear gear) {
         case Headgear::BareStubble:
             paint(b, kHair)
                 .place({0, 0.17f, 0.012f}, {0, 0, 0}, {0.2f, 0.19f, 0.225f})
-                .sphere(0.5f, 10, 4);
-            b.place({0, 0.13f, 0.07f}, {0, 0, 0}, {0.2f, 0.16f, 0.1f}).sphere(0.5f, 8, 3);
+                .sphere(0.5f, 8, 4);
+            b.place({0, 0.13f, 0.07f}, {0, 0, 0}, {0.2f, 0.16f, 0.1f}).sphere(0.5f, 6, 3);
             break;
     }
     return b.build();
@@ -223,13 +237,13 @@ Mesh head(Headgear gear) {
 // Upper arm: shoulder ball and sleeve to the elbow at -0.3.
 Mesh upperArm(bool camo) {
     MeshBuilder b;
-    b.place({0, -0.015f, 0}).sphere(0.062f, 8, 4);
+    b.place({0, -0.015f, 0}).sphere(0.062f, 6, 3);
     tube(b, -0.3f, -0.02f, 0.056f, 0.056f, 1.12f, 8);
     if (camo) {
         paint(b, kCamoDark);
-        patch(b, 80, -0.12f, 0.062f, 0.062f, {0.05f, 0.07f, 0.01f});
+        blot(b, 80, -0.12f, 0.062f, 0.062f, 0.05f, 0.07f);
         paint(b, kCamoMid);
-        patch(b, -60, -0.2f, 0.058f, 0.058f, {0.045f, 0.06f, 0.01f});
+        blot(b, -60, -0.2f, 0.058f, 0.058f, 0.045f, 0.06f);
     }
     return b.build();
 }
@@ -238,7 +252,7 @@ Mesh upperArm(bool camo) {
 // A bare arm (shirtsleeves) takes the skin tint whole; a soldier's hand is gloved.
 Mesh lowerArm(bool bare) {
     MeshBuilder b;
-    b.sphere(0.055f, 8, 4);  // elbow
+    b.sphere(0.055f, 6, 3);  // elbow
     tube(b, -0.25f, 0.0f, 0.045f, 0.048f, 1.15f, 8);
     if (!bare) paint(b, kSeam).place({0, -0.24f, 0}).cylinder(0.05f, 0.05f, 0.03f, 8, false);
     if (!bare) paint(b, kGlove);
@@ -260,11 +274,11 @@ Mesh upperLeg(bool camo, bool pocket) {
     }
     if (camo) {
         paint(b, kCamoDark);
-        patch(b, 20, -0.12f, 0.082f, 0.082f, {0.06f, 0.09f, 0.01f});
-        patch(b, 190, -0.3f, 0.078f, 0.078f, {0.06f, 0.08f, 0.01f});
+        blot(b, 20, -0.12f, 0.082f, 0.082f, 0.06f, 0.09f);
+        blot(b, 190, -0.3f, 0.078f, 0.078f, 0.06f, 0.08f);
         paint(b, kCamoMid);
-        patch(b, -30, -0.33f, 0.076f, 0.076f, {0.05f, 0.07f, 0.01f});
-        patch(b, 150, -0.08f, 0.084f, 0.084f, {0.06f, 0.06f, 0.01f});
+        blot(b, -30, -0.33f, 0.076f, 0.076f, 0.05f, 0.07f);
+        blot(b, 150, -0.08f, 0.084f, 0.084f, 0.06f, 0.06f);
     }
     return b.build();
 }
@@ -272,12 +286,12 @@ Mesh upperLeg(bool camo, bool pocket) {
 // Shin from the knee, and the boot: the sole's underside at -0.455, toe forward (-Z).
 Mesh lowerLeg() {
     MeshBuilder b;
-    b.sphere(0.07f, 8, 4);  // knee
+    b.sphere(0.07f, 6, 3);  // knee
     tube(b, -0.34f, 0.0f, 0.058f, 0.062f, 1.15f, 8);
     paint(b, kBoot);
-    tube(b, -0.42f, -0.3f, 0.062f, 0.066f, 1.0f, 8);
+    tube(b, -0.42f, -0.3f, 0.062f, 0.066f, 1.0f, 8, false);
     b.place({0, -0.415f, -0.06f}).box({0.105f, 0.07f, 0.19f});
-    b.place({0, -0.41f, -0.155f}, {0, 0, 0}, {1, 0.6f, 1}).cylinder(0.052f, 0.052f, 0.07f, 6);
+    b.place({0, -0.41f, -0.165f}, {-20, 0, 0}).box({0.1f, 0.05f, 0.06f});  // toe cap
     paint(b, kSole).place({0, -0.445f, -0.045f}).box({0.115f, 0.02f, 0.27f});
     return b.build();
 }

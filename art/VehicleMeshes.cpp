@@ -52,8 +52,8 @@ Mesh roadWheel(float radius, float width) {
     }
     // Tread blocks round the tyre, so it reads as a tyre up close.
     b.color(0.07f, 0.07f, 0.07f);
-    for (int i = 0; i < 12; ++i) {
-        const float deg = 30.0f * static_cast<float>(i) + 15.0f;
+    for (int i = 0; i < 8; ++i) {
+        const float deg = 45.0f * static_cast<float>(i) + 22.5f;
         const float a = glm::radians(deg);
         b.place({0, std::cos(a) * radius, std::sin(a) * radius}, {deg, 0, 0})
             .box({width * 0.9f, radius * 0.08f, radius * 0.22f});
@@ -230,10 +230,10 @@ Mesh armourHull() {
         b.place({x, 0.06f, 0}).box({0.66f, 0.08f, 5.2f});
         for (float z : {-2.95f, 2.95f})
             b.place({x, 0.55f, z}, {0, 0, 90}).cylinder(0.46f, 0.46f, 0.66f, 10);
-        // Track links: a darker strip every 0.3 m across the top run.
+        // Track links: a darker strip every 0.6 m across the top run.
         b.color(0.07f, 0.07f, 0.07f);
-        for (int i = 0; i < 19; ++i)
-            b.place({x, 1.025f, -2.7f + 0.3f * static_cast<float>(i)}).box({0.67f, 0.02f, 0.05f});
+        for (int i = 0; i < 10; ++i)
+            b.place({x, 1.025f, -2.7f + 0.6f * static_cast<float>(i)}).box({0.67f, 0.02f, 0.05f});
         for (int i = 0; i < 6; ++i) {
             const float z = -2.3f + 0.92f * static_cast<float>(i);
             b.color(0.24f, 0.25f, 0.2f)
