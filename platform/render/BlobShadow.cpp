@@ -9,17 +9,14 @@
 
 namespace platform {
 
-namespace {
-constexpr float kLift = 0.03f;  // above the ground, clear of its triangles at a glancing view
-}
-
 void BlobShadow::describe(ClassBuilder<BlobShadow>& b) {
     b.field("size", &BlobShadow::size)
         .field("offset", &BlobShadow::offset)
         .field("opacity", &BlobShadow::opacity)
         .field("follow", &BlobShadow::follow)
         .field("fadeHeight", &BlobShadow::fadeHeight)
-        .field("liftOff", &BlobShadow::liftOff);
+        .field("liftOff", &BlobShadow::liftOff)
+        .field("lift", &BlobShadow::lift);
 }
 
 void BlobShadow::onEnable() {
@@ -56,7 +53,7 @@ bool BlobShadow::place(glm::vec4 rows[3], float& alpha) const {
     if (alpha <= 0.004f || size.x <= 0 || size.y <= 0) return false;
     // The unit plane's x across, z along (its -z ahead, as the object's), y up.
     const glm::vec3 x = right * size.x, z = -ahead * size.y;
-    centre.y = (liftOff ? startHeight_ : origin.y) + kLift;
+    centre.y = (liftOff ? startHeight_ : origin.y) + lift;
     rows[0] = {x.x, 0, z.x, centre.x};
     rows[1] = {x.y, 1, z.y, centre.y};
     rows[2] = {x.z, 0, z.z, centre.z};

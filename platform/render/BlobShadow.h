@@ -7,9 +7,11 @@
 // across its x and along its z, `offset` moving its centre in the object's x and z. With
 // `follow` set it slides under that object instead (a falling body's pelvis), and fades out
 // as that object rises more than `fadeHeight` above where it was when the shadow came on
-// (a jump). With `liftOff` the patch stays on the ground the object stood on when the shadow
-// came on, and fades as the object itself climbs (a helicopter taking off). A game may add a
-// texture named "blob_shadow" of its own; otherwise the renderer paints one on first use.
+// (a jump). It floats `lift` above the origin's height: clear of a floor laid a little above
+// the ground the object stands on, and of the ground's facets at a glancing view. With `liftOff`
+// the patch stays on the ground the object stood on when the shadow came on, and fades as the
+// object itself climbs (a helicopter taking off). A game may add a texture named "blob_shadow" of
+// its own; otherwise the renderer paints one on first use.
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -26,6 +28,7 @@ class BlobShadow : public Component {
     Ref<GameObject> follow;
     float fadeHeight = 1.5f;
     bool liftOff = false;
+    float lift = 0.15f;
 
     static void describe(ClassBuilder<BlobShadow>& b);
     void onEnable() override;

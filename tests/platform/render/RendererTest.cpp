@@ -217,7 +217,7 @@ TEST_F(NullRenderer, BlobShadowsLieUnderTheirObjectsAndFadeWithHeight) {
     ASSERT_NE(s, nullptr);
     EXPECT_NEAR(std::hypot(s->row0.z, s->row2.z), 2.0f, 1e-4f);
     EXPECT_NEAR(std::abs(s->row0.z), 2.0f, 1e-4f);
-    EXPECT_NEAR(s->row1.w, 1.03f, 1e-4f);
+    EXPECT_NEAR(s->row1.w, 1 + still.lift, 1e-4f);
     EXPECT_FLOAT_EQ(s->color.a, 0.5f);
 
     body.transform().setLocalPosition({0.25f, 1.25f, 0});  // sideways and up half its fade
@@ -226,7 +226,7 @@ TEST_F(NullRenderer, BlobShadowsLieUnderTheirObjectsAndFadeWithHeight) {
     ASSERT_NE(at(4.25f), nullptr);
     EXPECT_NEAR(at(4.25f)->color.a, 0.5f * (1 - 0.75f / 1.5f), 1e-4f);
     ASSERT_NE(at(-4), nullptr);
-    EXPECT_NEAR(at(-4)->row1.w, 0.03f, 1e-4f) << "still on the ground it left";
+    EXPECT_NEAR(at(-4)->row1.w, heli.lift, 1e-4f) << "still on the ground it left";
     EXPECT_NEAR(at(-4)->color.a, 0.25f, 1e-4f);
 
     body.transform().setLocalPosition({0, 3, 0});  // well above: nothing drawn
