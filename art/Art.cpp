@@ -15,6 +15,7 @@ void addArtClips(platform::ClipLibrary& lib) {
 void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textures,
                  platform::ClipLibrary& clips) {
     addArtMeshes(meshes);
+    addFigureMeshes(meshes);
     addMissionMapMeshes(meshes);
     addFlightMeshes(meshes);
     addVehicleMeshes(meshes);

@@ -18,12 +18,16 @@ namespace art {
 void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textures,
                  platform::ClipLibrary& clips);
 
-// Terrain, buildings, props, vehicles, the dog and the soldier's parts (ArtMeshes.cpp).
+// Terrain, buildings, props and the old vehicles (ArtMeshes.cpp).
 void addArtMeshes(platform::MeshLibrary& lib);
+// The figures: the soldier's parts and their role variants (soldier_*), soldier_rifle, the
+// civilians' and the prisoner's parts (prisoner_head, prisoner_torso, civilian_head,
+// bare_lower_arm) and the dog (dog, dog_body, dog_head, dog_leg, dog_tail) (FigureMeshes.cpp).
+void addFigureMeshes(platform::MeshLibrary& lib);
 // The route vehicles and their moving parts: military_truck, truck_wheel, jeep, jeep_wheel,
 // armour_hull, armour_turret, armour_barrel, gunship, gunship_rotor, gunship_tail_rotor,
-// transport_heli, transport_rotor, transport_tail_rotor, tank_rocket, rocket_smoke
-// (VehicleMeshes.cpp).
+// transport_heli, transport_rotor, transport_tail_rotor, tank_rocket, rocket_smoke, and the
+// parked props parked_truck and parked_jeep (VehicleMeshes.cpp).
 void addVehicleMeshes(platform::MeshLibrary& lib);
 // scope_reticle, ui_panel, ui_button, icon_rifle_0..4, icon_armour_0..4, icon_health_kit,
 // icon_bullets, white (ArtTextures.cpp).
@@ -42,8 +46,7 @@ void addCrosshairTextures(platform::TextureLibrary& lib);
 void addBloodTextures(platform::TextureLibrary& lib);
 // The soldiers' and the props' clips (HumanoidClips.cpp, HumanoidClips.h).
 void addArtClips(platform::ClipLibrary& lib);
-// The rescue yard: cell_bars, cell_door, padlock, prisoner_head, prisoner_torso
-// (AssaultArt.cpp).
+// The rescue yard: cell_bars, cell_door, padlock (AssaultArt.cpp).
 void addAssaultMeshes(platform::MeshLibrary& lib);
 // The prisoner rescue's border post: level9_valley, level9_fence, level9_cellblock,
 // level9_marker, level9_boom (Level9Art.cpp).

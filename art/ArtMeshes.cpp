@@ -261,73 +261,6 @@ Mesh tank() {
     return b.build();
 }
 
-// Dog parts: body and head are separate so clips can move them; legs hang from their joint.
-Mesh dogBody() {
-    MeshBuilder b;
-    b.color(0.42f, 0.3f, 0.2f).place({0, 0, 0}, {90, 0, 0}).capsule(0.17f, 0.85f, 8, 2);
-    return b.build();
-}
-Mesh dogHead() {
-    MeshBuilder b;
-    b.color(0.42f, 0.3f, 0.2f).box({0.2f, 0.2f, 0.24f});
-    b.color(0.3f, 0.22f, 0.15f).place({0, -0.03f, -0.17f}).box({0.12f, 0.1f, 0.14f});
-    b.color(0.1f, 0.1f, 0.1f).place({0, -0.01f, -0.245f}).box({0.05f, 0.04f, 0.02f});
-    b.color(0.3f, 0.22f, 0.15f);
-    for (float x : {-0.07f, 0.07f}) b.place({x, 0.13f, 0.05f}).box({0.05f, 0.09f, 0.04f});
-    return b.build();
-}
-Mesh dogLeg() {
-    return MeshBuilder()
-        .color(0.36f, 0.26f, 0.17f)
-        .place({0, -0.2f, 0})
-        .capsule(0.045f, 0.4f, 6, 1)
-        .build();
-}
-Mesh dogTail() {
-    return MeshBuilder()
-        .color(0.36f, 0.26f, 0.17f)
-        .place({0, 0, 0.15f}, {70, 0, 0})
-        .capsule(0.035f, 0.32f, 6, 1)
-        .build();
-}
-
-Mesh dog() {
-    MeshBuilder b;
-    b.place({0, 0.52f, 0}).append(dogBody());
-    b.place({0, 0.68f, -0.5f}).append(dogHead());
-    b.place({0, 0.55f, 0.42f}).append(dogTail());
-    for (float x : {-0.1f, 0.1f})
-        for (float z : {-0.3f, 0.3f}) b.place({x, 0.42f, z}).append(dogLeg());
-    return b.build();
-}
-
-// Soldier parts, white where the material colour (the uniform) shows. Limbs hang down
-// from their origin, which is the joint, so a clip that turns the part turns it at the joint.
-Mesh soldierPelvis() {
-    return MeshBuilder().box({0.34f, 0.2f, 0.2f}).build();
-}
-Mesh soldierTorso() {
-    MeshBuilder b;
-    b.place({0, 0.27f, 0}).box({0.4f, 0.54f, 0.24f});
-    b.color(0.75f, 0.75f, 0.72f).place({0, 0.3f, -0.13f}).box({0.3f, 0.3f, 0.04f});  // webbing
-    return b.build();
-}
-Mesh soldierHead() {
-    MeshBuilder b;
-    b.color(0.85f, 0.68f, 0.55f).place({0, 0.12f, 0}).box({0.2f, 0.24f, 0.22f});
-    b.color(0.55f, 0.55f, 0.5f)
-        .place({0, 0.24f, 0}, {0, 0, 0}, {1, 0.6f, 1})
-        .sphere(0.15f, 10, 5);  // helmet
-    return b.build();
-}
-Mesh limb(float radius, float length, bool boot) {
-    MeshBuilder b;
-    b.place({0, -length / 2, 0}).capsule(radius, length, 8, 2);
-    if (boot)
-        b.color(0.15f, 0.13f, 0.12f).place({0, -length + 0.04f, -0.04f}).box({0.12f, 0.1f, 0.24f});
-    return b.build();
-}
-
 }  // namespace
 
 void addArtMeshes(MeshLibrary& lib) {
@@ -352,18 +285,6 @@ void addArtMeshes(MeshLibrary& lib) {
     lib.add("tank", tank());
     lib.add("tank_hull", tankHull());
     lib.add("tank_turret", tankTurret());
-    lib.add("dog", dog());
-    lib.add("dog_body", dogBody());
-    lib.add("dog_head", dogHead());
-    lib.add("dog_leg", dogLeg());
-    lib.add("dog_tail", dogTail());
-    lib.add("soldier_pelvis", soldierPelvis());
-    lib.add("soldier_torso", soldierTorso());
-    lib.add("soldier_head", soldierHead());
-    lib.add("soldier_upper_leg", limb(0.08f, 0.45f, false));
-    lib.add("soldier_lower_leg", limb(0.075f, 0.45f, true));
-    lib.add("soldier_upper_arm", limb(0.06f, 0.3f, false));
-    lib.add("soldier_lower_arm", limb(0.055f, 0.28f, false));
 }
 
 }  // namespace art

@@ -1,7 +1,6 @@
 // The rescue yard's art: the cell block (bar panels, a door that swings on its hinge, the
-// padlock), the prisoner's bare head and plain shirt, and the attack dog's clips. The dog is
-// jointed like this below its root (it stands on its origin and faces -Z, as the soldiers
-// do), using the dog parts of ArtMeshes.cpp:
+// padlock) and the attack dog's clips. The dog is jointed like this below its root (it stands
+// on its origin and faces -Z, as the soldiers do), using the dog parts of FigureMeshes.cpp:
 //
 //   Body              (0, 0.52, 0)     dog_body
 //   Body/Head         (0, 0.16, -0.5)  dog_head
@@ -70,23 +69,6 @@ Mesh padlock() {
     for (float x : {-0.05f, 0.05f}) b.place({x, 0.1f, 0}).box({0.025f, 0.08f, 0.025f});
     b.place({0, 0.14f, 0}).box({0.125f, 0.025f, 0.025f});
     b.color(0.2f, 0.16f, 0.1f).place({0, -0.02f, -0.037f}).box({0.03f, 0.05f, 0.005f});  // keyhole
-    return b.build();
-}
-
-// The prisoner: bare head with dark hair and stubble, and a plain shirt (white: the material
-// colour shows).
-Mesh prisonerHead() {
-    MeshBuilder b;
-    b.color(0.8f, 0.62f, 0.5f).place({0, 0.12f, 0}).box({0.2f, 0.24f, 0.22f});
-    b.color(0.16f, 0.12f, 0.1f).place({0, 0.245f, 0.01f}).box({0.21f, 0.05f, 0.23f});  // hair
-    b.place({0, 0.16f, 0.1f}).box({0.21f, 0.14f, 0.04f});
-    b.color(0.45f, 0.36f, 0.3f).place({0, 0.04f, -0.1f}).box({0.16f, 0.07f, 0.03f});  // stubble
-    return b.build();
-}
-Mesh prisonerTorso() {
-    MeshBuilder b;
-    b.place({0, 0.27f, 0}).box({0.38f, 0.54f, 0.22f});
-    b.color(0.7f, 0.7f, 0.68f).place({0, 0.5f, -0.09f}).box({0.14f, 0.08f, 0.05f});  // collar
     return b.build();
 }
 
@@ -191,8 +173,6 @@ void addAssaultMeshes(MeshLibrary& lib) {
     lib.add("cell_bars", cellBars(4, 2.4f));
     lib.add("cell_door", cellDoor(1.8f, 2.2f));
     lib.add("padlock", padlock());
-    lib.add("prisoner_head", prisonerHead());
-    lib.add("prisoner_torso", prisonerTorso());
 }
 
 void addAssaultClips(ClipLibrary& lib) {

@@ -10,6 +10,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/scene/SceneFiles.h"
 
 namespace combat {
@@ -33,12 +34,29 @@ struct Batch {
     explicit Batch(platform::World& world) : w(world) { w.beginBatch(); }
     ~Batch() { w.endBatch(); }
 };
+
+// Each drawn part below `corpse` draws as the part at the same path below `living` does.
+void copyLook(const GameObject& living, GameObject& corpse, const std::string& prefix) {
+    for (GameObject* part : corpse.children()) {
+        const std::string path = prefix + part->name();
+        auto* to = part->getComponent<platform::MeshRenderer>();
+        const GameObject* from = living.findChild(path);
+        if (auto* look = from ? from->getComponent<platform::MeshRenderer>() : nullptr;
+            look && to) {
+            to->mesh = look->mesh;
+            to->color = look->color;
+            to->texture = look->texture;
+        }
+        copyLook(living, *part, path + "/");
+    }
+}
 }  // namespace
 
 void Hit_Body::describe(platform::ClassBuilder<Hit_Body>& c) {
     c.base<AS_BulletHiter>()
         .field("deadBodyPrefab", &Hit_Body::deadBodyPrefab)
         .field("HeadShotCanvas", &Hit_Body::HeadShotCanvas)
+        .field("deadBodyKeepsLook", &Hit_Body::deadBodyKeepsLook)
         .field("VPs", &Hit_Body::VPs)
         .field("allowHit", &Hit_Body::allowHit)
         .op("ApplyDamage", &Hit_Body::ApplyDamage)
@@ -205,6 +223,7 @@ void Hit_Body::spawnCorpse(int deathIndex) {
     GameObject* copy = platform::instantiate(world(), deadBodyPrefab, at.position(), at.rotation());
     if (!copy) return;
     copy->transform().setLocalScale(myScale);
+    if (deadBodyKeepsLook) copyLook(root(), *copy, "");
     if (deathIndex >= 0)
         if (auto* death = copy->getComponentInChildren<RandomDeathAnims>(true))
             death->AnimationofIndex = deathIndex;

@@ -28,8 +28,11 @@ class Hit_Body : public AS_BulletHiter {
   public:
     platform::TemplateRef deadBodyPrefab;  // the corpse (for a helicopter, the wreck)
     platform::TemplateRef HeadShotCanvas;  // head-shot banner, optional
-    std::vector<platform::SoundRef> VPs;   // death voice lines
-    bool allowHit = true;                  // false for 0.2 s after a counted body hit
+    // The corpse's parts take the look (mesh, colour, texture) of the enemy's parts of the same
+    // path, so one corpse template serves every uniform, cap and shirt.
+    bool deadBodyKeepsLook = false;
+    std::vector<platform::SoundRef> VPs;  // death voice lines
+    bool allowHit = true;                 // false for 0.2 s after a counted body hit
 
     // Runtime.
     platform::Ref<platform::GameObject> deadBody;  // the corpse last spawned

@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/ScreenEffects.h"
 
 namespace platform {
@@ -151,6 +152,7 @@ void registerRenderComponents(Reg& r) {
     r.template add<Light>();
     r.template add<RenderSettings>();
     r.template add<NightVision>();
+    r.template add<BlobShadow>();
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // so the renderer never walks the scene. Main thread only.
 #include <vector>
 
+#include "platform/render/BlobShadow.h"
 #include "platform/render/RenderComponents.h"
 
 namespace platform {
@@ -14,21 +15,25 @@ class RenderRegistry {
     std::vector<MeshRenderer*> renderers;
     std::vector<Light*> lights;
     std::vector<RenderSettings*> settings;
+    std::vector<BlobShadow*> shadows;
 
     void add(Camera* c) { insert(cameras, c); }
     void add(MeshRenderer* c) { insert(renderers, c); }
     void add(Light* c) { insert(lights, c); }
     void add(RenderSettings* c) { insert(settings, c); }
+    void add(BlobShadow* c) { insert(shadows, c); }
     void remove(Camera* c) { erase(cameras, c); }
     void remove(MeshRenderer* c) { erase(renderers, c); }
     void remove(Light* c) { erase(lights, c); }
     void remove(RenderSettings* c) { erase(settings, c); }
+    void remove(BlobShadow* c) { erase(shadows, c); }
 
     void clear() {
         forget(cameras);
         forget(renderers);
         forget(lights);
         forget(settings);
+        forget(shadows);
     }
 
   private:

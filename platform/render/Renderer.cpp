@@ -74,6 +74,8 @@ void Renderer::attach(World& world) {
         if (c->isActiveAndEnabled()) registry_.add(c);
     for (auto* c : world.findObjectsOfType<RenderSettings>())
         if (c->isActiveAndEnabled()) registry_.add(c);
+    for (auto* c : world.findObjectsOfType<BlobShadow>())
+        if (c->isActiveAndEnabled()) registry_.add(c);
 }
 
 void Renderer::detach() {
@@ -129,6 +131,45 @@ int Renderer::resolve(MeshRenderer& r) {
     if (added) keys_.push_back({mesh, texture, transparent, r.unlit});
     c.key = it->second;
     return c.key;
+}
+
+int Renderer::shadowKey() {
+    if (shadowKeyGeneration_ == meshes_.generation()) return shadowKey_;
+    shadowKeyGeneration_ = meshes_.generation();
+    shadowKey_ = -1;
+    const int mesh = meshes_.idOf("plane");
+    if (mesh < 0) return -1;
+    int texture = textures_.idOf("blob_shadow");
+    if (texture < 0) texture = textures_.addLazy("blob_shadow", [] { return paintBlobShadow(32); });
+    const std::uint64_t code =
+        static_cast<std::uint64_t>(mesh) | static_cast<std::uint64_t>(texture + 1) << 31 |
+        static_cast<std::uint64_t>(1) << 62 | static_cast<std::uint64_t>(1) << 63;
+    auto [it, added] = keyIndex_.try_emplace(code, static_cast<int>(keys_.size()));
+    if (added) keys_.push_back({mesh, texture, true, true});
+    shadowKey_ = it->second;
+    return shadowKey_;
+}
+
+// Contact shadows: one flat quad each, batched with the see-through meshes.
+void Renderer::gatherShadows() {
+    if (registry_.shadows.empty()) return;
+    const int key = shadowKey();
+    if (key < 0) return;
+    for (const BlobShadow* s : registry_.shadows) {
+        Item it;
+        glm::vec4 rows[3];
+        float alpha = 0;
+        if (!s->place(rows, alpha)) continue;
+        it.data.row0 = rows[0];
+        it.data.row1 = rows[1];
+        it.data.row2 = rows[2];
+        it.data.color = {0, 0, 0, alpha};
+        it.center = {rows[0].w, rows[1].w, rows[2].w};
+        it.radius = 0.5f * std::max(s->size.x, s->size.y) * 1.4143f;
+        it.key = key;
+        it.layer = s->gameObject().layer();
+        items_.push_back(it);
+    }
 }
 
 void Renderer::gatherLighting(RenderFrame& f) {
@@ -198,6 +239,7 @@ const RenderFrame& Renderer::prepare(World& world) {
         it.layer = r->gameObject().layer();
         items_.push_back(it);
     }
+    gatherShadows();
 
     // Cameras by depth; equal depths keep a stable order (by creation in the registry).
     cameras_.assign(registry_.cameras.begin(), registry_.cameras.end());

@@ -168,6 +168,10 @@ class Renderer : public System {
     int resolve(MeshRenderer& r);
     void gatherParticles(RenderFrame& f);
     void gatherLighting(RenderFrame& f);
+    void gatherShadows();
+    int shadowKey();  // the contact shadows' batch key, -1 without the plane mesh
+    int shadowKey_ = -1;
+    std::uint64_t shadowKeyGeneration_ = 0;
 
     MeshLibrary& meshes_;
     TextureLibrary& textures_;

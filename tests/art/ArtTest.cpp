@@ -23,6 +23,7 @@ namespace {
 TEST(Mesh, ArtSetIsWellFormed) {
     MeshLibrary lib;
     art::addArtMeshes(lib);
+    art::addFigureMeshes(lib);
     const auto names = lib.names();
     for (const char* wanted :
          {"terrain", "building", "wall", "crate", "tree_trunk", "tree_pine", "watchtower", "barrel",
@@ -54,8 +55,9 @@ TEST(Mesh, ArtSetIsWellFormed) {
 // set's mesh. The vehicles' moving parts turn about their own origin.
 TEST(Mesh, ArtSetsNeverShareANameAndVehiclePartsTurnAboutTheirOrigin) {
     std::map<std::string, int> seen;
-    for (void (*add)(MeshLibrary&) : {&art::addArtMeshes, &art::addMissionMapMeshes,
-                                      &art::addFlightMeshes, &art::addVehicleMeshes}) {
+    for (void (*add)(MeshLibrary&) :
+         {&art::addArtMeshes, &art::addFigureMeshes, &art::addMissionMapMeshes,
+          &art::addFlightMeshes, &art::addVehicleMeshes, &art::addAssaultMeshes}) {
         MeshLibrary one(false);
         add(one);
         for (const auto& n : one.names()) EXPECT_EQ(++seen[n], 1) << n << " is in two sets";
@@ -68,6 +70,48 @@ TEST(Mesh, ArtSetsNeverShareANameAndVehiclePartsTurnAboutTheirOrigin) {
         ASSERT_NE(m, nullptr) << part;
         EXPECT_LT(glm::length(glm::vec2(m->boundsCenter.x, m->boundsCenter.z)), 0.5f) << part;
     }
+}
+
+// A whole soldier, in every role's variant, is a low-poly figure of 800 to 1 500 triangles:
+// enough for a face, a helmet and a vest up close, few enough for a squad on llvmpipe.
+TEST(Mesh, EveryRoleMakesAFigureOfTheRightWeight) {
+    MeshLibrary lib(false);
+    art::addFigureMeshes(lib);
+    struct Role {
+        const char *name, *pelvis, *torso, *head, *upperArm, *lowerArm, *upperLeg;
+        bool rifle;
+    };
+    const Role roles[] = {
+        {"rifleman", "soldier_pelvis", "soldier_torso", "soldier_head", "soldier_upper_arm",
+         "soldier_lower_arm", "soldier_upper_leg", true},
+        {"officer", "soldier_pelvis_plain", "soldier_torso_officer", "soldier_head_officer",
+         "soldier_upper_arm_plain", "soldier_lower_arm", "soldier_upper_leg_plain", true},
+        {"cadet", "soldier_pelvis_plain", "soldier_torso_fatigues", "soldier_head_fieldcap",
+         "soldier_upper_arm_plain", "soldier_lower_arm", "soldier_upper_leg_plain", true},
+        {"villager", "soldier_pelvis_plain", "prisoner_torso", "civilian_head",
+         "soldier_upper_arm_plain", "bare_lower_arm", "soldier_upper_leg_plain", false},
+        {"prisoner", "soldier_pelvis_plain", "prisoner_torso", "prisoner_head",
+         "soldier_upper_arm_plain", "bare_lower_arm", "soldier_upper_leg_plain", false}};
+    for (const Role& r : roles) {
+        size_t tris = 0;
+        auto add = [&](const char* mesh, int times) {
+            const Mesh* m = lib.find(mesh);
+            ASSERT_NE(m, nullptr) << mesh;
+            tris += m->triangleCount() * static_cast<size_t>(times);
+        };
+        add(r.pelvis, 1);
+        add(r.torso, 1);
+        add(r.head, 1);
+        add(r.upperArm, 2);
+        add(r.lowerArm, 2);
+        add(r.upperLeg, 2);
+        add("soldier_lower_leg", 2);
+        if (r.rifle) add("soldier_rifle", 1);
+        EXPECT_GE(tris, 800u) << r.name;
+        EXPECT_LE(tris, 1500u) << r.name;
+    }
+    // The boot's sole meets the ground when the figure stands at rest (knee 0.45 m up).
+    EXPECT_NEAR(lib.find("soldier_lower_leg")->boundsMin.y, -0.455f, 0.01f);
 }
 
 TEST(TextureLibrary, GeneratesTheUiAndStoreArt) {

@@ -5,6 +5,7 @@
 
 #include "combat/Hit_Head.h"
 #include "combat/Status.h"
+#include "platform/render/RenderComponents.h"
 #include "tests/combat/HitFixture.h"
 
 #if __has_include("enemies/PrisonerAI.h")
@@ -69,6 +70,39 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"body", "Dog", 0, 1}, KillCase{"head", "Soldier", 0, 1},
                       KillCase{"head", "Soldier", 4, 1}, KillCase{"single", "Soldier", 0, 1},
                       KillCase{"single", "Soldier", 3, 1}));
+
+// A corpse that keeps the look wears what the living wore, part by part (a cap, a coat's
+// colour); parts the living lacked, and every part of a corpse that does not keep the
+// look, stay as its template draws them.
+TEST_F(HitWorld, CorpseKeepsTheLivingLookPartByPart) {
+    for (const bool keep : {true, false}) {
+        auto enemy = makeEnemy();
+        enemy.hits().deadBodyKeepsLook = keep;
+        auto& pelvis = world.createObject("Pelvis", enemy.root.get());
+        auto& torso = world.createObject("Torso", &pelvis);
+        auto& pr = pelvis.addComponent<platform::MeshRenderer>();
+        pr.mesh = {"soldier_pelvis_plain"};
+        pr.color = {0.5f, 0.1f, 0.1f, 1};
+        auto& tr = torso.addComponent<platform::MeshRenderer>();
+        tr.mesh = {"soldier_torso_officer"};
+        tr.color = {0.46f, 0.14f, 0.12f, 1};
+        frames(1);
+        shoot(*enemy.head);
+        frames(1);
+        ASSERT_EQ(corpses(), 1u);
+        GameObject* corpse = named("SoldierCorpse(Clone)").front();
+        auto* cp = corpse->findChild("Pelvis")->getComponent<platform::MeshRenderer>();
+        auto* ct = corpse->findChild("Pelvis/Torso")->getComponent<platform::MeshRenderer>();
+        auto* cl = corpse->findChild("Pelvis/HipL")->getComponent<platform::MeshRenderer>();
+        ASSERT_TRUE(cp && ct && cl);
+        EXPECT_EQ(cp->mesh.name == "soldier_pelvis_plain", keep);
+        EXPECT_EQ(ct->mesh.name == "soldier_torso_officer", keep);
+        EXPECT_EQ(ct->color.r == 0.46f && ct->color.g == 0.14f, keep);
+        EXPECT_EQ(cl->mesh.name, "soldier_upper_leg");  // no living HipL: the template's
+        world.destroy(*corpse);
+        frames(1);
+    }
+}
 
 TEST_F(HitWorld, TwoBodyHitsInsideTheWindowCountOnce) {
     auto enemy = makeEnemy();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/core/Screen.h"
@@ -175,6 +176,64 @@ TEST_F(NullRenderer, DestroyedRenderersLeaveTheFrameSafely) {
     world.destroy(*cam);
     frame();
     EXPECT_EQ(frame().passes.size(), 0u);
+    EXPECT_TRUE(sink->errors().empty());
+}
+
+// A contact shadow is one see-through quad on the ground under its object, turned with it,
+// drawn with the others in one batch; it follows a part sideways, fades as that part
+// rises, and a lift-off leaves it on the ground it started on.
+TEST_F(NullRenderer, BlobShadowsLieUnderTheirObjectsAndFadeWithHeight) {
+    auto shadowed = [&](glm::vec3 at, float yaw) -> BlobShadow& {
+        auto& o = world.createObject("Figure");
+        o.transform().setPosition(at);
+        o.transform().setRotation(glm::quat(glm::radians(glm::vec3(0, yaw, 0))));
+        auto& s = o.addComponent<BlobShadow>();
+        s.size = {1, 2};
+        s.opacity = 0.5f;
+        return s;
+    };
+    BlobShadow& still = shadowed({0, 1, -20}, 90);
+    BlobShadow& jumper = shadowed({4, 0, -20}, 0);
+    auto& body = world.createObject("Body", &jumper.gameObject());
+    body.transform().setLocalPosition({0, 0.5f, 0});
+    jumper.follow = &body;
+    jumper.onEnable();  // takes the body's rest height
+    BlobShadow& heli = shadowed({-4, 0, -20}, 0);
+    heli.liftOff = true;
+    heli.fadeHeight = 10;
+
+    const RenderFrame* f = &frame();
+    ASSERT_EQ(f->batches.size(), 1u);
+    EXPECT_TRUE(f->batches[0].transparent);
+    ASSERT_EQ(f->batches[0].count, 3u);
+    ASSERT_NE(textures.find("blob_shadow"), nullptr) << "painted on first use";
+    auto at = [&](float x) -> const InstanceData* {
+        for (const auto& i : f->instances)
+            if (std::abs(i.row0.w - x) < 0.3f) return &i;
+        return nullptr;
+    };
+    // Turned a quarter: its 2 m length now runs along world x, and it lies just above y 1.
+    const InstanceData* s = at(0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(std::hypot(s->row0.z, s->row2.z), 2.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(s->row0.z), 2.0f, 1e-4f);
+    EXPECT_NEAR(s->row1.w, 1 + still.lift, 1e-4f);
+    EXPECT_FLOAT_EQ(s->color.a, 0.5f);
+
+    body.transform().setLocalPosition({0.25f, 1.25f, 0});  // sideways and up half its fade
+    heli.transform().setPosition({-4, 5, -20});
+    f = &frame();
+    ASSERT_NE(at(4.25f), nullptr);
+    EXPECT_NEAR(at(4.25f)->color.a, 0.5f * (1 - 0.75f / 1.5f), 1e-4f);
+    ASSERT_NE(at(-4), nullptr);
+    EXPECT_NEAR(at(-4)->row1.w, heli.lift, 1e-4f) << "still on the ground it left";
+    EXPECT_NEAR(at(-4)->color.a, 0.25f, 1e-4f);
+
+    body.transform().setLocalPosition({0, 3, 0});  // well above: nothing drawn
+    world.destroy(still.gameObject());
+    frame();  // drawn a last time; gone at the end of the frame
+    f = &frame();
+    EXPECT_EQ(f->instances.size(), 1u);
     EXPECT_TRUE(sink->errors().empty());
 }
 
