@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "art/Art.h"
+#include "art/MeshKit.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace art {
@@ -25,33 +26,15 @@ float hillHeight(float x, float z) {
     return h * flat;
 }
 
+// 400 m in 17 m cells: the hills are long waves, and many small far triangles cost a software
+// rasteriser more than the ground's shape gains from them. Coloured by height, in patches.
 Mesh terrain() {
-    MeshBuilder b;
-    const float size = 400;
-    // 17 m cells: the hills are long waves, and many small far triangles cost a software
-    // rasteriser more than the ground's shape gains from them.
-    const int cells = 24;
-    b.grid({size, size}, cells, cells);
-    Mesh& m = b.mesh();
-    for (auto& v : m.vertices) v.position.y = hillHeight(v.position.x, v.position.z);
-    // Recompute normals from the displaced grid, and colour by height and slope.
-    const int row = cells + 1;
-    const float cell = size / cells;
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x) {
-            auto& v = m.vertices[static_cast<size_t>(z * row + x)];
-            float hx = hillHeight(v.position.x + cell, v.position.z) -
-                       hillHeight(v.position.x - cell, v.position.z);
-            float hz = hillHeight(v.position.x, v.position.z + cell) -
-                       hillHeight(v.position.x, v.position.z - cell);
-            v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
-            float t = std::clamp(v.position.y / 4.0f + 0.5f, 0.0f, 1.0f);
-            float patch =
-                0.5f + 0.5f * std::sin(v.position.x * 0.13f) * std::cos(v.position.z * 0.11f);
-            v.color = packColor(0.34f + 0.08f * t + 0.04f * patch, 0.44f + 0.06f * t,
-                                0.24f + 0.03f * patch);
-        }
-    return b.build();
+    return meshkit::heightField(400, 24, hillHeight, [](glm::vec3 p) {
+        const float t = std::clamp(p.y / 4.0f + 0.5f, 0.0f, 1.0f);
+        const float patch = 0.5f + 0.5f * std::sin(p.x * 0.13f) * std::cos(p.z * 0.11f);
+        return glm::vec3(0.34f + 0.08f * t + 0.04f * patch, 0.44f + 0.06f * t,
+                         0.24f + 0.03f * patch);
+    });
 }
 
 // Window rows on the long faces of a box building of w x h x d.
