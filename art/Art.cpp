@@ -25,11 +25,13 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addLevel7Meshes(meshes);
     addLevel8Meshes(meshes);
     addLevel9Meshes(meshes);
+    dressWorld(meshes);
     addArtTextures(textures);
     addMissionMapTextures(textures);
     addFlightTextures(textures);
     addCrosshairTextures(textures);
     addBloodTextures(textures);
+    addSurfaceTextures(textures);
     addArtClips(clips);
 }
 

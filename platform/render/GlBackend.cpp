@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/render/GL.h"
+#include "platform/render/LayeredShader.h"
 #include "platform/render/Window.h"
 
 namespace platform {
@@ -38,6 +39,7 @@ uniform vec4 uViewZ;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundDelta;  // the ambient from below less the one from above
 uniform float uUnlit;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, 1 / (end - start), on
@@ -56,7 +58,7 @@ void main() {
     vec3 m = aNormal / max(s2, vec3(1e-8));
     vec3 n = normalize(vec3(dot(iRow0.xyz, m), dot(iRow1.xyz, m), dot(iRow2.xyz, m)));
     vec4 albedo = aColor * iColor;
-    vec3 light = uAmbient + uSunColor * max(dot(n, uToSun), 0.0);
+    vec3 light = uAmbient + uGroundDelta * (0.5 - 0.5 * n.y) + uSunColor * max(dot(n, uToSun), 0.0);
     vec3 lit = albedo.rgb * mix(light, vec3(1.0), uUnlit);
     float depth = -dot(uViewZ, vec4(world, 1.0));
     float fog = clamp((depth - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
@@ -323,9 +325,18 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
         p.fogParams = glGetUniformLocation(id, "uFogParams");
         p.texture = glGetUniformLocation(id, "uTexture");
         p.veil = glGetUniformLocation(id, "uVeil");
+        p.groundDelta = glGetUniformLocation(id, "uGroundDelta");
+        p.tile = glGetUniformLocation(id, "uTile");
+        p.texelPixels = glGetUniformLocation(id, "uTexelPixels");
     };
     setup(lit_, link("", kMeshVertex, kMeshFragment));
     setup(textured_, link("#define TEXTURED 1\n", kMeshVertex, kMeshFragment));
+    setup(layered_, link("", layered::kVertex, layered::kFragment));
+    glGenSamplers(1, &layeredSampler_);
+    glSamplerParameteri(layeredSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(layeredSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(layeredSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(layeredSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
     skyProgram_ = link("", kSkyVertex, kSkyFragment);
     skyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
     skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
@@ -385,12 +396,13 @@ GlBackend::~GlBackend() {
     }
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteSamplers(1, &layeredSampler_);
     for (Target* t : {&blurTargets_[0], &blurTargets_[1], &blurTargets_[2], &nightTarget_}) {
         if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
         if (t->texture) glDeleteTextures(1, &t->texture);
     }
-    for (unsigned p :
-         {lit_.id, textured_.id, skyProgram_, blurProgram_, copyProgram_, nightProgram_})
+    for (unsigned p : {lit_.id, textured_.id, layered_.id, skyProgram_, blurProgram_, copyProgram_,
+                       nightProgram_})
         glDeleteProgram(p);
 }
 
@@ -428,6 +440,9 @@ GlBackend::GpuMesh& GlBackend::mesh(int id) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, weights)));
     for (unsigned loc = 4; loc < 8; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
@@ -630,7 +645,9 @@ void GlBackend::draw(const RenderFrame& f) {
             }
             if (end) break;
             const DrawBatch& batch = f.batches[b];
-            const Program* prog = batch.texture >= 0 ? &textured_ : &lit_;
+            const Program* prog = batch.layered        ? &layered_
+                                  : batch.texture >= 0 ? &textured_
+                                                       : &lit_;
             if (prog != current) {
                 current = prog;
                 glUseProgram(prog->id);
@@ -639,6 +656,8 @@ void GlBackend::draw(const RenderFrame& f) {
                 glUniform3fv(prog->toSun, 1, glm::value_ptr(L.toSun));
                 glUniform3fv(prog->sunColor, 1, glm::value_ptr(L.sunColor));
                 glUniform3fv(prog->ambient, 1, glm::value_ptr(L.ambient));
+                const glm::vec3 groundDelta = L.groundAmbient - L.ambient;
+                glUniform3fv(prog->groundDelta, 1, glm::value_ptr(groundDelta));
                 glUniform3fv(prog->fogColor, 1, glm::value_ptr(L.fogColor));
                 glUniform3f(prog->fogParams, L.fogStart, 1.0f / fogSpan, L.fog ? 1.0f : 0.0f);
                 if (prog->texture >= 0) glUniform1i(prog->texture, 0);
@@ -646,6 +665,17 @@ void GlBackend::draw(const RenderFrame& f) {
                             veil_.scale);
             }
             glUniform1f(prog->unlit, batch.unlit ? 1.0f : 0.0f);
+            if (batch.layered) {
+                const float tile = std::max(meshes_.byId(batch.mesh).layerTile, 0.01f);
+                glUniform1f(prog->tile, tile);
+                // A texel's size in pixels at unit depth: the shader fades the grain out
+                // where texels shrink below a pixel (the zoomed scope keeps it further out).
+                const float texel =
+                    tile / static_cast<float>(std::max(textures_.byId(batch.texture).width, 1));
+                glUniform1f(
+                    prog->texelPixels,
+                    pass.projection[1][1] * static_cast<float>(pass.viewport.w) * 0.5f * texel);
+            }
             if (batch.transparent) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -658,6 +688,7 @@ void GlBackend::draw(const RenderFrame& f) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D,
                               static_cast<unsigned>(textures_.gpuHandle(batch.texture)));
+                glBindSampler(0, batch.layered ? layeredSampler_ : 0);
             }
             GpuMesh& g = mesh(batch.mesh);
             glBindVertexArray(g.vao);
@@ -665,6 +696,7 @@ void GlBackend::draw(const RenderFrame& f) {
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.count));
         }
+        glBindSampler(0, 0);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         if (pass.blur && pass.viewport.z > 0 && pass.viewport.w > 0) blur(pass);
