@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "art/Art.h"
 #include "platform/render/TextureLibrary.h"
@@ -81,7 +84,7 @@ float sand(float u, float v) {
     // Wind ripples, bent by a slow noise, and a fine grain.
     const float bend = fbm(u, v, 4, 21) * 2.0f;
     const float ripple = 0.5f + 0.5f * std::sin((v * 14.0f + bend) * 6.2831853f);
-    return 0.36f + 0.18f * ripple + 0.22f * noise(u, v, 64, 22) + 0.1f * fbm(u, v, 8, 23);
+    return 0.36f + 0.08f * ripple + 0.2f * noise(u, v, 64, 22) + 0.18f * fbm(u, v, 8, 23);
 }
 float rock(float u, float v) {
     // Strata, broken by cracks where the noise crosses its middle.
@@ -162,31 +165,48 @@ float plate(float u, float v) {
     return 0.46f + 0.12f * fbm(u, v, 8, 101) - 0.22f * seams + 0.2f * rivet;
 }
 
+// Each channel painted, then set to average 0.5 with the given spread (its standard
+// deviation), so a grain darkens and lightens its surface by as much as it was meant to and
+// never shifts its colour as a whole.
 template <class R, class G, class B, class A>
-Bitmap paintLayers(R r, G g, B b, A a) {
-    Bitmap img(kSize, kSize);
-    auto byte = [](float x) {
-        return static_cast<std::uint8_t>(std::clamp(x, 0.0f, 1.0f) * 255.0f + 0.5f);
-    };
+Bitmap paintLayers(R r, G g, B b, A a, glm::vec4 spread) {
+    const int n = kSize * kSize;
+    std::vector<float> v[4];
+    for (auto& c : v) c.resize(static_cast<size_t>(n));
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / kSize;
-            const float v = (static_cast<float>(y) + 0.5f) / kSize;
-            std::uint8_t* p = img.at(x, y);
-            p[0] = byte(r(u, v));
-            p[1] = byte(g(u, v));
-            p[2] = byte(b(u, v));
-            p[3] = byte(a(u, v));
+            const float w = (static_cast<float>(y) + 0.5f) / kSize;
+            const auto i = static_cast<size_t>(y * kSize + x);
+            v[0][i] = r(u, w), v[1][i] = g(u, w), v[2][i] = b(u, w), v[3][i] = a(u, w);
         }
+    Bitmap img(kSize, kSize);
+    for (int c = 0; c < 4; ++c) {
+        double sum = 0, sq = 0;
+        for (float x : v[c]) sum += x, sq += static_cast<double>(x) * x;
+        const double mean = sum / n, sd = std::sqrt(std::max(sq / n - mean * mean, 1e-8));
+        const float k = spread[c] / static_cast<float>(sd);
+        for (int i = 0; i < n; ++i) {
+            const float x = 0.5f + (v[c][static_cast<size_t>(i)] - static_cast<float>(mean)) * k;
+            img.rgba[static_cast<size_t>(i) * 4 + static_cast<size_t>(c)] =
+                static_cast<std::uint8_t>(std::clamp(x, 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+    }
     return img;
 }
 
 }  // namespace
 
 void addSurfaceTextures(TextureLibrary& lib) {
-    lib.addLazy("surface_ground", [] { return paintLayers(grass, dirt, sand, rock); });
-    lib.addLazy("surface_walls", [] { return paintLayers(plaster, brick, concrete, corrugated); });
-    lib.addLazy("surface_props", [] { return paintLayers(planks, sacking, stone, plate); });
+    lib.addLazy("surface_ground", [] {
+        return paintLayers(grass, dirt, sand, rock, {0.13f, 0.12f, 0.07f, 0.15f});
+    });
+    lib.addLazy("surface_walls", [] {
+        return paintLayers(plaster, brick, concrete, corrugated, {0.07f, 0.14f, 0.09f, 0.16f});
+    });
+    lib.addLazy("surface_props", [] {
+        return paintLayers(planks, sacking, stone, plate, {0.15f, 0.1f, 0.13f, 0.09f});
+    });
 }
 
 }  // namespace art
