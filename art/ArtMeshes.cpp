@@ -37,17 +37,23 @@ Mesh terrain() {
     });
 }
 
-// Window rows on the long faces of a box building of w x h x d.
+// Window rows on the long faces of a box building of w x h x d: dark glass in a frame, a
+// sill under each and a lintel over it, so the openings read as windows through the scope.
 void windows(MeshBuilder& b, float w, float h, float d, int floors) {
-    b.color(0.18f, 0.2f, 0.24f);
     const float floorH = h / static_cast<float>(floors);
     const int perSide = std::max(1, static_cast<int>(w / 3.0f));
     for (int f = 0; f < floors; ++f)
         for (int i = 0; i < perSide; ++i) {
             float x = -w / 2 + (static_cast<float>(i) + 0.5f) * w / static_cast<float>(perSide);
             float y = floorH * (static_cast<float>(f) + 0.55f);
-            b.place({x, y, d / 2 + 0.02f}).box({1.1f, 1.3f, 0.08f});
-            b.place({x, y, -d / 2 - 0.02f}).box({1.1f, 1.3f, 0.08f});
+            for (float s : {1.0f, -1.0f}) {
+                const float z = s * (d / 2 + 0.02f);
+                b.color(0.18f, 0.2f, 0.24f).place({x, y, z}).box({1.1f, 1.3f, 0.08f});
+                b.color(0.3f, 0.33f, 0.36f).place({x, y, z + s * 0.02f}).box({0.08f, 1.2f, 0.06f});
+                b.color(0.72f, 0.7f, 0.64f);
+                b.place({x, y - 0.7f, z + s * 0.06f}).box({1.35f, 0.09f, 0.2f});  // sill
+                b.place({x, y + 0.71f, z + s * 0.03f}).box({1.3f, 0.12f, 0.1f});  // lintel
+            }
         }
 }
 

@@ -79,8 +79,10 @@ Mesh barracks() {
     const float slope = glm::degrees(std::atan2(1.8f, d / 2));
     const float slab = std::sqrt(1.8f * 1.8f + d * d / 4) + 0.4f;
     b.color(0.46f, 0.24f, 0.18f);
-    b.place({0, h + 0.9f, -d / 4}, {slope, 0, 0}).box({w + 0.8f, 0.15f, slab});
-    b.place({0, h + 0.9f, d / 4}, {-slope, 0, 0}).box({w + 0.8f, 0.15f, slab});
+    // Each slab turned so its inner edge rises to the ridge (turned the other way they made a
+    // V that showed its underside to the sniper).
+    b.place({0, h + 0.9f, -d / 4}, {-slope, 0, 0}).box({w + 0.8f, 0.15f, slab});
+    b.place({0, h + 0.9f, d / 4}, {slope, 0, 0}).box({w + 0.8f, 0.15f, slab});
     b.color(0.68f, 0.64f, 0.54f);  // the gable ends
     for (float x : {-w / 2, w / 2})
         b.place({x, h, 0})
