@@ -46,7 +46,7 @@ float steepness(const Vertex& v) {
 }
 
 void dress(MeshLibrary& lib, const std::string& name, const char* texture, float tile,
-           float strength, const std::function<W(const Vertex&)>& weigh) {
+           float strength, const std::function<W(const Vertex&)>& weigh, bool nearest = false) {
     const Mesh* found = lib.find(name);
     if (!found) return;
     Mesh m = *found;
@@ -54,6 +54,7 @@ void dress(MeshLibrary& lib, const std::string& name, const char* texture, float
     m.texture = texture;
     m.layered = true;
     m.layerTile = tile;
+    m.layerNearest = nearest;
     lib.add(name, std::move(m));
 }
 
@@ -89,54 +90,59 @@ void footShade(MeshLibrary& lib, const std::string& name, float reach, float dar
 void dressLand(MeshLibrary& lib) {
     const char* ground = "surface_ground";
     const float tile = 6, strength = 0.8f;
+    // The land fills half the screen: its grains are read nearest, the cheap way.
+    auto dress = [&lib](const std::string& name, const char* texture, float tile, float strength,
+                        const std::function<W(const Vertex&)>& weigh) {
+        art::dress(lib, name, texture, tile, strength, weigh, true);
+    };
     // The first mission's hills (and the night outpost's): grass, worn to dirt in patches,
     // rock where the slope steepens.
-    dress(lib, "terrain", ground, tile, strength, [](const Vertex& v) {
+    dress("terrain", ground, tile, strength, [](const Vertex& v) {
         const float dirt = smooth(0.55f, 0.8f, patches(v.position.x, v.position.z, 0.05f, 0.3f));
         const float rock = smooth(0.03f, 0.09f, steepness(v));
         return W{1 - dirt, dirt, 0, rock * 2};
     });
     // The convoy valley: meadow on the floor, dirt along the road, rock on the ridge.
-    dress(lib, "level2_valley", ground, tile, strength, [](const Vertex& v) {
+    dress("level2_valley", ground, tile, strength, [](const Vertex& v) {
         const float road = 1 - smooth(10, 30, std::abs(v.position.z));
         const float rock = smooth(24, 40, v.position.y) + smooth(0.05f, 0.15f, steepness(v));
         return W{1 - road, road + 0.3f * patches(v.position.x, v.position.z, 0.03f, 1), 0, rock};
     });
     // The village: trodden earth round the square, dry grass on the hills.
-    dress(lib, "level3_land", ground, tile, strength, [](const Vertex& v) {
+    dress("level3_land", ground, tile, strength, [](const Vertex& v) {
         const float d = std::hypot(v.position.x, v.position.z);
         const float earth = 1 - smooth(45, 90, d);
         const float rock = smooth(0.05f, 0.14f, steepness(v));
         return W{(1 - earth) * 0.8f, earth + 0.2f, 0.15f, rock};
     });
     // The steppe: dry grass, rock up the slopes, snow on the border range's tops.
-    dress(lib, "level4_terrain", ground, tile, strength, [](const Vertex& v) {
+    dress("level4_terrain", ground, tile, strength, [](const Vertex& v) {
         const float rock = smooth(8, 30, v.position.y);
         const float snow = smooth(52, 66, v.position.y);
         return W{(1 - rock) * 0.8f, (1 - rock) * 0.3f, snow * 1.5f, rock * (1 - snow)};
     });
     // The desert: sand, packed to dirt on the range's flat, rock breaking through the dunes.
-    dress(lib, "level5_desert", ground, tile, strength, [](const Vertex& v) {
+    dress("level5_desert", ground, tile, strength, [](const Vertex& v) {
         const float flat = 1 - smooth(70, 120, std::hypot(v.position.x, v.position.z - 10));
         const float rock =
             smooth(0.62f, 0.85f, patches(v.position.x, v.position.z, 0.04f, 2)) * (1 - flat);
         return W{0, flat * 0.6f, 1, rock * 1.5f};
     });
     // The plateau: ochre dirt and drifts of sand, rock on the sniper's ridge.
-    dress(lib, "level7_terrain", ground, tile, strength, [](const Vertex& v) {
+    dress("level7_terrain", ground, tile, strength, [](const Vertex& v) {
         const float sand = patches(v.position.x, v.position.z, 0.04f, 0.8f);
         const float rock = smooth(3, 9, v.position.y);
         return W{0.15f, 1 - sand * 0.6f, sand * 0.6f, rock};
     });
     // Farmland: grass, dirt towards the village in the south.
-    dress(lib, "level8_terrain", ground, tile, strength, [](const Vertex& v) {
+    dress("level8_terrain", ground, tile, strength, [](const Vertex& v) {
         const float village =
             smooth(-10, 40, v.position.z) * (1 - smooth(60, 110, std::abs(v.position.x)));
         const float worn = 0.3f * patches(v.position.x, v.position.z, 0.06f, 2.2f);
         return W{1 - village * 0.6f, village + worn, 0, 0};
     });
     // The border valley: dry grass, bare rock on the slopes, snow on the tops.
-    dress(lib, "level9_valley", ground, tile, strength, [](const Vertex& v) {
+    dress("level9_valley", ground, tile, strength, [](const Vertex& v) {
         const float rock = smooth(6, 30, v.position.y);
         const float snow = smooth(48, 62, v.position.y);
         return W{(1 - rock) * 0.8f, (1 - rock) * 0.35f, snow * 1.5f, rock * (1 - snow)};

@@ -337,6 +337,11 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
     glSamplerParameteri(layeredSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(layeredSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(layeredSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenSamplers(1, &nearestSampler_);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
     skyProgram_ = link("", kSkyVertex, kSkyFragment);
     skyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
     skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
@@ -397,6 +402,7 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteSamplers(1, &layeredSampler_);
+    glDeleteSamplers(1, &nearestSampler_);
     for (Target* t : {&blurTargets_[0], &blurTargets_[1], &blurTargets_[2], &nightTarget_}) {
         if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
         if (t->texture) glDeleteTextures(1, &t->texture);
@@ -688,7 +694,9 @@ void GlBackend::draw(const RenderFrame& f) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D,
                               static_cast<unsigned>(textures_.gpuHandle(batch.texture)));
-                glBindSampler(0, batch.layered ? layeredSampler_ : 0);
+                glBindSampler(0, !batch.layered                          ? 0
+                                 : meshes_.byId(batch.mesh).layerNearest ? nearestSampler_
+                                                                         : layeredSampler_);
             }
             GpuMesh& g = mesh(batch.mesh);
             glBindVertexArray(g.vao);

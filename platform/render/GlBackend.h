@@ -53,7 +53,7 @@ class GlBackend {
     Window& window_;
     std::vector<GpuMesh> gpuMeshes_;
     Program lit_, textured_, layered_;
-    unsigned layeredSampler_ = 0;
+    unsigned layeredSampler_ = 0, nearestSampler_ = 0;
     unsigned skyProgram_ = 0, blurProgram_ = 0, copyProgram_ = 0, emptyVao_ = 0;
     int skyInvViewProj_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyCells_ = -1, skyVeil_ = -1;
     int blurSource_ = -1, blurTexel_ = -1, copySource_ = -1;

@@ -37,6 +37,10 @@ struct Mesh {
     std::string texture;
     bool layered = false;
     float layerTile = 2;
+    // Layered: read the grains' nearest texel instead of blending four. On a software
+    // rasteriser that is a third of the ground's cost; for large surfaces seen from afar,
+    // where a texel seldom covers more than a few pixels.
+    bool layerNearest = false;
 
     size_t triangleCount() const { return indices.size() / 3; }
     glm::vec3 triangleVertex(size_t triangle, int corner) const {
