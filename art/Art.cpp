@@ -28,12 +28,14 @@ void registerArt(platform::MeshLibrary& meshes, platform::TextureLibrary& textur
     addLevel8Meshes(meshes);
     addLevel9Meshes(meshes);
     addStoreMeshes(meshes);
+    dressWorld(meshes);
     addArtTextures(textures);
     addMissionMapTextures(textures);
     addFlightTextures(textures);
     addCrosshairTextures(textures);
     addBloodTextures(textures);
     addFxTextures(textures);
+    addSurfaceTextures(textures);
     addArtClips(clips);
 }
 

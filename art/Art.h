@@ -44,6 +44,12 @@ void addFlightTextures(platform::TextureLibrary& lib);
 void addCrosshairTextures(platform::TextureLibrary& lib);
 // blood_decal: the blot under a corpse (BloodDecal.cpp).
 void addBloodTextures(platform::TextureLibrary& lib);
+// surface_ground, surface_walls, surface_props: four grey surface grains each, for the layered
+// shading (SurfaceTextures.cpp).
+void addSurfaceTextures(platform::TextureLibrary& lib);
+// The land's surface mixes, the buildings' and props' surfaces and the shade at their feet,
+// over the meshes already added (WorldDress.cpp); call after every add...Meshes.
+void dressWorld(platform::MeshLibrary& lib);
 // The soldiers' and the props' clips (HumanoidClips.cpp, HumanoidClips.h).
 void addArtClips(platform::ClipLibrary& lib);
 // The rescue yard: cell_bars, cell_door, padlock (AssaultArt.cpp).

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "art/Art.h"
+#include "art/MeshKit.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace art {
@@ -25,46 +26,34 @@ float hillHeight(float x, float z) {
     return h * flat;
 }
 
+// 400 m in 17 m cells: the hills are long waves, and many small far triangles cost a software
+// rasteriser more than the ground's shape gains from them. Coloured by height, in patches.
 Mesh terrain() {
-    MeshBuilder b;
-    const float size = 400;
-    // 17 m cells: the hills are long waves, and many small far triangles cost a software
-    // rasteriser more than the ground's shape gains from them.
-    const int cells = 24;
-    b.grid({size, size}, cells, cells);
-    Mesh& m = b.mesh();
-    for (auto& v : m.vertices) v.position.y = hillHeight(v.position.x, v.position.z);
-    // Recompute normals from the displaced grid, and colour by height and slope.
-    const int row = cells + 1;
-    const float cell = size / cells;
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x) {
-            auto& v = m.vertices[static_cast<size_t>(z * row + x)];
-            float hx = hillHeight(v.position.x + cell, v.position.z) -
-                       hillHeight(v.position.x - cell, v.position.z);
-            float hz = hillHeight(v.position.x, v.position.z + cell) -
-                       hillHeight(v.position.x, v.position.z - cell);
-            v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
-            float t = std::clamp(v.position.y / 4.0f + 0.5f, 0.0f, 1.0f);
-            float patch =
-                0.5f + 0.5f * std::sin(v.position.x * 0.13f) * std::cos(v.position.z * 0.11f);
-            v.color = packColor(0.34f + 0.08f * t + 0.04f * patch, 0.44f + 0.06f * t,
-                                0.24f + 0.03f * patch);
-        }
-    return b.build();
+    return meshkit::heightField(400, 24, hillHeight, [](glm::vec3 p) {
+        const float t = std::clamp(p.y / 4.0f + 0.5f, 0.0f, 1.0f);
+        const float patch = 0.5f + 0.5f * std::sin(p.x * 0.13f) * std::cos(p.z * 0.11f);
+        return glm::vec3(0.34f + 0.08f * t + 0.04f * patch, 0.44f + 0.06f * t,
+                         0.24f + 0.03f * patch);
+    });
 }
 
-// Window rows on the long faces of a box building of w x h x d.
+// Window rows on the long faces of a box building of w x h x d: dark glass in a frame, a
+// sill under each and a lintel over it, so the openings read as windows through the scope.
 void windows(MeshBuilder& b, float w, float h, float d, int floors) {
-    b.color(0.18f, 0.2f, 0.24f);
     const float floorH = h / static_cast<float>(floors);
     const int perSide = std::max(1, static_cast<int>(w / 3.0f));
     for (int f = 0; f < floors; ++f)
         for (int i = 0; i < perSide; ++i) {
             float x = -w / 2 + (static_cast<float>(i) + 0.5f) * w / static_cast<float>(perSide);
             float y = floorH * (static_cast<float>(f) + 0.55f);
-            b.place({x, y, d / 2 + 0.02f}).box({1.1f, 1.3f, 0.08f});
-            b.place({x, y, -d / 2 - 0.02f}).box({1.1f, 1.3f, 0.08f});
+            for (float s : {1.0f, -1.0f}) {
+                const float z = s * (d / 2 + 0.02f);
+                b.color(0.18f, 0.2f, 0.24f).place({x, y, z}).box({1.1f, 1.3f, 0.08f});
+                b.color(0.3f, 0.33f, 0.36f).place({x, y, z + s * 0.02f}).box({0.08f, 1.2f, 0.06f});
+                b.color(0.72f, 0.7f, 0.64f);
+                b.place({x, y - 0.7f, z + s * 0.06f}).box({1.35f, 0.09f, 0.2f});  // sill
+                b.place({x, y + 0.71f, z + s * 0.03f}).box({1.3f, 0.12f, 0.1f});  // lintel
+            }
         }
 }
 

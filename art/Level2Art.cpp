@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "art/Art.h"
+#include "art/MeshKit.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace art {
@@ -40,36 +41,20 @@ float level2Height(float x, float z) {
 }
 
 Mesh valley() {
-    MeshBuilder b;
-    const float size = 1000;
-    const int cells = 32;
-    b.grid({size, size}, cells, cells);
-    Mesh& m = b.mesh();
-    for (auto& v : m.vertices) v.position.y = level2Height(v.position.x, v.position.z);
-    const int row = cells + 1;
-    const float cell = size / cells;
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x) {
-            auto& v = m.vertices[static_cast<size_t>(z * row + x)];
-            const glm::vec3 p = v.position;
-            const float hx = level2Height(p.x + cell, p.z) - level2Height(p.x - cell, p.z);
-            const float hz = level2Height(p.x, p.z + cell) - level2Height(p.x, p.z - cell);
-            v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
-            // Meadow on the floor, grass darkening up the slopes into scrub, bare earth on
-            // the ridge; broad patches of field and heath so the slopes read at a distance.
-            const float up = std::clamp(p.y / 40.0f, 0.0f, 1.0f);
-            const float patch =
-                0.5f + 0.5f * std::sin(p.x * 0.047f + 0.8f) * std::cos(p.z * 0.061f - 0.3f);
-            const float earth = std::clamp((p.y - 30.0f) / 20.0f, 0.0f, 1.0f);
-            const glm::vec3 meadow(0.4f, 0.46f, 0.25f), scrub(0.3f, 0.36f, 0.2f),
-                heath(0.42f, 0.4f, 0.26f), bare(0.5f, 0.44f, 0.33f);
-            glm::vec3 c = glm::mix(meadow, scrub, up);
-            c = glm::mix(c, heath, 0.45f * patch * up);
-            c = glm::mix(c, bare, earth * 0.6f);
-            c *= 0.92f + 0.1f * patch;
-            v.color = packColor(c.r, c.g, c.b);
-        }
-    return b.build();
+    return meshkit::heightField(1000, 32, level2Height, [](glm::vec3 p) {
+        // Meadow on the floor, grass darkening up the slopes into scrub, bare earth on the
+        // ridge; broad patches of field and heath so the slopes read at a distance.
+        const float up = std::clamp(p.y / 40.0f, 0.0f, 1.0f);
+        const float patch =
+            0.5f + 0.5f * std::sin(p.x * 0.047f + 0.8f) * std::cos(p.z * 0.061f - 0.3f);
+        const float earth = std::clamp((p.y - 30.0f) / 20.0f, 0.0f, 1.0f);
+        const glm::vec3 meadow(0.4f, 0.46f, 0.25f), scrub(0.3f, 0.36f, 0.2f),
+            heath(0.42f, 0.4f, 0.26f), bare(0.5f, 0.44f, 0.33f);
+        glm::vec3 c = glm::mix(meadow, scrub, up);
+        c = glm::mix(c, heath, 0.45f * patch * up);
+        c = glm::mix(c, bare, earth * 0.6f);
+        return c * (0.92f + 0.1f * patch);
+    });
 }
 
 Mesh roadWall() {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "art/Art.h"
+#include "art/MeshKit.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace art {
@@ -27,28 +28,18 @@ float landHeight(float x, float z) {
     return (waves + 2.0f) * flat + ridge * std::clamp(1.0f - std::abs(x) / 160.0f, 0.0f, 1.0f);
 }
 
+// Long waves: few, large far triangles for the software renderer.
 Mesh land() {
-    MeshBuilder b;
-    const float size = 440;
-    const int cells = 24;  // long waves: few, large far triangles for the software renderer
-    b.grid({size, size}, cells, cells);
-    Mesh& m = b.mesh();
-    for (auto& v : m.vertices) v.position.y = landHeight(v.position.x, v.position.z) - 0.02f;
-    const float cell = size / cells;
-    for (auto& v : m.vertices) {
-        const float hx = landHeight(v.position.x + cell, v.position.z) -
-                         landHeight(v.position.x - cell, v.position.z);
-        const float hz = landHeight(v.position.x, v.position.z + cell) -
-                         landHeight(v.position.x, v.position.z - cell);
-        v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
-        const float t = std::clamp(v.position.y / 8.0f, 0.0f, 1.0f);
-        const float patch =
-            0.5f + 0.5f * std::sin(v.position.x * 0.11f) * std::cos(v.position.z * 0.09f);
-        // Dry grass on the hills, trodden earth round the village.
-        v.color = packColor(0.5f - 0.08f * t + 0.04f * patch, 0.44f + 0.02f * t,
-                            0.3f - 0.04f * t + 0.02f * patch);
-    }
-    return b.build();
+    return meshkit::heightField(
+        440, 24, landHeight,
+        [](glm::vec3 p) {
+            const float t = std::clamp(p.y / 8.0f, 0.0f, 1.0f);
+            const float patch = 0.5f + 0.5f * std::sin(p.x * 0.11f) * std::cos(p.z * 0.09f);
+            // Dry grass on the hills, trodden earth round the village.
+            return glm::vec3(0.5f - 0.08f * t + 0.04f * patch, 0.44f + 0.02f * t,
+                             0.3f - 0.04f * t + 0.02f * patch);
+        },
+        -0.02f);
 }
 
 // A flat-roofed house of w x h x d: mud walls, a parapet round the roof (0.7 m above it),
@@ -109,18 +100,11 @@ Mesh courtyardWall() {
 // A sandbag post 3.2 m long and 1.0 m high, three staggered courses.
 Mesh sandbags() {
     MeshBuilder b;
-    for (int course = 0; course < 3; ++course) {
-        const float y = 0.17f + 0.33f * static_cast<float>(course);
-        const float shift = course % 2 ? 0.2f : 0.0f;
-        for (int i = 0; i < 7; ++i) {
-            const float x = -1.4f + 0.46f * static_cast<float>(i) + shift;
-            if (x > 1.45f) continue;
-            const float shade = (i + course) % 3 == 0 ? 0.05f : 0.0f;
-            b.color(0.58f - shade, 0.53f - shade, 0.4f - shade)
-                .place({x, y, 0}, {0, 0, 0}, {1, 0.7f, 1})
-                .box({0.44f, 0.48f, 0.58f});
-        }
-    }
+    meshkit::SackWall w;
+    w.firstY = 0.17f, w.rise = 0.33f;
+    w.perCourse = 7, w.firstX = -1.4f, w.pitch = 0.46f, w.shift = 0.2f, w.maxX = 1.45f;
+    w.colour = {0.58f, 0.53f, 0.4f}, w.sack = {0.44f, 0.48f, 0.58f}, w.squash = 0.7f;
+    meshkit::sackWall(b, w);
     return b.build();
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "art/Art.h"
+#include "art/MeshKit.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace art {
@@ -22,10 +23,7 @@ using namespace platform;
 
 namespace {
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
+using meshkit::smooth;
 
 // Metres above the base's level ground: flat within ~90 m of the square, the sniper's ridge
 // about 185 m north, the border range beyond 170 m south, low swells east and west.
@@ -42,33 +40,19 @@ float steppeHeight(float x, float z) {
     return h;
 }
 
+// 640 m in 20 m cells: far triangles cost the rasteriser more than they give.
 Mesh terrain() {
-    MeshBuilder b;
-    const float size = 640;
-    const int cells = 32;  // 20 m cells: far triangles cost the rasteriser more than they give
-    b.grid({size, size}, cells, cells);
-    Mesh& m = b.mesh();
-    const int row = cells + 1;
-    const float cell = size / cells;
-    for (auto& v : m.vertices) v.position.y = steppeHeight(v.position.x, v.position.z);
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x) {
-            auto& v = m.vertices[static_cast<size_t>(z * row + x)];
-            const float px = v.position.x, pz = v.position.z;
-            const float hx = steppeHeight(px + cell, pz) - steppeHeight(px - cell, pz);
-            const float hz = steppeHeight(px, pz + cell) - steppeHeight(px, pz - cell);
-            v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
-            // Dry grass on the flat, bare rust-brown rock up the slopes, a little snow on
-            // the highest tops of the border range.
-            const float rock = smooth(8, 30, v.position.y);
-            const float snow = smooth(52, 66, v.position.y);
-            const float patch = 0.5f + 0.5f * std::sin(px * 0.09f) * std::cos(pz * 0.07f);
-            float r = 0.56f + 0.05f * patch, g = 0.52f + 0.04f * patch, bl = 0.33f;
-            r += (0.5f - r) * rock, g += (0.42f - g) * rock, bl += (0.34f - bl) * rock;
-            r += (0.9f - r) * snow, g += (0.9f - g) * snow, bl += (0.92f - bl) * snow;
-            v.color = packColor(r, g, bl);
-        }
-    return b.build();
+    return meshkit::heightField(640, 32, steppeHeight, [](glm::vec3 p) {
+        // Dry grass on the flat, bare rust-brown rock up the slopes, a little snow on the
+        // highest tops of the border range.
+        const float rock = smooth(8, 30, p.y);
+        const float snow = smooth(52, 66, p.y);
+        const float patch = 0.5f + 0.5f * std::sin(p.x * 0.09f) * std::cos(p.z * 0.07f);
+        float r = 0.56f + 0.05f * patch, g = 0.52f + 0.04f * patch, bl = 0.33f;
+        r += (0.5f - r) * rock, g += (0.42f - g) * rock, bl += (0.34f - bl) * rock;
+        r += (0.9f - r) * snow, g += (0.9f - g) * snow, bl += (0.92f - bl) * snow;
+        return glm::vec3(r, g, bl);
+    });
 }
 
 Mesh parade() {
@@ -95,8 +79,10 @@ Mesh barracks() {
     const float slope = glm::degrees(std::atan2(1.8f, d / 2));
     const float slab = std::sqrt(1.8f * 1.8f + d * d / 4) + 0.4f;
     b.color(0.46f, 0.24f, 0.18f);
-    b.place({0, h + 0.9f, -d / 4}, {slope, 0, 0}).box({w + 0.8f, 0.15f, slab});
-    b.place({0, h + 0.9f, d / 4}, {-slope, 0, 0}).box({w + 0.8f, 0.15f, slab});
+    // Each slab turned so its inner edge rises to the ridge (turned the other way they made a
+    // V that showed its underside to the sniper).
+    b.place({0, h + 0.9f, -d / 4}, {-slope, 0, 0}).box({w + 0.8f, 0.15f, slab});
+    b.place({0, h + 0.9f, d / 4}, {slope, 0, 0}).box({w + 0.8f, 0.15f, slab});
     b.color(0.68f, 0.64f, 0.54f);  // the gable ends
     for (float x : {-w / 2, w / 2})
         b.place({x, h, 0})

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "art/Art.h"
+#include "art/MeshKit.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace art {
@@ -23,44 +24,27 @@ float duneHeight(float x, float z) {
     return h * std::clamp((d - 90.0f) / 70.0f, 0.0f, 1.0f);
 }
 
+// As the first mission's land: few, large far triangles.
 Mesh desert() {
-    MeshBuilder b;
-    const float size = 460;
-    const int cells = 24;  // as the first mission's land: few, large far triangles
-    b.grid({size, size}, cells, cells);
-    Mesh& m = b.mesh();
-    for (auto& v : m.vertices) v.position.y = duneHeight(v.position.x, v.position.z) - 0.02f;
-    const float cell = size / cells;
-    for (auto& v : m.vertices) {
-        const float hx = duneHeight(v.position.x + cell, v.position.z) -
-                         duneHeight(v.position.x - cell, v.position.z);
-        const float hz = duneHeight(v.position.x, v.position.z + cell) -
-                         duneHeight(v.position.x, v.position.z - cell);
-        v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
-        const float t = std::clamp(v.position.y / 6.0f, 0.0f, 1.0f);
-        const float patch =
-            0.5f + 0.5f * std::sin(v.position.x * 0.09f) * std::cos(v.position.z * 0.07f);
-        v.color = packColor(0.7f + 0.05f * t - 0.04f * patch, 0.57f + 0.04f * t - 0.04f * patch,
-                            0.38f + 0.03f * t);
-    }
-    return b.build();
+    return meshkit::heightField(
+        460, 24, duneHeight,
+        [](glm::vec3 p) {
+            const float t = std::clamp(p.y / 6.0f, 0.0f, 1.0f);
+            const float patch = 0.5f + 0.5f * std::sin(p.x * 0.09f) * std::cos(p.z * 0.07f);
+            return glm::vec3(0.7f + 0.05f * t - 0.04f * patch, 0.57f + 0.04f * t - 0.04f * patch,
+                             0.38f + 0.03f * t);
+        },
+        -0.02f);
 }
 
 // A low wall of sandbags 4 m long and 1.1 m high, three courses, the bags staggered.
 Mesh sandbags() {
     MeshBuilder b;
-    for (int course = 0; course < 3; ++course) {
-        const float y = 0.19f + 0.36f * static_cast<float>(course);
-        const float shift = course % 2 ? 0.25f : 0.0f;
-        for (int i = 0; i < 8; ++i) {
-            const float x = -1.75f + 0.5f * static_cast<float>(i) + shift;
-            if (x > 1.8f) continue;
-            const float shade = (i + course) % 3 == 0 ? 0.05f : 0.0f;
-            b.color(0.66f - shade, 0.58f - shade, 0.4f - shade)
-                .place({x, y, 0}, {0, 0, 0}, {1, 0.72f, 1})
-                .box({0.48f, 0.5f, 0.6f});
-        }
-    }
+    meshkit::SackWall w;
+    w.firstY = 0.19f, w.rise = 0.36f;
+    w.perCourse = 8, w.firstX = -1.75f, w.pitch = 0.5f, w.shift = 0.25f, w.maxX = 1.8f;
+    w.colour = {0.66f, 0.58f, 0.4f}, w.sack = {0.48f, 0.5f, 0.6f}, w.squash = 0.72f;
+    meshkit::sackWall(b, w);
     return b.build();
 }
 

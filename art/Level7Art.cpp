@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "art/Art.h"
+#include "art/MeshKit.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace art {
@@ -24,27 +25,14 @@ float plateauHeight(float x, float z) {
     return h * flat + 9.0f * ridge * ridge;
 }
 
+// Large cells: far triangles cost a software rasteriser dearly.
 Mesh plateau() {
-    MeshBuilder b;
-    const float size = 440;
-    const int cells = 22;  // large cells: far triangles cost a software rasteriser dearly
-    b.grid({size, size}, cells, cells);
-    Mesh& m = b.mesh();
-    for (auto& v : m.vertices) v.position.y = plateauHeight(v.position.x, v.position.z);
-    const float cell = size / cells;
-    for (auto& v : m.vertices) {
-        const float hx = plateauHeight(v.position.x + cell, v.position.z) -
-                         plateauHeight(v.position.x - cell, v.position.z);
-        const float hz = plateauHeight(v.position.x, v.position.z + cell) -
-                         plateauHeight(v.position.x, v.position.z - cell);
-        v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
-        const float patch =
-            0.5f + 0.5f * std::sin(v.position.x * 0.11f) * std::cos(v.position.z * 0.09f);
-        const float t = std::clamp(v.position.y / 6.0f, 0.0f, 1.0f);
-        v.color = packColor(0.62f - 0.08f * t + 0.05f * patch, 0.52f - 0.04f * t + 0.03f * patch,
-                            0.36f - 0.02f * t);
-    }
-    return b.build();
+    return meshkit::heightField(440, 22, plateauHeight, [](glm::vec3 p) {
+        const float patch = 0.5f + 0.5f * std::sin(p.x * 0.11f) * std::cos(p.z * 0.09f);
+        const float t = std::clamp(p.y / 6.0f, 0.0f, 1.0f);
+        return glm::vec3(0.62f - 0.08f * t + 0.05f * patch, 0.52f - 0.04f * t + 0.03f * patch,
+                         0.36f - 0.02f * t);
+    });
 }
 
 // A lattice radio mast, 22 m, with its dish and the red lamp on top. Few parts: four legs,

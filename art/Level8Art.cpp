@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "art/Art.h"
+#include "art/MeshKit.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace art {
@@ -32,29 +33,15 @@ float level8Height(float x, float z) {
     return std::max(hill, roll * flat * (hill > 0.01f ? 0.0f : 1.0f));
 }
 
+// 10 m cells: fine enough for the hill's face, cheap far away.
 Mesh terrain() {
-    MeshBuilder b;
-    const float size = 420;
-    const int cells = 42;  // 10 m cells: fine enough for the hill's face, cheap far away
-    b.grid({size, size}, cells, cells);
-    Mesh& m = b.mesh();
-    for (auto& v : m.vertices) v.position.y = level8Height(v.position.x, v.position.z);
-    const int row = cells + 1;
-    const float cell = size / cells;
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x) {
-            auto& v = m.vertices[static_cast<size_t>(z * row + x)];
-            const float px = v.position.x, pz = v.position.z;
-            const float hx = level8Height(px + cell, pz) - level8Height(px - cell, pz);
-            const float hz = level8Height(px, pz + cell) - level8Height(px, pz - cell);
-            v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
-            // Late-summer grass: straw on the hill and the field's edges, greener by the village.
-            const float dry = std::clamp(v.position.y / 12.0f, 0.0f, 1.0f);
-            const float patch = 0.5f + 0.5f * std::sin(px * 0.11f) * std::cos(pz * 0.13f);
-            v.color = packColor(0.42f + 0.12f * dry + 0.04f * patch, 0.46f + 0.04f * dry,
-                                0.24f + 0.02f * patch);
-        }
-    return b.build();
+    return meshkit::heightField(420, 42, level8Height, [](glm::vec3 p) {
+        // Late-summer grass: straw on the hill and the field's edges, greener by the village.
+        const float dry = std::clamp(p.y / 12.0f, 0.0f, 1.0f);
+        const float patch = 0.5f + 0.5f * std::sin(p.x * 0.11f) * std::cos(p.z * 0.13f);
+        return glm::vec3(0.42f + 0.12f * dry + 0.04f * patch, 0.46f + 0.04f * dry,
+                         0.24f + 0.02f * patch);
+    });
 }
 
 // A farmhouse of 7 x 6 m: whitewashed walls, a tiled roof pitched along X, a door and two

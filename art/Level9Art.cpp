@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "art/Art.h"
+#include "art/MeshKit.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace art {
@@ -13,10 +14,7 @@ using namespace platform;
 
 namespace {
 
-float smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
+using meshkit::smooth;
 
 // The valley floor is level round the post and along the border road (x = 10, running
 // south); the land climbs to mountains past the border and on both flanks, and to the
@@ -36,29 +34,17 @@ float valleyHeight(float x, float z) {
     return h * smooth(0, 45, clear);
 }
 
+// 780 m in 39 m cells: the software rasteriser pays for every far triangle.
 Mesh valley() {
-    MeshBuilder b;
-    const float size = 780;
-    const int cells = 20;  // 39 m cells: the software rasteriser pays for every far triangle
-    b.grid({size, size}, cells, cells);
-    Mesh& m = b.mesh();
-    for (auto& v : m.vertices) v.position.y = valleyHeight(v.position.x, v.position.z);
-    const float cell = size / cells;
-    for (auto& v : m.vertices) {
-        const glm::vec3 p = v.position;
-        const float hx = valleyHeight(p.x + cell, p.z) - valleyHeight(p.x - cell, p.z);
-        const float hz = valleyHeight(p.x, p.z + cell) - valleyHeight(p.x, p.z - cell);
-        v.normal = glm::normalize(glm::vec3(-hx, 2 * cell, -hz));
+    return meshkit::heightField(780, 20, valleyHeight, [](glm::vec3 p) {
         // Dry grass on the floor, bare brown rock on the slopes, snow on the tops.
         const float rock = smooth(6, 30, p.y);
         const float snow = smooth(48, 62, p.y);
         const float patch = 0.5f + 0.5f * std::sin(p.x * 0.11f) * std::cos(p.z * 0.13f);
         glm::vec3 c = glm::mix(glm::vec3(0.56f + 0.05f * patch, 0.5f + 0.04f * patch, 0.3f),
                                glm::vec3(0.47f, 0.4f, 0.33f), rock);
-        c = glm::mix(c, glm::vec3(0.9f, 0.9f, 0.92f), snow);
-        v.color = packColor(c.r, c.g, c.b);
-    }
-    return b.build();
+        return glm::mix(c, glm::vec3(0.9f, 0.9f, 0.92f), snow);
+    });
 }
 
 // The border fence: concrete posts every 6 m with four strands and a top strand of wire,

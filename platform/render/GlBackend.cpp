@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/render/GL.h"
+#include "platform/render/LayeredShader.h"
 #include "platform/render/ModelShot.h"
 #include "platform/render/Window.h"
 
@@ -39,6 +40,7 @@ uniform vec4 uViewZ;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundDelta;  // the ambient from below less the one from above
 uniform float uUnlit;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, 1 / (end - start), on
@@ -59,7 +61,7 @@ void main() {
     vec3 m = aNormal / max(s2, vec3(1e-8));
     vec3 n = normalize(vec3(dot(iRow0.xyz, m), dot(iRow1.xyz, m), dot(iRow2.xyz, m)));
     vec4 albedo = aColor * iColor;
-    vec3 light = uAmbient + uSunColor * max(dot(n, uToSun), 0.0);
+    vec3 light = uAmbient + uGroundDelta * (0.5 - 0.5 * n.y) + uSunColor * max(dot(n, uToSun), 0.0);
     vec3 toFlash = uFlash.xyz - world;
     float near = max(1.0 - dot(toFlash, toFlash) / max(uFlash.w * uFlash.w, 1e-4), 0.0);
     light += uFlashColor * (near * near * max(dot(n, toFlash * inversesqrt(max(dot(toFlash, toFlash), 1e-4))), 0.0));
@@ -397,9 +399,23 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
         p.veil = glGetUniformLocation(id, "uVeil");
         p.flash = glGetUniformLocation(id, "uFlash");
         p.flashColor = glGetUniformLocation(id, "uFlashColor");
+        p.groundDelta = glGetUniformLocation(id, "uGroundDelta");
+        p.tile = glGetUniformLocation(id, "uTile");
+        p.texelPixels = glGetUniformLocation(id, "uTexelPixels");
     };
     setup(lit_, link("", kMeshVertex, kMeshFragment));
     setup(textured_, link("#define TEXTURED 1\n", kMeshVertex, kMeshFragment));
+    setup(layered_, link("", layered::kVertex, layered::kFragment));
+    glGenSamplers(1, &layeredSampler_);
+    glSamplerParameteri(layeredSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(layeredSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(layeredSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(layeredSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenSamplers(1, &nearestSampler_);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
     skyProgram_ = link("", kSkyVertex, kSkyFragment);
     skyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
     skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
@@ -489,12 +505,14 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteProgram(particle_.id);
+    glDeleteSamplers(1, &layeredSampler_);
+    glDeleteSamplers(1, &nearestSampler_);
     for (Target* t : {&blurTargets_[0], &blurTargets_[1], &blurTargets_[2], &nightTarget_}) {
         if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
         if (t->texture) glDeleteTextures(1, &t->texture);
     }
-    for (unsigned p :
-         {lit_.id, textured_.id, skyProgram_, blurProgram_, copyProgram_, nightProgram_})
+    for (unsigned p : {lit_.id, textured_.id, layered_.id, skyProgram_, blurProgram_, copyProgram_,
+                       nightProgram_})
         glDeleteProgram(p);
 }
 
@@ -532,6 +550,9 @@ GlBackend::GpuMesh& GlBackend::mesh(int id) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, weights)));
     for (unsigned loc = 4; loc < 8; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
@@ -740,7 +761,9 @@ void GlBackend::drawScene(const RenderFrame& f, unsigned target) {
             }
             if (end) break;
             const DrawBatch& batch = f.batches[b];
-            const Program* prog = batch.texture >= 0 ? &textured_ : &lit_;
+            const Program* prog = batch.layered        ? &layered_
+                                  : batch.texture >= 0 ? &textured_
+                                                       : &lit_;
             if (prog != current) {
                 current = prog;
                 glUseProgram(prog->id);
@@ -749,6 +772,8 @@ void GlBackend::drawScene(const RenderFrame& f, unsigned target) {
                 glUniform3fv(prog->toSun, 1, glm::value_ptr(L.toSun));
                 glUniform3fv(prog->sunColor, 1, glm::value_ptr(L.sunColor));
                 glUniform3fv(prog->ambient, 1, glm::value_ptr(L.ambient));
+                const glm::vec3 groundDelta = L.groundAmbient - L.ambient;
+                glUniform3fv(prog->groundDelta, 1, glm::value_ptr(groundDelta));
                 glUniform3fv(prog->fogColor, 1, glm::value_ptr(L.fogColor));
                 glUniform3f(prog->fogParams, L.fogStart, 1.0f / fogSpan, L.fog ? 1.0f : 0.0f);
                 if (prog->texture >= 0) glUniform1i(prog->texture, 0);
@@ -759,6 +784,17 @@ void GlBackend::drawScene(const RenderFrame& f, unsigned target) {
                 glUniform3fv(prog->flashColor, 1, glm::value_ptr(f.flash.color));
             }
             glUniform1f(prog->unlit, batch.unlit ? 1.0f : 0.0f);
+            if (batch.layered) {
+                const float tile = std::max(meshes_.byId(batch.mesh).layerTile, 0.01f);
+                glUniform1f(prog->tile, tile);
+                // A texel's size in pixels at unit depth: the shader fades the grain out
+                // where texels shrink below a pixel (the zoomed scope keeps it further out).
+                const float texel =
+                    tile / static_cast<float>(std::max(textures_.byId(batch.texture).width, 1));
+                glUniform1f(
+                    prog->texelPixels,
+                    pass.projection[1][1] * static_cast<float>(pass.viewport.w) * 0.5f * texel);
+            }
             if (batch.transparent) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -771,6 +807,9 @@ void GlBackend::drawScene(const RenderFrame& f, unsigned target) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D,
                               static_cast<unsigned>(textures_.gpuHandle(batch.texture)));
+                glBindSampler(0, !batch.layered                          ? 0
+                                 : meshes_.byId(batch.mesh).layerNearest ? nearestSampler_
+                                                                         : layeredSampler_);
             }
             GpuMesh& g = mesh(batch.mesh);
             glBindVertexArray(g.vao);
@@ -778,6 +817,7 @@ void GlBackend::drawScene(const RenderFrame& f, unsigned target) {
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.count));
         }
+        glBindSampler(0, 0);
         if (!f.particles.empty()) drawParticles(f, pass);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);

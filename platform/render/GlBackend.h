@@ -44,6 +44,7 @@ class GlBackend {
         unsigned id = 0;
         int viewProj = -1, viewZ = -1, toSun = -1, sunColor = -1, ambient = -1, unlit = -1;
         int fogColor = -1, fogParams = -1, texture = -1, veil = -1, flash = -1, flashColor = -1;
+        int groundDelta = -1, tile = -1, texelPixels = -1;
     };
     GpuMesh& mesh(int id);
     void setupInstanceAttribs(std::uint32_t firstInstance);
@@ -57,7 +58,8 @@ class GlBackend {
     TextureLibrary& textures_;
     Window& window_;
     std::vector<GpuMesh> gpuMeshes_;
-    Program lit_, textured_;
+    Program lit_, textured_, layered_;
+    unsigned layeredSampler_ = 0, nearestSampler_ = 0;
     unsigned skyProgram_ = 0, blurProgram_ = 0, copyProgram_ = 0, emptyVao_ = 0;
     int skyInvViewProj_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyCells_ = -1, skyVeil_ = -1;
     int blurSource_ = -1, blurTexel_ = -1, copySource_ = -1;

@@ -60,6 +60,7 @@ std::uint32_t MeshBuilder::addVertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
     v.normal = glm::normalize(place_.rotation * (n / place_.scale));
     v.uv = uv;
     v.color = color_;
+    v.weights = weights_;
     mesh_.vertices.push_back(v);
     return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
 }
@@ -259,6 +260,7 @@ Mesh MeshBuilder::build() {
     Mesh out = std::move(mesh_);
     mesh_ = Mesh{};
     place_ = Place{};
+    weights_ = 0;
     return out;
 }
 

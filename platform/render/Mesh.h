@@ -16,6 +16,9 @@ struct Vertex {
     glm::vec2 uv{0};
     std::uint32_t color =
         0xffffffffu;  // RGBA8 (R in the low byte), multiplied by the material colour
+    // Layered meshes: how much of each of the texture's four surfaces (RGBA8, R in the low
+    // byte) shows here; other meshes ignore it.
+    std::uint32_t weights = 0;
 };
 
 // Packs a 0..1 colour into Vertex::color.
@@ -28,6 +31,16 @@ struct Mesh {
     glm::vec3 boundsMin{0}, boundsMax{0};
     glm::vec3 boundsCenter{0};
     float boundsRadius = 0;
+    // Drawn with this texture when its renderer names none. Layered: the texture's four
+    // channels are grey surface grains that the vertices' weights blend, laid over the world
+    // every layerTile metres (see LayeredShader.h); otherwise it is an ordinary texture.
+    std::string texture;
+    bool layered = false;
+    float layerTile = 2;
+    // Layered: read the grains' nearest texel instead of blending four. On a software
+    // rasteriser that is a third of the ground's cost; for large surfaces seen from afar,
+    // where a texel seldom covers more than a few pixels.
+    bool layerNearest = false;
 
     size_t triangleCount() const { return indices.size() / 3; }
     glm::vec3 triangleVertex(size_t triangle, int corner) const {
@@ -48,6 +61,11 @@ class MeshBuilder {
 
     MeshBuilder& color(float r, float g, float b) {
         color_ = packColor(r, g, b);
+        return *this;
+    }
+    // The surface weights of the vertices that follow (Vertex::weights).
+    MeshBuilder& weights(std::uint32_t w) {
+        weights_ = w;
         return *this;
     }
     MeshBuilder& place(glm::vec3 position, glm::vec3 eulerDegrees = {0, 0, 0},
@@ -78,6 +96,7 @@ class MeshBuilder {
     Mesh mesh_;
     Place place_;
     std::uint32_t color_ = 0xffffffffu;
+    std::uint32_t weights_ = 0;
 };
 
 // Primitives with explicit sizes. The library's stock primitives use unit sizes.

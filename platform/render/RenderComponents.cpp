@@ -146,6 +146,7 @@ void RenderSettings::describe(ClassBuilder<RenderSettings>& b) {
         .field("horizonColor", &RenderSettings::horizonColor)
         .field("ambientColor", &RenderSettings::ambientColor)
         .field("ambientIntensity", &RenderSettings::ambientIntensity)
+        .field("groundAmbientColor", &RenderSettings::groundAmbientColor)
         .field("fog", &RenderSettings::fog)
         .field("fogColor", &RenderSettings::fogColor)
         .field("fogStart", &RenderSettings::fogStart)

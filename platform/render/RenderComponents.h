@@ -130,7 +130,10 @@ class RenderSettings : public Component {
     SkyMode skyMode = SkyMode::Color;
     Color skyColor{0.58f, 0.7f, 0.86f, 1};     // the whole sky, or its top for a gradient
     Color horizonColor{0.8f, 0.85f, 0.9f, 1};  // gradient: at the horizon and below
-    Color ambientColor{0.5f, 0.5f, 0.5f, 1};
+    Color ambientColor{0.5f, 0.5f, 0.5f, 1};   // from the sky, above
+    // The ambient from below, the light the ground throws back; with alpha 0 (the default)
+    // the ambient is ambientColor from every side. Both scale by ambientIntensity.
+    Color groundAmbientColor{0, 0, 0, 0};
     float ambientIntensity = 1;
     bool fog = false;
     Color fogColor{0.66f, 0.74f, 0.84f, 1};

@@ -117,18 +117,22 @@ int Renderer::resolve(MeshRenderer& r) {
         c.reported = !c.mesh.empty();
         return -1;
     }
-    int texture = c.texture.empty() ? -1 : textures_.idOf(c.texture);
-    if (!c.texture.empty() && texture < 0) {
+    // A renderer that names no texture draws the mesh's own, if it has one.
+    const Mesh& m = meshes_.byId(mesh);
+    const std::string& textureName = c.texture.empty() ? m.texture : c.texture;
+    int texture = textureName.empty() ? -1 : textures_.idOf(textureName);
+    if (!textureName.empty() && texture < 0) {
         if (!c.reported && world_)
-            world_->log().error(r.Component::describe() + ": no texture named '" + c.texture +
+            world_->log().error(r.Component::describe() + ": no texture named '" + textureName +
                                 "'; drawn untextured");
         c.reported = true;
     }
+    const bool layered = m.layered && texture >= 0 && textureName == m.texture && !transparent;
     const std::uint64_t code =
         static_cast<std::uint64_t>(mesh) | static_cast<std::uint64_t>(texture + 1) << 31 |
         static_cast<std::uint64_t>(transparent) << 62 | static_cast<std::uint64_t>(r.unlit) << 63;
     auto [it, added] = keyIndex_.try_emplace(code, static_cast<int>(keys_.size()));
-    if (added) keys_.push_back({mesh, texture, transparent, r.unlit});
+    if (added) keys_.push_back({mesh, texture, transparent, r.unlit, layered});
     c.key = it->second;
     return c.key;
 }
@@ -175,12 +179,15 @@ void Renderer::gatherShadows() {
 void Renderer::gatherLighting(RenderFrame& f) {
     FrameLighting& L = f.lighting;
     L = FrameLighting{};
+    L.groundAmbient = L.ambient;
     if (!registry_.settings.empty()) {
         const RenderSettings& s = *registry_.settings.front();
         L.skyMode = s.skyMode;
         L.skyColor = rgb(s.skyColor);
         L.horizonColor = rgb(s.horizonColor);
         L.ambient = rgb(s.ambientColor) * s.ambientIntensity;
+        L.groundAmbient =
+            s.groundAmbientColor.a > 0 ? rgb(s.groundAmbientColor) * s.ambientIntensity : L.ambient;
         L.fog = s.fog && s.fogEnd > s.fogStart;
         L.fogColor = rgb(s.fogColor);
         L.fogStart = s.fogStart;
@@ -190,6 +197,7 @@ void Renderer::gatherLighting(RenderFrame& f) {
     for (const Light* l : registry_.lights) {
         if (l->type == LightType::Ambient) {
             L.ambient += rgb(l->color) * l->intensity;
+            L.groundAmbient += rgb(l->color) * l->intensity;
         } else if (!sun) {  // one sun: the first directional light
             sun = true;
             L.toSun = -l->transform().forward();
@@ -324,6 +332,7 @@ const RenderFrame& Renderer::prepare(World& world) {
             b.texture = key.texture;
             b.transparent = key.transparent;
             b.unlit = key.unlit;
+            b.layered = key.layered;
             b.first = cursor;
             b.count = counts_[static_cast<size_t>(k)];
             counts_[static_cast<size_t>(k)] = cursor;

@@ -38,6 +38,7 @@ struct DrawBatch {
     int texture = -1;  // -1: untextured
     bool transparent = false;
     bool unlit = false;
+    bool layered = false;                // the mesh's own layered texture (Mesh::layered)
     std::uint32_t first = 0, count = 0;  // range in RenderFrame::instances
 };
 
@@ -73,6 +74,7 @@ struct FrameLighting {
     glm::vec3 toSun{0, 1, 0};  // unit, towards the light
     glm::vec3 sunColor{0};
     glm::vec3 ambient{0.5f};
+    glm::vec3 groundAmbient{0.5f};  // the ambient on a face turned down (the same: no hemisphere)
     SkyMode skyMode = SkyMode::Color;
     glm::vec3 skyColor{0.58f, 0.7f, 0.86f}, horizonColor{0.8f, 0.85f, 0.9f};
     bool fog = false;
@@ -156,7 +158,7 @@ class Renderer : public System {
     std::uint32_t grainFrame_ = 0;  // the night vision's grain pattern, a new one each pass
     struct Key {
         int mesh, texture;
-        bool transparent, unlit;
+        bool transparent, unlit, layered;
     };
     struct Item {  // one renderer this frame, after resolving and placing it
         InstanceData data;

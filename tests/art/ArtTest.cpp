@@ -186,3 +186,75 @@ TEST(ClipLibrary, ShippedClipFilesLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world's dressing changes how things look, never where their triangles are: physics
+// and the scenes may rely on them.
+TEST(WorldDress, ChangesColoursWeightsAndTexturesButNoTriangle) {
+    MeshLibrary plain, dressed;
+    for (MeshLibrary* lib : {&plain, &dressed}) {
+        art::addArtMeshes(*lib);
+        art::addLevel2Meshes(*lib);
+        art::addLevel3Meshes(*lib);
+        art::addLevel4Meshes(*lib);
+        art::addLevel5Meshes(*lib);
+        art::addLevel7Meshes(*lib);
+        art::addLevel8Meshes(*lib);
+        art::addLevel9Meshes(*lib);
+    }
+    art::dressWorld(dressed);
+    TextureLibrary textures;
+    art::addSurfaceTextures(textures);
+    ASSERT_EQ(plain.names(), dressed.names());
+    int layered = 0;
+    for (const auto& n : plain.names()) {
+        const Mesh &a = *plain.find(n), &b = *dressed.find(n);
+        ASSERT_EQ(a.indices, b.indices) << n;
+        ASSERT_EQ(a.vertices.size(), b.vertices.size()) << n;
+        for (size_t i = 0; i < a.vertices.size(); ++i) {
+            ASSERT_EQ(a.vertices[i].position, b.vertices[i].position) << n;
+            ASSERT_EQ(a.vertices[i].normal, b.vertices[i].normal) << n;
+        }
+        if (!b.layered) continue;
+        ++layered;
+        const Bitmap* grains = textures.find(b.texture);
+        ASSERT_NE(grains, nullptr) << n << ": " << b.texture;
+        EXPECT_EQ(grains->width, 128) << b.texture;
+        EXPECT_GT(b.layerTile, 0) << n;
+        // Every vertex shows some surface, at most all of it.
+        for (const auto& v : b.vertices) {
+            int sum = 0;
+            for (int s = 0; s < 32; s += 8) sum += static_cast<int>(v.weights >> s & 0xffu);
+            ASSERT_GT(sum, 0) << n;
+            ASSERT_LE(sum, 255 + 4) << n;  // rounding of each of the four
+        }
+    }
+    for (const char* land : {"terrain", "level2_valley", "level3_land", "level4_terrain",
+                             "level5_desert", "level7_terrain", "level8_terrain", "level9_valley"})
+        EXPECT_TRUE(dressed.find(land)->layered) << land;
+    EXPECT_GT(layered, 30);
+}
+
+// The desert is sand; the first mission's hills are mostly grass (R) with no sand (B).
+TEST(WorldDress, EachLandHasItsOwnMix) {
+    MeshLibrary lib;
+    art::addArtMeshes(lib);
+    art::addLevel5Meshes(lib);
+    art::dressWorld(lib);
+    auto share = [&](const char* mesh, int channel) {
+        double sum = 0, all = 0;
+        for (const auto& v : lib.find(mesh)->vertices)
+            for (int s = 0; s < 4; ++s) {
+                const double w = static_cast<double>(v.weights >> (8 * s) & 0xffu);
+                all += w;
+                if (s == channel) sum += w;
+            }
+        return sum / all;
+    };
+    EXPECT_GT(share("level5_desert", 2), 0.5);
+    EXPECT_GT(share("terrain", 0), 0.5);
+    EXPECT_EQ(share("terrain", 2), 0.0);
+}
+
+}  // namespace

@@ -282,6 +282,60 @@ TEST_F(NullRenderer, LightingComesFromTheSceneSettingsAndLights) {
     EXPECT_FALSE(frame().lighting.fog);
 }
 
+TEST_F(NullRenderer, AGroundAmbientIsUsedOnlyWhenTheSettingsGiveOne) {
+    auto& s = world.createObject("Settings").addComponent<RenderSettings>();
+    s.ambientColor = {0.6f, 0.6f, 0.8f, 1};
+    s.ambientIntensity = 0.5f;
+    auto& fill = world.createObject("Fill").addComponent<Light>();
+    fill.type = LightType::Ambient;
+    fill.color = {0.1f, 0.1f, 0.1f, 1};
+    // Alpha 0 (the default): the same ambient from every side, as before there was one.
+    EXPECT_EQ(frame().lighting.groundAmbient, frame().lighting.ambient);
+    s.groundAmbientColor = {0.4f, 0.2f, 0.0f, 1};
+    const FrameLighting& L = frame().lighting;
+    EXPECT_NEAR(L.ambient.b, 0.5f, 1e-6f);        // 0.8 * 0.5 + 0.1
+    EXPECT_NEAR(L.groundAmbient.r, 0.3f, 1e-6f);  // 0.4 * 0.5 + 0.1
+    EXPECT_NEAR(L.groundAmbient.b, 0.1f, 1e-6f);
+}
+
+// A mesh may carry its own texture: drawn with it where the renderer names none, layered
+// (its grains blended by vertex weights) only then and only when opaque.
+TEST_F(NullRenderer, AMeshsOwnTextureAndLayeringReachTheBatch) {
+    textures.add("grains", Bitmap(4, 4));
+    textures.add("panel", Bitmap(2, 2));
+    Mesh ground = makePlane({10, 10});
+    ground.texture = "grains";
+    ground.layered = true;
+    meshes.add("ground", ground);
+    Mesh missing = makeBox();
+    missing.texture = "no_such_texture";
+    meshes.add("odd_box", missing);
+    thing("ground", {0, 0, -20});
+    thing("ground", {0, 3, -20}).texture.name = "panel";
+    thing("ground", {0, 6, -20}, {1, 1, 1, 0.5f});
+    thing("odd_box", {3, 0, -20});
+    thing("cube", {-3, 0, -20});
+
+    const RenderFrame& f = frame();
+    ASSERT_EQ(f.batches.size(), 5u);
+    int layered = 0;
+    for (const auto& b : f.batches) {
+        const bool own = b.mesh == meshes.idOf("ground") && b.texture == textures.idOf("grains");
+        EXPECT_EQ(b.layered, own && !b.transparent);
+        if (b.mesh == meshes.idOf("ground") && b.transparent) {
+            EXPECT_EQ(b.texture, textures.idOf("grains"));  // textured, not layered
+        }
+        if (b.mesh == meshes.idOf("odd_box")) {
+            EXPECT_EQ(b.texture, -1);
+        }
+        layered += b.layered;
+    }
+    EXPECT_EQ(layered, 1);
+    const auto errors = sink->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no texture named 'no_such_texture'"), std::string::npos);
+}
+
 TEST(RendererAttach, FindsComponentsEnabledBeforeItAndLetsGoOnDetach) {
     Log log;
     World world(log);
