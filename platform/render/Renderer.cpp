@@ -149,7 +149,7 @@ int Renderer::shadowKey() {
         static_cast<std::uint64_t>(mesh) | static_cast<std::uint64_t>(texture + 1) << 31 |
         static_cast<std::uint64_t>(1) << 62 | static_cast<std::uint64_t>(1) << 63;
     auto [it, added] = keyIndex_.try_emplace(code, static_cast<int>(keys_.size()));
-    if (added) keys_.push_back({mesh, texture, true, true});
+    if (added) keys_.push_back({mesh, texture, true, true, false});
     shadowKey_ = it->second;
     return shadowKey_;
 }
