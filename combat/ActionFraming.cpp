@@ -100,6 +100,17 @@ glm::vec3 presetPlace(const ActionPreset& preset, const glm::vec3& centre, float
     return centre + round * (preset.distance * scale) + glm::vec3(0, preset.height * scale, 0);
 }
 
+int sightLines(platform::World& world, const glm::vec3& from, const glm::vec3& centre, float radius,
+               const GameObject* subject) {
+    glm::vec3 across = glm::cross(centre - from, glm::vec3(0, 1, 0));
+    across = glm::length(across) < 1e-4f ? glm::vec3(1, 0, 0) : glm::normalize(across);
+    const glm::vec3 up(0, 0.5f * radius, 0), side = across * (0.25f * radius);
+    int clear = 0;
+    for (const glm::vec3& to : {centre, centre + up, centre + side, centre - side})
+        clear += clearLine(world, from, to, subject) ? 1 : 0;
+    return clear;
+}
+
 Framing chooseFraming(platform::World& world, const std::vector<ActionPreset>& presets, int first,
                       const GameObject& subject, const glm::vec3& centre, float radius,
                       const glm::vec3& lineOfFire, const glm::vec3& struck) {
@@ -107,22 +118,29 @@ Framing chooseFraming(platform::World& world, const std::vector<ActionPreset>& p
     if (presets.empty()) return out;
     const int n = static_cast<int>(presets.size());
     first = std::clamp(first, 0, n - 1);
-    std::vector<Framing> tries;
+    // The first place with the most of him in sight wins; none at all: the first from which
+    // the struck point is, or the preset asked for.
+    int bestScore = 0;
     for (int k = 0; k < n; ++k) {
         const int i = (first + k) % n;
         for (float side : {1.0f, -1.0f}) {
-            tries.push_back({i, side, presetPlace(presets[i], centre, radius, lineOfFire, side)});
+            const glm::vec3 place = presetPlace(presets[i], centre, radius, lineOfFire, side);
+            const int score = sightLines(world, place, centre, radius, &subject);
+            if (score > bestScore) {
+                bestScore = score;
+                out = {i, side, place, score == kSightLines};
+            }
             if (presets[i].angle == 0) break;  // on the line of fire both sides are one place
         }
+        if (out.clear) return out;
     }
-    for (auto& t : tries)
-        if (clearLine(world, t.place, centre, &subject)) {
-            t.clear = true;
-            return t;
-        }
-    for (auto& t : tries)
-        if (clearLine(world, t.place, struck, &subject)) return t;
-    return tries.front();
+    if (bestScore > 0) return out;
+    for (int k = 0; k < n; ++k) {
+        const int i = (first + k) % n;
+        const glm::vec3 place = presetPlace(presets[i], centre, radius, lineOfFire, 1);
+        if (clearLine(world, place, struck, &subject)) return {i, 1, place, false};
+    }
+    return {first, 1, presetPlace(presets[first], centre, radius, lineOfFire, 1), false};
 }
 
 }  // namespace combat

@@ -30,16 +30,23 @@ bool clearLine(platform::World& world, const glm::vec3& a, const glm::vec3& b,
 glm::vec3 presetPlace(const ActionPreset& preset, const glm::vec3& centre, float radius,
                       const glm::vec3& lineOfFire, float side, float turn = 0);
 
+// Of four lines from `from` to a man at `centre` (to his middle, above it and to either side;
+// none below, where a fallen man meets the ground), how many nothing solid but `subject`
+// crosses.
+inline constexpr int kSightLines = 4;
+int sightLines(platform::World& world, const glm::vec3& from, const glm::vec3& centre, float radius,
+               const platform::GameObject* subject);
+
 struct Framing {
     int preset = -1;  // index into the presets; -1 when there are none
     float side = 1;
     glm::vec3 place{0};
-    bool clear = false;  // the man's centre can be seen from `place`
+    bool clear = false;  // all of him can be seen from `place`
 };
 
 // The first preset, from `first` on round the list and on either side of the line of fire,
-// from which the man's centre can be seen; failing that the first from which `struck` (the
-// point the shot aimed at) can; failing that `first` as it is.
+// from which all of the man can be seen, else the one from which most of him can; failing
+// that the first from which `struck` (the point the shot aimed at) can; failing that `first`.
 Framing chooseFraming(platform::World& world, const std::vector<ActionPreset>& presets, int first,
                       const platform::GameObject& subject, const glm::vec3& centre, float radius,
                       const glm::vec3& lineOfFire, const glm::vec3& struck);

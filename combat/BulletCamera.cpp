@@ -228,8 +228,8 @@ void myActionCam::keepFramed() {
         const float step = framing_.orbit * static_cast<float>(world().time().deltaTime);
         const glm::vec3 next =
             presetPlace(framing_, pivot_, radius_, lineOfFire_, side_, orbited_ + step);
-        // The orbit stops short of a wall rather than pass behind it.
-        if (clearLine(world(), next, centre, man)) {
+        // The orbit stops short of a wall or a post rather than pass behind it.
+        if (sightLines(world(), next, centre, radius, man) == kSightLines) {
             orbited_ += step;
             at = next;
             transform().setPosition(at);
