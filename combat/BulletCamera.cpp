@@ -125,6 +125,14 @@ void myActionCam::CameraActive() {
     tookOver_ = true;
 }
 
+bool myActionCam::showing(platform::World& world) {
+    for (const auto* cam : world.findObjectsOfType<myActionCam>()) {
+        const auto* view = cam->getComponent<Camera>();
+        if (!cam->handedBack_ && view && view->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
 void myActionCam::bulletShow() {
     startBool = true;
 }

@@ -83,6 +83,8 @@ class myActionCam : public platform::Component {
     void lastManDown();  // the last enemy is down: back once his kill is counted
 
     bool handedBack() const { return handedBack_; }
+    // A bullet camera's picture is on screen (the player's own view is not).
+    static bool showing(platform::World& world);
 
   private:
     bool skipPressed() const;
