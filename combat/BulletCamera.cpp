@@ -3,10 +3,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "combat/AS_Bullet.h"
+#include "combat/ActionFraming.h"
 #include "combat/CombatMath.h"
+#include "combat/Hit_Body.h"
 #include "combat/RandomDeathAnims.h"
 #include "mission/GameController.h"
 #include "platform/anim/Animation.h"
@@ -31,6 +34,7 @@ constexpr float kWatchStep = 0.015f;
 constexpr float kRestoreScale = 0.3f;
 constexpr double kCameraLinger = 1.5;  // game seconds the camera stays after the restore
 constexpr float kManualPush = 100;     // metres a second, while the bullet is shown
+constexpr float kFramingRate = 12;     // how fast the close-up's aim follows the man (1/s, real)
 
 bool isActionCameraTag(const GameObject& o) {
     return o.compareTag("myActionCam") || o.compareTag("myActionCamBlur");
@@ -121,6 +125,14 @@ void myActionCam::CameraActive() {
     tookOver_ = true;
 }
 
+bool myActionCam::showing(platform::World& world) {
+    for (const auto* cam : world.findObjectsOfType<myActionCam>()) {
+        const auto* view = cam->getComponent<Camera>();
+        if (!cam->handedBack_ && view && view->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
 void myActionCam::bulletShow() {
     startBool = true;
 }
@@ -167,10 +179,75 @@ void myActionCam::update() {
     if (!once && distance <= kCloseUpDistance) {
         if (auto* anim = getComponent<platform::Animation>()) anim->setEnabled(false);
         gameObject().setParent(nullptr, true);
+        frameCloseUp();
         setSpeed(kCloseUpScale, kCloseUpStep);
         invoke("timescaleFunc2", 0.03);
         once = true;
     }
+}
+
+void myActionCam::frameCloseUp() {
+    GameObject* man = enemy ? enemy->root() : nullptr;
+    if (!man || man->destroyRequested()) return;  // nobody to frame: it stays, looking on
+    int first = -1;
+    std::vector<ActionPreset> presets;
+    if (auto* kit = world().findObjectOfType<AS_ActionCamera>(); kit && kit->presetCount() > 0) {
+        for (int i = 0; i < kit->presetCount(); ++i) presets.push_back(kit->preset(i));
+        first = kit->pickPreset();
+    } else {
+        presets = AS_ActionCamera::defaults();
+        first = static_cast<int>(world().time().frameCount % presets.size());
+    }
+    glm::vec3 centre;
+    visualCentre(*man, centre, radius_);
+    const auto* b = bullet_.get();
+    lineOfFire_ = b ? b->transform().forward() : transform().forward();
+    const Framing f = chooseFraming(world(), presets, first, *man, centre, radius_, lineOfFire_,
+                                    enemy->transform().position());
+    if (f.preset < 0) return;
+    preset = f.preset;
+    framing_ = presets[static_cast<size_t>(f.preset)];
+    side_ = f.side;
+    pivot_ = centre;
+    orbiting_ = framing_.orbit != 0 && f.clear;
+    subject_ = man;
+    subjectHits_ = man->getComponent<Hit_Body>();
+    world().log().info("bullet camera close-up: " + framing_.name);
+    // The camera aims itself from here on: the look-at's slow turn would lag behind the fall.
+    if (auto* look = getComponent<smoothlookAtCS>()) look->setEnabled(false);
+    transform().setPosition(f.place);
+    transform().setRotation(lookAlong(centre - f.place));
+}
+
+void myActionCam::lateUpdate() {
+    if (!handedBack_ && preset >= 0) keepFramed();
+}
+
+void myActionCam::keepFramed() {
+    // The man falls: his corpse takes his place (spawned the frame his root goes).
+    if (auto* hits = subjectHits_.get(); hits && hits->deadBody) subject_ = hits->deadBody.get();
+    GameObject* man = subject_.get();
+    if (!man) return;
+    glm::vec3 centre;
+    float radius = 0;
+    visualCentre(*man, centre, radius);
+    glm::vec3 at = transform().position();
+    if (orbiting_) {
+        const float step = framing_.orbit * static_cast<float>(world().time().deltaTime);
+        const glm::vec3 next =
+            presetPlace(framing_, pivot_, radius_, lineOfFire_, side_, orbited_ + step);
+        // The orbit stops short of a wall or a post rather than pass behind it.
+        if (sightLines(world(), next, centre, radius, man) == kSightLines) {
+            orbited_ += step;
+            at = next;
+            transform().setPosition(at);
+        } else {
+            orbiting_ = false;
+        }
+    }
+    const float f =
+        1.0f - std::exp(-kFramingRate * static_cast<float>(world().time().unscaledDeltaTime));
+    transform().setRotation(glm::slerp(transform().rotation(), lookAlong(centre - at), f));
 }
 
 bool myActionCam::skipPressed() const {

@@ -12,13 +12,20 @@
 //   restore      1.5 s       0.3 / 0.02     then the camera object goes, and the HUD
 //                                           and normal speed come back with it
 //
+// At the close-up the camera stands where the shot's action-camera preset puts it (see
+// AS_ActionCamera; one from which the man can be seen) and keeps him, then his corpse, in the
+// middle of the picture until it hands back.
+//
 // The view always comes back. Besides the timers, the bullet's end and a fallback 4 s
 // after the camera is let go, the camera hands back at once when the mission is lost,
 // when the player skips (tap, click or Space), after `handBackLimit` seconds of real
 // time, and whenever its object is destroyed (a scene change included): time scale 1,
 // physics step 0.02 s, the cameras and listeners it switched off switched back on.
+#include <glm/glm.hpp>
+
 #include <vector>
 
+#include "combat/AS_ActionCamera.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -30,6 +37,7 @@ class Camera;
 namespace combat {
 
 class AS_Bullet;
+class Hit_Body;
 
 inline constexpr const char* kCameraBulletClone = "AS_Bullet_BlurAC 1(Clone)";
 inline constexpr float kNormalPhysicsStep = 0.02f;
@@ -48,11 +56,13 @@ class myActionCam : public platform::Component {
     bool startBool = false;
     std::vector<platform::Ref<platform::Camera>> cams;
     std::vector<bool> cameraEnabledTemp, audiolistenerEnabledTemp;
+    int preset = -1;  // the preset framing the close-up; -1 before it (or with no man to frame)
 
     static void describe(platform::ClassBuilder<myActionCam>& c);
 
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void onDestroy() override;
 
     // Takes over the view: every other camera and every listener off, the first camera's
@@ -73,12 +83,24 @@ class myActionCam : public platform::Component {
     void lastManDown();  // the last enemy is down: back once his kill is counted
 
     bool handedBack() const { return handedBack_; }
+    // A bullet camera's picture is on screen (the player's own view is not).
+    static bool showing(platform::World& world);
 
   private:
     bool skipPressed() const;
     void restoreViews();
     void launchBullet();
     void setSpeed(float timeScale, float step);
+    void frameCloseUp();
+    void keepFramed();
+
+    // The close-up's subject: the struck man, and his corpse once he falls.
+    platform::Ref<platform::GameObject> subject_;
+    platform::Ref<Hit_Body> subjectHits_;
+    ActionPreset framing_{};
+    glm::vec3 pivot_{0}, lineOfFire_{0, 0, -1};
+    float side_ = 1, orbited_ = 0, radius_ = 0;
+    bool orbiting_ = false;
 
     platform::Ref<AS_Bullet> bullet_;
     std::vector<platform::Ref<platform::AudioListener>> listeners_;  // by index in cams

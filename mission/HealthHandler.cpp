@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "combat/BulletCamera.h"
 #include "game/ProfileKeys.h"
 #include "game/SceneHelpers.h"
 #include "mission/FPSInputController.h"
@@ -130,6 +131,12 @@ void HealthHandler::update() {
 }
 
 void HealthHandler::HitArmour() {
+    // While the bullet camera has his view the player can neither see the fire nor answer it
+    // (the HUD is hidden too): a hit then is lost, as one arriving within a second of another.
+    if (combat::myActionCam::showing(world())) {
+        world().log().info("hit during the bullet camera: no damage");
+        return;
+    }
     if (armourHitsRemaining < 0 || !IhaveArmour) {
         HitPlayer();
         return;

@@ -4,6 +4,7 @@
 #include "mission/GameController.h"
 #include "mission/HealthHandler.h"
 #include "mission/ImpFunctions.h"
+#include "mission/KitHint.h"
 
 namespace mission {
 
@@ -12,6 +13,7 @@ void registerMissionComponents(platform::ComponentRegistry& registry) {
     registry.add<HealthHandler>();
     registry.add<startDecreasingHealth>();
     registry.add<FPSInputController>();
+    registry.add<KitHint>();
     registerScopeComponents(registry);
 }
 

@@ -4,6 +4,9 @@
 // came and went). Camera shake is here too.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "combat/AS_ActionCamera.h"
 #include "combat/BulletCamera.h"
 #include "combat/CameraShake.h"
 #include "platform/audio/AudioSource.h"
@@ -127,6 +130,37 @@ TEST_F(BulletCamera, WithMenLeftTheCloseUpRunsItsFullWatch) {
     EXPECT_GT(world.time().unscaledTime - killed, 3.0) << "watch, restore, then back";
     expectHandedBack();
     EXPECT_TRUE(other.root);
+}
+
+// A man behind a wall with his head above it: from the shot's own line (the Follow preset,
+// asked for here) the close-up would show the wall, so it is taken from a place from which his
+// body can be seen, and it keeps him in the middle of the picture as he falls.
+TEST_F(BulletCamera, TheCloseUpOfAManBehindAWallIsTakenFromWhereHeCanBeSeen) {
+    target = makeEnemy("Soldier", {0, 0, -100});
+    target.body->addComponent<platform::MeshRenderer>();
+    auto& cover = world.createObject("Cover");
+    cover.setTag("Concrete");
+    cover.transform().setPosition({0, 0.85f, -97});
+    cover.addComponent<platform::BoxCollider>().setSize({20, 1.7f, 0.6f});
+    world.createObject("ActionCameraPresets").addComponent<AS_ActionCamera>().PresetIndex = 0;
+    frames(1);
+    fire(target.head.get());
+    ASSERT_TRUE(runUntil([&] { return actionCam() && actionCam()->preset >= 0; }, 5));
+    EXPECT_NE(actionCam()->preset, 0) << "not from behind the wall";
+    auto* camObject = world.findWithTag("myActionCam");
+    const glm::vec3 from = camObject->transform().position();
+    const glm::vec3 body = target.body->transform().position();
+    for (const auto& h :
+         physics.raycastAll(from, glm::normalize(body - from), glm::distance(body, from)))
+        EXPECT_NE(h.object, &cover) << "the wall stands between the camera and the man";
+    const glm::vec4 clip = camObject->getComponent<Camera>()->projectionMatrix(16.0f / 9) *
+                           camObject->getComponent<Camera>()->viewMatrix() * glm::vec4(body, 1);
+    EXPECT_GT(clip.w, 0);
+    EXPECT_LT(std::abs(clip.x / clip.w), 1.0f / 3);
+    EXPECT_LT(std::abs(clip.y / clip.w), 1.0f / 3);
+    ASSERT_TRUE(runUntil([&] { return !target.root; }, 5)) << "the head shot still lands";
+    ASSERT_TRUE(runUntil([&] { return over(); }, 20));
+    expectHandedBack();
 }
 
 TEST_F(BulletCamera, FlightSpeedFollowsTheDistance) {
