@@ -35,7 +35,7 @@ TEST_F(ControlsPageTest, OpensFromTheSettingsAndEachControlWritesItsKeyAtOnce) {
     click(std::string(kBox) + "InvertY/Toggle");
     EXPECT_EQ(prefString("InvertY"), "True");
     EXPECT_EQ(text(std::string(kBox) + "InvertY/Toggle/Label"), "ON");
-    click(std::string(kBox) + "FrameCap/Cycle");
+    click(std::string(kBox) + "FrameCap/Toggle");
     EXPECT_EQ(prefs->getInt("FrameCap"), 30);
 
     // The volume slider's middle is half volume; the switches stay as they were.
