@@ -173,6 +173,9 @@ void ControlsPage::update() {
         conflict_ = std::string(other->id);
         pendingKey_ = key;
         if (auto* t = swapText_.get()) t->setText("Swap with " + std::string(other->label) + "?");
+        if (auto* t = swapDetail_.get())
+            t->setText(game::keyLabel(key) + " is the key of " + std::string(other->label) +
+                       ": YES gives it " + game::keyLabel(game::bindingOf(*prefs, waiting_)));
         setActive(swapBox_, true);
         return;
     }
@@ -429,9 +432,13 @@ void ControlsPage::build() {
     }
     auto& askBox = element(ask, "Box", {0, 0}, {900, 380});
     askBox.addComponent<platform::Image>().texture.name = "fe_panel";
-    auto& q = label(askBox, "Question", "", {0, 80}, {820, 90}, 50);
+    auto& q = label(askBox, "Question", "", {0, 90}, {820, 90}, 50);
     q.alignment = platform::TextAnchor::MiddleCenter;
     swapText_ = platform::Ref<platform::Text>(&q);
+    auto& detail = label(askBox, "Detail", "", {0, 10}, {840, 50}, 32);
+    detail.alignment = platform::TextAnchor::MiddleCenter;
+    detail.color = kGold;
+    swapDetail_ = platform::Ref<platform::Text>(&detail);
     button(askBox, "YesButton", "YES", {-170, -80}, {260, 100}, "fe_button_orange")
         .addListener(later([](ControlsPage& p) { p.SwapYes(); }));
     button(askBox, "NoButton", "NO", {170, -80}, {260, 100}, "fe_button_grey")

@@ -83,7 +83,7 @@ class ControlsPage : public platform::Component {
     std::uint64_t waitFrom_ = 0;  // the frame the wait for a key began
     std::string waiting_, conflict_, pendingKey_;
     SliderRow sensitivity_, scoped_, touchSize_, touchOpacity_, master_, music_, effects_, fov_;
-    platform::Ref<platform::Text> invertLabel_, capLabel_, promptText_, swapText_;
+    platform::Ref<platform::Text> invertLabel_, capLabel_, promptText_, swapText_, swapDetail_;
     platform::Ref<platform::Text> fullscreenLabel_, windowSizeLabel_;
     // What the display rows show, to follow F11 and the window while the page is open.
     bool shownFullscreen_ = false;

@@ -99,9 +99,10 @@ std::string keyLabel(std::string_view key) {
     return s;
 }
 
-std::string bindingsText(const Prefs& prefs) {
+std::string bindingsText(const Prefs& prefs, int group) {
     std::string out;
     for (const auto& a : kActions) {
+        if (group >= 0 && a.group != group) continue;
         out += a.label;
         out += ": ";
         out += keyLabel(bindingOf(prefs, a.id));

@@ -1,0 +1,36 @@
+#include "frontend/BindingsText.h"
+
+#include "frontend/FrontendCommon.h"
+#include "game/Bindings.h"
+#include "platform/ui/Graphics.h"
+
+namespace frontend {
+
+void BindingsText::describe(platform::ClassBuilder<BindingsText>& c) {
+    c.field("group", &BindingsText::group).field("dropPrefix", &BindingsText::dropPrefix);
+}
+
+void BindingsText::onEnable() {
+    update();
+}
+
+void BindingsText::update() {
+    auto* text = getComponent<platform::Text>();
+    auto* prefs = prefsOf(world());
+    if (!text || !prefs) return;
+    std::string lines;
+    const std::string all = game::bindingsText(*prefs, group);
+    for (size_t at = 0; at < all.size();) {
+        size_t end = all.find('\n', at);
+        if (end == std::string::npos) end = all.size();
+        std::string_view line(all.data() + at, end - at);
+        if (!dropPrefix.empty() && line.starts_with(dropPrefix))
+            line.remove_prefix(dropPrefix.size());
+        if (!lines.empty()) lines += '\n';
+        lines += line;
+        at = end + 1;
+    }
+    if (text->text != lines) text->setText(lines);
+}
+
+}  // namespace frontend
