@@ -32,7 +32,8 @@ float VirtualControl::playerOpacity() const {
 }
 
 Rect VirtualControl::screenRect(const Screen& s) const {
-    const float scale = (referenceHeight > 0 ? s.height / referenceHeight : 1.0f) * playerScale();
+    const glm::vec2 scale =
+        (referenceHeight > 0 ? s.height / referenceHeight : 1.0f) * playerScaleAxes(playerScale());
     const glm::vec2 px = size * scale;
     // Bottom-left layout space, then flipped to the GUI's top-left pixels.
     const glm::vec2 pivotAt = anchor * glm::vec2(s.width, s.height) + position * scale;

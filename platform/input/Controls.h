@@ -71,6 +71,8 @@ class VirtualControl : public Component, public PointerTarget, public InputClien
     }
     virtual void pressedAt(glm::vec2) {}
     virtual void released() {}
+    // How the player's size applies along x and y (both, for most controls).
+    virtual glm::vec2 playerScaleAxes(float s) const { return {s, s}; }
     const Screen& screen() const;
     static constexpr int kNoPointer = -1000000;
     int pointer_ = kNoPointer;
@@ -166,6 +168,11 @@ class ZoomSlider : public VirtualControl {
 
   protected:
     void pressedAt(glm::vec2 p) override { valueAt(p); }
+    // A bigger strip is a wider one: its length is the zoom's travel, and a longer one would
+    // run into whatever sits above and below it.
+    glm::vec2 playerScaleAxes(float s) const override {
+        return vertical ? glm::vec2(s, 1) : glm::vec2(1, s);
+    }
 
   private:
     void valueAt(glm::vec2 p);

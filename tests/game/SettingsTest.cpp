@@ -326,6 +326,11 @@ TEST(Settings, TouchSizeAndOpacityReachTheOnScreenControls) {
     // At 140 % a touch beside the laid-out button, inside the grown one, presses it.
     prefs->setFloat("TouchControlsSize", 140);
     applySettings(world);
+    // The zoom strip grows wider only: its length is the zoom's travel.
+    auto& zoom = world.createObject("Zoom").addComponent<platform::ZoomSlider>();
+    zoom.size = {80, 600};
+    EXPECT_NEAR(zoom.screenRect(screen).width, 80 * 1.4f, 1e-3);
+    EXPECT_NEAR(zoom.screenRect(screen).height, 600, 1e-3);
     input.touch(0, platform::TouchPhase::Began, {1920 - 100 - 200 - 30, 1080 - 150});
     world.frame(1.0 / 60);
     EXPECT_TRUE(input.getButton("Fire1"));
