@@ -99,10 +99,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return parseSize(s) ? "" : "expected WxH, e.g. 1280x720";
         });
     auto* fullscreen =
-        cli.add_flag("--fullscreen", o.fullscreen,
-                     "start in full screen (F11 toggles; without it or --windowed, as last left)");
+        cli.add_flag("--fullscreen", o.fullscreen, "start in full screen (F11 toggles)");
     bool windowed = false;
-    cli.add_flag("--windowed", windowed, "start in a window, whatever the profile saved")
+    cli.add_flag("--windowed", windowed,
+                 "start in a window (without either, the window opens as it was last left)")
         ->excludes(fullscreen);
     cli.add_flag("--uncapped", o.uncapped,
                  "no frame cap in the window (to measure the frame rate with --stats)");
