@@ -2,6 +2,7 @@
 
 #include "frontend/FrontendCommon.h"
 #include "game/Bindings.h"
+#include "platform/input/Controls.h"
 #include "platform/ui/Graphics.h"
 
 namespace frontend {
@@ -31,6 +32,29 @@ void BindingsText::update() {
         at = end + 1;
     }
     if (text->text != lines) text->setText(lines);
+}
+
+void KeyHint::describe(platform::ClassBuilder<KeyHint>& c) {
+    c.field("action", &KeyHint::action).field("format", &KeyHint::format);
+}
+
+void KeyHint::onEnable() {
+    update();
+}
+
+void KeyHint::update() {
+    auto* prefs = prefsOf(world());
+    if (!prefs || !game::findAction(action)) return;
+    const std::string key = game::bindingOf(*prefs, action);
+    std::string shown = format;
+    if (auto at = shown.find("{key}"); at != std::string::npos)
+        shown.replace(at, 5, game::shortKeyLabel(key));
+    if (auto* button = getComponent<platform::VirtualButton>()) {
+        button->label = shown;
+        if (!button->key.empty()) button->key = key;
+    } else if (auto* text = getComponent<platform::Text>(); text && text->text != shown) {
+        text->setText(shown);
+    }
 }
 
 }  // namespace frontend

@@ -19,4 +19,18 @@ class BindingsText : public platform::Component {
     void update() override;
 };
 
+// Shows an action's key on its on-screen control ("RELOAD\n[R]") or on a Text ("KIT [H]"),
+// `format` with "{key}" standing for the key's short form; a control that presses a key
+// presses the action's, so a touch on it does what its label says after a rebind.
+class KeyHint : public platform::Component {
+    KV_COMPONENT(KeyHint)
+  public:
+    std::string action;  // an action of game/Bindings.h, e.g. "Reload"
+    std::string format = "{key}";
+
+    static void describe(platform::ClassBuilder<KeyHint>& c);
+    void onEnable() override;
+    void update() override;
+};
+
 }  // namespace frontend

@@ -37,6 +37,7 @@ void registerFrontendComponents(Reg& r) {
     r.template add<MenuController>();
     r.template add<ControlsPage>();
     r.template add<BindingsText>();
+    r.template add<KeyHint>();
     r.template add<menu>();
     r.template add<SelectionLevel>();
     r.template add<StoreController>();
