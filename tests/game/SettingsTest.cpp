@@ -205,8 +205,9 @@ TEST(Settings, WindowSizesAreTheCommonOnesThatFitTheDisplay) {
         EXPECT_EQ(sizes.back(), c.largest);
         for (size_t i = 1; i < sizes.size(); ++i)
             EXPECT_LT(sizes[i - 1].x * sizes[i - 1].y, sizes[i].x * sizes[i].y) << "by area";
-        if (c.display)
+        if (c.display) {
             for (auto s : sizes) EXPECT_TRUE(s.x <= c.display->x && s.y <= c.display->y);
+        }
     }
     EXPECT_TRUE(windowSizes(V{800, 600}).empty()) << "smaller than any size offered";
 }
