@@ -64,6 +64,7 @@ void ControlsPage::Close() {
     waiting_.clear();
     conflict_.clear();
     setActive(swapBox_, false);
+    setActive(keyCatcher_, false);
     setActive(panel, false);
     setActive(returnTo, true);
 }
@@ -146,6 +147,13 @@ void ControlsPage::update() {
     auto* input = world().service<platform::Input>();
     auto* prefs = prefsOf(world());
     if (!input || !prefs) return;
+    // The click that was a key is caught until its release, which would click what is under it.
+    if (waiting_.empty() && activeSelf(keyCatcher_)) {
+        bool held = false;
+        for (int b = 0; b < 3; ++b)
+            held = held || input->getMouseButton(static_cast<platform::MouseButton>(b));
+        if (!held) setActive(keyCatcher_, false);
+    }
     // Escape answers on its release: the release of the press that cancelled a wait or a
     // question is not also a "leave the page".
     if (input->getKeyDown("escape")) escapeArmed_ = waiting_.empty() && conflict_.empty();
@@ -217,6 +225,7 @@ void ControlsPage::refresh() {
         const int cap = game::frameCap(*prefs, -1);
         t->setText(cap < 0 ? "GAME" : cap == 0 ? "OFF" : std::to_string(cap));
     }
+    if (!waiting_.empty()) setActive(keyCatcher_, true);  // lifted in update()
     for (auto& [id, text] : bindLabels_)
         if (auto* t = text.get())
             t->setText(id == waiting_ ? "PRESS A KEY"
@@ -421,6 +430,18 @@ void ControlsPage::build() {
         .addListener(later([](ControlsPage& p) { p.ResetDefaults(); }));
     button(box, "BackButton", "BACK", {270, -420}, {300, 80}, "fe_button_orange")
         .addListener(later([](ControlsPage& p) { p.Close(); }));
+
+    // While the page waits for a key, a click anywhere is the key: this catches it, so the
+    // button under the pointer (BACK, another action) does not also act on it.
+    {
+        auto& catcher = element(root, "KeyCatcher", {0, 0}, {0, 0});
+        auto& rt = *catcher.getComponent<platform::RectTransform>();
+        rt.anchorMin = {0, 0};
+        rt.anchorMax = {1, 1};
+        catcher.addComponent<platform::Image>().color = {0, 0, 0, 0};
+        catcher.setActive(false);
+        keyCatcher_ = platform::Ref<platform::GameObject>(&catcher);
+    }
 
     // The swap question, over the page.
     auto& ask = element(root, "SwapDialog", {0, 0}, {0, 0});

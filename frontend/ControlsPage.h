@@ -88,7 +88,7 @@ class ControlsPage : public platform::Component {
     // What the display rows show, to follow F11 and the window while the page is open.
     bool shownFullscreen_ = false;
     glm::ivec2 shownSize_{0, 0};
-    platform::Ref<platform::GameObject> swapBox_;
+    platform::Ref<platform::GameObject> swapBox_, keyCatcher_;
     std::vector<std::pair<std::string, platform::Ref<platform::Text>>> bindLabels_;
 };
 

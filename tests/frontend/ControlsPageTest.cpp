@@ -89,6 +89,17 @@ TEST_F(ControlsPageTest, ATakenKeyAsksAndSwapsOnYesOrKeepsBothOnNo) {
     EXPECT_TRUE(page().waitingFor().empty());
     EXPECT_TRUE(shown("Canvas/ControlsPanel"));
     EXPECT_EQ(game::bindingOf(*prefs, "Reload"), "q");
+
+    // While waiting, a click on BACK is the key (the left mouse, free once fire is on the
+    // space bar), and BACK does not also act on it.
+    game::bind(*prefs, "Fire", "space");
+    click(reload);
+    click(std::string(kBox) + "BackButton");
+    EXPECT_TRUE(shown("Canvas/ControlsPanel")) << "the click that was the key also went back";
+    EXPECT_EQ(game::bindingOf(*prefs, "Reload"), "mouse 0");
+    game::bind(*prefs, "Reload", "q");
+    game::bind(*prefs, "Fire", "mouse 0");
+
     pressEscape();
     EXPECT_FALSE(shown("Canvas/ControlsPanel"));
     EXPECT_TRUE(shown("Canvas/SettingPanel"));
