@@ -9,6 +9,7 @@
 #include "app/Registry.h"
 #include "art/Art.h"
 #include "frontend/FrontendArt.h"
+#include "game/Settings.h"
 #include "platform/anim/AnimProperty.h"
 #include "platform/render/UiOnRenderer.h"
 #include "platform/ui/Fonts.h"
@@ -118,12 +119,30 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
         wo.width = opt.width;
         wo.height = opt.height;
         wo.fullscreen = opt.fullscreen;
+        // A player's window opens as it was left; the command line decides for its own run.
+        std::optional<glm::ivec2> saved;
+        if (!opt.headless) {
+            if (!opt.sizeGiven) saved = game::savedWindowSize(prefs);
+            if (saved) wo.width = saved->x, wo.height = saved->y;
+            if (!opt.fullscreenGiven) wo.fullscreen = game::savedFullscreen(prefs).value_or(false);
+        }
         wo.offscreen = opt.headless;
         wo.vsync = false;  // the frame cap paces the loop; vsync on top of it drops frames
         window_ = platform::Window::create(wo, error);
         if (!window_) return;
         window_->bindScreen(&screen_);
+        display_ = std::make_unique<platform::Display>(
+            window_.get(), glm::ivec2{wo.width, wo.height}, wo.fullscreen);
+        // Saved on a larger display than this one: the largest size that fits here.
+        if (saved) {
+            const glm::ivec2 fitted = game::fitWindowSize(*saved, display_->displaySize());
+            if (fitted != *saved) display_->setWindowSize(fitted);
+        }
+    } else {
+        display_ = std::make_unique<platform::Display>(nullptr, glm::ivec2{opt.width, opt.height},
+                                                       opt.fullscreen);
     }
+    world_.setService(display_.get());
     for (auto& e : soundsMade.get()) log.error(e);
     world_.setService(&sounds_);
     artMade.get();
@@ -159,12 +178,14 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     audio_ = std::make_unique<platform::Audio>(world_, sounds_,
                                                platform::openAudioBackend(opt.headless, log));
 
-    input_->windowEventHandler = [this](const SDL_Event& e) {
+    input_->windowEventHandler = [this, &prefs](const SDL_Event& e) {
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio_->setFocusPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio_->setFocusPaused(false);
         }
-        if (window_) window_->handleEvent(e);
+        // F11 is the full-screen switch of the settings page too: its state is kept.
+        if (window_ && window_->handleEvent(e) && e.type == SDL_KEYDOWN)
+            game::saveFullscreen(prefs, window_->fullscreen());
     };
     // Aiming with the mouse: the window hides and holds the pointer while the game asks.
     input_->pointerHeldChanged = [this](bool held) {

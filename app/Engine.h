@@ -18,6 +18,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Display.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureLibrary.h"
@@ -78,6 +79,7 @@ class Engine {
     platform::AssetNames assets_;
     std::unique_ptr<platform::FileSceneSource> scenes_;
     std::unique_ptr<platform::Window> window_;
+    std::unique_ptr<platform::Display> display_;  // the window's mode and size, for the game
     std::unique_ptr<platform::Input> input_;
     std::unique_ptr<platform::PhysicsWorld> physics_;
     std::unique_ptr<platform::NavMesh> nav_;

@@ -98,7 +98,12 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         ->check([](const std::string& s) -> std::string {
             return parseSize(s) ? "" : "expected WxH, e.g. 1280x720";
         });
-    cli.add_flag("--fullscreen", o.fullscreen, "start in full screen (F11 toggles)");
+    auto* fullscreen =
+        cli.add_flag("--fullscreen", o.fullscreen, "start in full screen (F11 toggles)");
+    bool windowed = false;
+    cli.add_flag("--windowed", windowed,
+                 "start in a window (without either, the window opens as it was last left)")
+        ->excludes(fullscreen);
     cli.add_flag("--uncapped", o.uncapped,
                  "no frame cap in the window (to measure the frame rate with --stats)");
     cli.add_option("--scenes", o.scenesDir, "read scene and template files from DIR");
@@ -138,7 +143,9 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                           std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide) + ")");
         o.width = wh->first;
         o.height = wh->second;
+        o.sizeGiven = true;
     }
+    o.fullscreenGiven = o.fullscreen || windowed;
     // An empty value is a script's unset variable, not a wish for the default: the
     // default profile is the player's own progress.
     for (auto [name, value] : {std::pair{"--data", &o.dataDir},

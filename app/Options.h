@@ -30,6 +30,9 @@ struct Options {
     std::string screenshot;
     int width = 1280, height = 720;
     bool fullscreen = false;
+    // Given on the command line (--size; --fullscreen or --windowed): they win over the
+    // window the profile saved, for this run.
+    bool sizeGiven = false, fullscreenGiven = false;
     bool uncapped = false;  // no frame cap: measure how fast the window can go
     std::string scenesDir;
     bool validate = false;

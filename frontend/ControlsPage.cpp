@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Display.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectables.h"
@@ -37,7 +38,9 @@ void ControlsPage::describe(platform::ClassBuilder<ControlsPage>& c) {
         .op("Close", &ControlsPage::Close)
         .op("ResetDefaults", &ControlsPage::ResetDefaults)
         .op("SwapYes", &ControlsPage::SwapYes)
-        .op("SwapNo", &ControlsPage::SwapNo);
+        .op("SwapNo", &ControlsPage::SwapNo)
+        .op("ToggleFullscreen", &ControlsPage::ToggleFullscreen)
+        .op("NextWindowSize", &ControlsPage::NextWindowSize);
 }
 
 bool ControlsPage::isOpen() const {
@@ -61,6 +64,7 @@ void ControlsPage::Close() {
     waiting_.clear();
     conflict_.clear();
     setActive(swapBox_, false);
+    setActive(keyCatcher_, false);
     setActive(panel, false);
     setActive(returnTo, true);
 }
@@ -71,12 +75,42 @@ void ControlsPage::ResetDefaults() {
     if (!prefs) return;
     game::resetBindings(*prefs);
     for (const auto* s : {&game::kMouseSensitivity, &game::kScopedSensitivity, &game::kMasterVolume,
-                          &game::kMusicVolume, &game::kEffectsVolume})
+                          &game::kMusicVolume, &game::kEffectsVolume, &game::kTouchControlsSize,
+                          &game::kTouchControlsOpacity})
         prefs->deleteKey(s->key.name);
-    prefs->deleteKey(game::ProfileKeys::InvertY.name);
-    prefs->deleteKey(game::ProfileKeys::FrameCap.name);
-    prefs->deleteKey(game::ProfileKeys::FieldOfView.name);
+    namespace K = game::ProfileKeys;
+    for (auto key : {K::InvertY.name, K::FrameCap.name, K::FieldOfView.name, K::FullScreen.name,
+                     K::WindowWidth.name, K::WindowHeight.name})
+        prefs->deleteKey(key);
+    // The window as a fresh profile opens it: windowed, at the game's size (or the largest
+    // that fits a smaller display).
+    if (auto* d = world().service<platform::Display>()) {
+        d->setFullscreen(false);
+        d->setWindowSize(game::fitWindowSize(game::kDefaultWindowSize, d->displaySize()));
+    }
     waiting_.clear();
+    refresh();
+}
+
+void ControlsPage::ToggleFullscreen() {
+    clickSound(*this, buttonClick);
+    auto* d = world().service<platform::Display>();
+    auto* prefs = prefsOf(world());
+    if (!d || !prefs) return;
+    d->setFullscreen(!d->fullscreen());
+    game::saveFullscreen(*prefs, d->fullscreen());
+    refresh();
+}
+
+void ControlsPage::NextWindowSize() {
+    clickSound(*this, buttonClick);
+    auto* d = world().service<platform::Display>();
+    auto* prefs = prefsOf(world());
+    if (!d || !prefs) return;
+    const glm::ivec2 next =
+        game::nextWindowSize(d->windowSize(), game::windowSizes(d->displaySize()));
+    d->setWindowSize(next);
+    game::saveWindowSize(*prefs, next);
     refresh();
 }
 
@@ -109,9 +143,17 @@ void ControlsPage::update() {
         return;
     }
     if (!isOpen()) return;
+    refreshDisplay();  // F11, or the window's edge dragged, while the page is open
     auto* input = world().service<platform::Input>();
     auto* prefs = prefsOf(world());
     if (!input || !prefs) return;
+    // The click that was a key is caught until its release, which would click what is under it.
+    if (waiting_.empty() && activeSelf(keyCatcher_)) {
+        bool held = false;
+        for (int b = 0; b < 3; ++b)
+            held = held || input->getMouseButton(static_cast<platform::MouseButton>(b));
+        if (!held) setActive(keyCatcher_, false);
+    }
     // Escape answers on its release: the release of the press that cancelled a wait or a
     // question is not also a "leave the page".
     if (input->getKeyDown("escape")) escapeArmed_ = waiting_.empty() && conflict_.empty();
@@ -139,6 +181,9 @@ void ControlsPage::update() {
         conflict_ = std::string(other->id);
         pendingKey_ = key;
         if (auto* t = swapText_.get()) t->setText("Swap with " + std::string(other->label) + "?");
+        if (auto* t = swapDetail_.get())
+            t->setText(game::keyLabel(key) + " is the key of " + std::string(other->label) +
+                       ": YES gives it " + game::keyLabel(game::bindingOf(*prefs, waiting_)));
         setActive(swapBox_, true);
         return;
     }
@@ -160,7 +205,9 @@ void ControlsPage::refresh() {
     show(scoped_, scoped, number("%.2f", scoped));
     for (auto [row, s] :
          {std::pair{&master_, &game::kMasterVolume}, std::pair{&music_, &game::kMusicVolume},
-          std::pair{&effects_, &game::kEffectsVolume}}) {
+          std::pair{&effects_, &game::kEffectsVolume},
+          std::pair{&touchSize_, &game::kTouchControlsSize},
+          std::pair{&touchOpacity_, &game::kTouchControlsOpacity}}) {
         const float v = game::readSetting(*prefs, *s);
         show(*row, v, number("%.0f%%", v));
     }
@@ -172,10 +219,13 @@ void ControlsPage::refresh() {
         show(fov_, game::kMinFov, "SCENE");
     }
     if (auto* t = invertLabel_.get()) t->setText(game::invertY(*prefs) ? "ON" : "OFF");
+    shownSize_ = {0, 0};  // shown afresh
+    refreshDisplay();
     if (auto* t = capLabel_.get()) {
         const int cap = game::frameCap(*prefs, -1);
         t->setText(cap < 0 ? "GAME" : cap == 0 ? "OFF" : std::to_string(cap));
     }
+    if (!waiting_.empty()) setActive(keyCatcher_, true);  // lifted in update()
     for (auto& [id, text] : bindLabels_)
         if (auto* t = text.get())
             t->setText(id == waiting_ ? "PRESS A KEY"
@@ -185,6 +235,19 @@ void ControlsPage::refresh() {
         t->setText(a ? "Press a key or mouse button for " + std::string(a->label) + " (Esc cancels)"
                      : "Click an action to change its key");
     }
+}
+
+void ControlsPage::refreshDisplay() {
+    auto* d = world().service<platform::Display>();
+    if (!built_ || !d) return;
+    const bool fs = d->fullscreen();
+    const glm::ivec2 size = d->windowSize();
+    if (fs == shownFullscreen_ && size == shownSize_) return;
+    shownFullscreen_ = fs;
+    shownSize_ = size;
+    if (auto* t = fullscreenLabel_.get()) t->setText(fs ? "ON" : "OFF");
+    if (auto* t = windowSizeLabel_.get())
+        t->setText(std::to_string(size.x) + " x " + std::to_string(size.y));
 }
 
 // --- Building ----------------------------------------------------------------------------
@@ -218,7 +281,7 @@ platform::Button& ControlsPage::button(platform::GameObject& parent, const std::
     auto& o = element(parent, name, at, size);
     o.addComponent<platform::Image>().texture.name = texture;
     auto& b = o.addComponent<platform::Button>();
-    auto& t = label(o, "Label", text, {0, 0}, size, static_cast<int>(size.y * 0.5f));
+    auto& t = label(o, "Label", text, {0, 0}, size, std::min(44, static_cast<int>(size.y * 0.6f)));
     t.alignment = platform::TextAnchor::MiddleCenter;
     return b;
 }
@@ -226,18 +289,30 @@ platform::Button& ControlsPage::button(platform::GameObject& parent, const std::
 ControlsPage::SliderRow ControlsPage::sliderRow(platform::GameObject& parent,
                                                 const std::string& name, const std::string& text,
                                                 glm::vec2 at, float min, float max, bool whole) {
-    auto& row = element(parent, name, at, {700, 70});
-    label(row, "Label", text, {-170, 0}, {360, 70}, 36);
-    auto& s = element(row, "Slider", {120, 0}, {210, 34}).addComponent<platform::Slider>();
+    auto& row = element(parent, name, at, {700, kRowStep});
+    label(row, "Label", text, {-170, 0}, {360, kRowStep}, kLabelFont);
+    auto& s = element(row, "Slider", {120, 0}, {210, 30}).addComponent<platform::Slider>();
     s.minValue = min;
     s.maxValue = max;
     s.wholeNumbers = whole;
     s.fillColor = kGold;
     s.backgroundColor = {0.1f, 0.1f, 0.1f, 0.85f};
-    auto& v = label(row, "Value", "", {300, 0}, {120, 70}, 32);
+    auto& v = label(row, "Value", "", {290, 0}, {120, kRowStep}, kLabelFont);
     v.alignment = platform::TextAnchor::MiddleRight;
     v.color = kGold;
     return {platform::Ref<platform::Slider>(&s), platform::Ref<platform::Text>(&v)};
+}
+
+platform::Ref<platform::Text> ControlsPage::toggleRow(platform::GameObject& parent,
+                                                      const std::string& name,
+                                                      const std::string& text, glm::vec2 at,
+                                                      std::function<void()> onClick) {
+    auto& row = element(parent, name, at, {700, kRowStep});
+    label(row, "Label", text, {-170, 0}, {360, kRowStep}, kLabelFont);
+    auto& b = button(row, "Toggle", "", {kButtonX, 0}, kButtonSize, "fe_button_grey");
+    b.addListener(std::move(onClick));
+    return platform::Ref<platform::Text>(
+        b.gameObject().getComponentInChildren<platform::Text>(true));
 }
 
 void ControlsPage::build() {
@@ -268,81 +343,83 @@ void ControlsPage::build() {
         if (auto* prefs = prefsOf(p.world())) write(*prefs);
         p.refresh();
     };
+    const auto floatSlider = [&](SliderRow& row, const game::FloatSetting& s) {
+        row.slider->addListener(later([prefsSet, &s](ControlsPage& p, float v) {
+            prefsSet(p, [&s, v](platform::Prefs& prefs) { game::writeSetting(prefs, s, v); });
+        }));
+    };
+    // Two columns of twelve rows each: the look and the sniper's keys on the left, the
+    // window, the sound and the flight's keys on the right.
     const float left = -400, right = 400;
-    label(box, "ControlsHeader", "CONTROLS", {left - 200, 355}, {300, 50}, 34).color = kGold;
-    sensitivity_ = sliderRow(box, "Sensitivity", "MOUSE SENSITIVITY", {left, 300}, 0, 1, false);
+    const auto rowY = [](int i) { return 305 - kRowStep * i; };
+    int l = 0, r = 0;
+    label(box, "ControlsHeader", "CONTROLS", {left - 200, 360}, {300, 50}, 34).color = kGold;
+    sensitivity_ =
+        sliderRow(box, "Sensitivity", "MOUSE SENSITIVITY", {left, rowY(l++)}, 0, 1, false);
     sensitivity_.slider->addListener(later([prefsSet](ControlsPage& p, float t) {
         prefsSet(p, [t](platform::Prefs& prefs) {
             game::writeSetting(prefs, game::kMouseSensitivity, game::sliderToSensitivity(t));
         });
     }));
-    scoped_ = sliderRow(box, "Scoped", "SCOPED MULTIPLIER", {left, 225}, 0.2f, 2, false);
-    scoped_.slider->addListener(later([prefsSet](ControlsPage& p, float v) {
-        prefsSet(p, [v](platform::Prefs& prefs) {
-            game::writeSetting(prefs, game::kScopedSensitivity, v);
-        });
-    }));
-    {
-        auto& row = element(box, "InvertY", {left, 150}, {700, 70});
-        label(row, "Label", "INVERT Y", {-170, 0}, {360, 70}, 36);
-        auto& b = button(row, "Toggle", "OFF", {230, 0}, {220, 60}, "fe_button_grey");
-        invertLabel_ = platform::Ref<platform::Text>(
-            b.gameObject().getComponentInChildren<platform::Text>(true));
-        b.addListener(later([prefsSet](ControlsPage& p) {
+    scoped_ = sliderRow(box, "Scoped", "SCOPED MULTIPLIER", {left, rowY(l++)}, 0.2f, 2, false);
+    floatSlider(scoped_, game::kScopedSensitivity);
+    invertLabel_ = toggleRow(
+        box, "InvertY", "INVERT Y", {left, rowY(l++)}, later([prefsSet](ControlsPage& p) {
             clickSound(p, p.buttonClick);
             prefsSet(
                 p, [](platform::Prefs& prefs) { game::setInvertY(prefs, !game::invertY(prefs)); });
         }));
-    }
-    int sniper = 0, flight = 0;
-    for (const auto& a : game::actions()) {
-        const bool fly = a.group != 0;
-        const float x = fly ? right : left;
-        const float y = fly ? -45 - 56.f * flight++ : 75 - 58.f * sniper++;
-        auto& row = element(box, "Bind" + std::string(a.id), {x, y}, {700, 56});
-        label(row, "Label", std::string(a.label), {-170, 0}, {360, 56}, 30);
-        auto& b = button(row, "Key", "", {200, 0}, {280, 50}, "fe_button_grey");
-        bindLabels_.emplace_back(std::string(a.id),
-                                 platform::Ref<platform::Text>(
-                                     b.gameObject().getComponentInChildren<platform::Text>(true)));
-        b.addListener(later([id = std::string(a.id)](ControlsPage& p) { p.startRebind(id); }));
-    }
+    touchSize_ = sliderRow(box, "TouchSize", "TOUCH SIZE", {left, rowY(l++)},
+                           game::kTouchControlsSize.min, game::kTouchControlsSize.max, true);
+    floatSlider(touchSize_, game::kTouchControlsSize);
+    touchOpacity_ =
+        sliderRow(box, "TouchOpacity", "TOUCH OPACITY", {left, rowY(l++)},
+                  game::kTouchControlsOpacity.min, game::kTouchControlsOpacity.max, true);
+    floatSlider(touchOpacity_, game::kTouchControlsOpacity);
 
-    label(box, "AudioHeader", "DISPLAY & AUDIO", {right - 150, 355}, {400, 50}, 34).color = kGold;
-    master_ = sliderRow(box, "Master", "MASTER VOLUME", {right, 300}, 0, 100, true);
-    music_ = sliderRow(box, "Music", "MUSIC VOLUME", {right, 225}, 0, 100, true);
-    effects_ = sliderRow(box, "Effects", "EFFECTS VOLUME", {right, 150}, 0, 100, true);
-    for (auto [row, s] :
-         {std::pair{&master_, &game::kMasterVolume}, std::pair{&music_, &game::kMusicVolume},
-          std::pair{&effects_, &game::kEffectsVolume}})
-        row->slider->addListener(later([prefsSet, s](ControlsPage& p, float v) {
-            prefsSet(p, [s, v](platform::Prefs& prefs) { game::writeSetting(prefs, *s, v); });
-        }));
-    fov_ = sliderRow(box, "FieldOfView", "FIELD OF VIEW", {right, 80}, game::kMinFov, game::kMaxFov,
-                     true);
+    label(box, "DisplayHeader", "DISPLAY & AUDIO", {right - 150, 360}, {400, 50}, 34).color = kGold;
+    fullscreenLabel_ = toggleRow(box, "FullScreen", "FULL SCREEN", {right, rowY(r++)},
+                                 later([](ControlsPage& p) { p.ToggleFullscreen(); }));
+    windowSizeLabel_ = toggleRow(box, "WindowSize", "WINDOW SIZE", {right, rowY(r++)},
+                                 later([](ControlsPage& p) { p.NextWindowSize(); }));
+    fov_ = sliderRow(box, "FieldOfView", "FIELD OF VIEW", {right, rowY(r++)}, game::kMinFov,
+                     game::kMaxFov, true);
     fov_.slider->addListener(later([prefsSet](ControlsPage& p, float v) {
         prefsSet(p, [v](platform::Prefs& prefs) {
             prefs.setFloat(game::ProfileKeys::FieldOfView.name,
                            std::clamp(v, game::kMinFov, game::kMaxFov));
         });
     }));
-    {
-        auto& row = element(box, "FrameCap", {right, 15}, {700, 56});
-        label(row, "Label", "FRAME CAP", {-170, 0}, {360, 56}, 36);
-        auto& b = button(row, "Cycle", "", {200, 0}, {280, 50}, "fe_button_grey");
-        capLabel_ = platform::Ref<platform::Text>(
-            b.gameObject().getComponentInChildren<platform::Text>(true));
-        b.addListener(later([prefsSet](ControlsPage& p) {
-            clickSound(p, p.buttonClick);
-            prefsSet(p, [](platform::Prefs& prefs) {
-                // 30, 60, 120, off, and round again.
-                const int cap = game::frameCap(prefs, -1);
-                int next = game::kFrameCaps[0];
-                for (size_t i = 0; i + 1 < std::size(game::kFrameCaps); ++i)
-                    if (game::kFrameCaps[i] == cap) next = game::kFrameCaps[i + 1];
-                prefs.setInt(game::ProfileKeys::FrameCap.name, next);
-            });
-        }));
+    capLabel_ = toggleRow(box, "FrameCap", "FRAME CAP", {right, rowY(r++)},
+                          later([prefsSet](ControlsPage& p) {
+                              clickSound(p, p.buttonClick);
+                              prefsSet(p, [](platform::Prefs& prefs) {
+                                  // 30, 60, 120, off, and round again.
+                                  const int cap = game::frameCap(prefs, -1);
+                                  int next = game::kFrameCaps[0];
+                                  for (size_t i = 0; i + 1 < std::size(game::kFrameCaps); ++i)
+                                      if (game::kFrameCaps[i] == cap)
+                                          next = game::kFrameCaps[i + 1];
+                                  prefs.setInt(game::ProfileKeys::FrameCap.name, next);
+                              });
+                          }));
+    master_ = sliderRow(box, "Master", "MASTER VOLUME", {right, rowY(r++)}, 0, 100, true);
+    music_ = sliderRow(box, "Music", "MUSIC VOLUME", {right, rowY(r++)}, 0, 100, true);
+    effects_ = sliderRow(box, "Effects", "EFFECTS VOLUME", {right, rowY(r++)}, 0, 100, true);
+    floatSlider(master_, game::kMasterVolume);
+    floatSlider(music_, game::kMusicVolume);
+    floatSlider(effects_, game::kEffectsVolume);
+
+    for (const auto& a : game::actions()) {
+        const bool fly = a.group != 0;
+        const glm::vec2 at{fly ? right : left, rowY(fly ? r++ : l++)};
+        auto& row = element(box, "Bind" + std::string(a.id), at, {700, kRowStep});
+        label(row, "Label", std::string(a.label), {-170, 0}, {360, kRowStep}, kLabelFont);
+        auto& b = button(row, "Key", "", {kButtonX, 0}, kButtonSize, "fe_button_grey");
+        bindLabels_.emplace_back(std::string(a.id),
+                                 platform::Ref<platform::Text>(
+                                     b.gameObject().getComponentInChildren<platform::Text>(true)));
+        b.addListener(later([id = std::string(a.id)](ControlsPage& p) { p.startRebind(id); }));
     }
 
     auto& prompt = label(box, "Prompt", "", {0, -345}, {1400, 50}, 32);
@@ -354,6 +431,18 @@ void ControlsPage::build() {
     button(box, "BackButton", "BACK", {270, -420}, {300, 80}, "fe_button_orange")
         .addListener(later([](ControlsPage& p) { p.Close(); }));
 
+    // While the page waits for a key, a click anywhere is the key: this catches it, so the
+    // button under the pointer (BACK, another action) does not also act on it.
+    {
+        auto& catcher = element(root, "KeyCatcher", {0, 0}, {0, 0});
+        auto& rt = *catcher.getComponent<platform::RectTransform>();
+        rt.anchorMin = {0, 0};
+        rt.anchorMax = {1, 1};
+        catcher.addComponent<platform::Image>().color = {0, 0, 0, 0};
+        catcher.setActive(false);
+        keyCatcher_ = platform::Ref<platform::GameObject>(&catcher);
+    }
+
     // The swap question, over the page.
     auto& ask = element(root, "SwapDialog", {0, 0}, {0, 0});
     {
@@ -364,9 +453,13 @@ void ControlsPage::build() {
     }
     auto& askBox = element(ask, "Box", {0, 0}, {900, 380});
     askBox.addComponent<platform::Image>().texture.name = "fe_panel";
-    auto& q = label(askBox, "Question", "", {0, 80}, {820, 90}, 50);
+    auto& q = label(askBox, "Question", "", {0, 90}, {820, 90}, 50);
     q.alignment = platform::TextAnchor::MiddleCenter;
     swapText_ = platform::Ref<platform::Text>(&q);
+    auto& detail = label(askBox, "Detail", "", {0, 10}, {840, 50}, 32);
+    detail.alignment = platform::TextAnchor::MiddleCenter;
+    detail.color = kGold;
+    swapDetail_ = platform::Ref<platform::Text>(&detail);
     button(askBox, "YesButton", "YES", {-170, -80}, {260, 100}, "fe_button_orange")
         .addListener(later([](ControlsPage& p) { p.SwapYes(); }));
     button(askBox, "NoButton", "NO", {170, -80}, {260, 100}, "fe_button_grey")

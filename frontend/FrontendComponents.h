@@ -1,5 +1,6 @@
 #pragma once
 // Every front-end component, for the scene loader's registry (anything with add<T>()).
+#include "frontend/BindingsText.h"
 #include "frontend/ControlsPage.h"
 #include "frontend/Menu.h"
 #include "frontend/MenuController.h"
@@ -35,6 +36,8 @@ void registerFrontendComponents(Reg& r) {
     r.template add<SplashLoadScene>();
     r.template add<MenuController>();
     r.template add<ControlsPage>();
+    r.template add<BindingsText>();
+    r.template add<KeyHint>();
     r.template add<menu>();
     r.template add<SelectionLevel>();
     r.template add<StoreController>();

@@ -99,9 +99,24 @@ std::string keyLabel(std::string_view key) {
     return s;
 }
 
-std::string bindingsText(const Prefs& prefs) {
+std::string shortKeyLabel(std::string_view key) {
+    int b = 0;
+    if (isMouse(key, b)) return b == 0 ? "click" : b == 1 ? "right" : "middle";
+    if (key == "escape") return "Esc";
+    std::string s(key);
+    if (s.size() == 1) return keyLabel(key);
+    bool start = true;
+    for (char& c : s) {
+        if (start) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        start = c == ' ';
+    }
+    return s;
+}
+
+std::string bindingsText(const Prefs& prefs, int group) {
     std::string out;
     for (const auto& a : kActions) {
+        if (group >= 0 && a.group != group) continue;
         out += a.label;
         out += ": ";
         out += keyLabel(bindingOf(prefs, a.id));
@@ -115,7 +130,9 @@ bool actionHeld(const platform::Input& input, const Prefs* prefs, std::string_vi
     if (!a) return false;
     const std::string key = prefs ? bindingOf(*prefs, id) : std::string(a->fallback);
     int b = 0;
-    if (isMouse(key, b)) return input.getMouseButton(static_cast<platform::MouseButton>(b));
+    // An on-screen button stands in for a mouse binding by pressing its name as a key.
+    if (isMouse(key, b))
+        return input.getMouseButton(static_cast<platform::MouseButton>(b)) || input.getKey(key);
     return input.getKey(key);
 }
 
@@ -124,7 +141,10 @@ bool actionDown(const platform::Input& input, const Prefs* prefs, std::string_vi
     if (!a) return false;
     const std::string key = prefs ? bindingOf(*prefs, id) : std::string(a->fallback);
     int b = 0;
-    if (isMouse(key, b)) return input.getMouseButtonDown(static_cast<platform::MouseButton>(b));
+    // An on-screen button stands in for a mouse binding by pressing its name as a key.
+    if (isMouse(key, b))
+        return input.getMouseButtonDown(static_cast<platform::MouseButton>(b)) ||
+               input.getKeyDown(key);
     return input.getKeyDown(key);
 }
 
@@ -141,7 +161,9 @@ bool actionUp(const platform::Input& input, const Prefs* prefs, std::string_view
     if (!a) return false;
     const std::string key = prefs ? bindingOf(*prefs, id) : std::string(a->fallback);
     int b = 0;
-    if (isMouse(key, b)) return input.getMouseButtonUp(static_cast<platform::MouseButton>(b));
+    // An on-screen button stands in for a mouse binding by pressing its name as a key.
+    if (isMouse(key, b))
+        return input.getMouseButtonUp(static_cast<platform::MouseButton>(b)) || input.getKeyUp(key);
     return input.getKeyUp(key);
 }
 

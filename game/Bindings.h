@@ -39,8 +39,12 @@ void resetBindings(Prefs& prefs);  // every action back to its own key
 
 // "LEFT MOUSE", "SPACE", "R": a key as the player reads it.
 std::string keyLabel(std::string_view key);
-// One line per action, "FIRE: LEFT MOUSE", for the About text.
-std::string bindingsText(const Prefs& prefs);
+// The short form the on-screen controls show in brackets: "click", "right", "R", "Esc",
+// "Space", "Left Shift".
+std::string shortKeyLabel(std::string_view key);
+// One line per action, "FIRE: LEFT MOUSE", for the About text: the actions of `group` (0 the
+// sniper, 1 the flight), or all of them.
+std::string bindingsText(const Prefs& prefs, int group = -1);
 
 // Reading an action through its binding.
 bool actionHeld(const platform::Input& input, const Prefs* prefs, std::string_view id);

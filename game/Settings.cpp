@@ -76,10 +76,85 @@ int frameCap(const Prefs& prefs, int gameRate) {
     return gameRate;
 }
 
+namespace {
+// Common desktop sizes, by area: 16:9 first of each step, then 16:10 and 4:3.
+constexpr glm::ivec2 kWindowSizes[] = {
+    {1024, 576},  {1152, 648},  {1280, 720},  {1280, 800},  {1366, 768},  {1440, 900}, {1600, 900},
+    {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}, {2560, 1600}, {3840, 2160}};
+constexpr glm::ivec2 kNoDisplay{1920, 1080};
+
+bool fits(glm::ivec2 size, glm::ivec2 display) {
+    return size.x <= display.x && size.y <= display.y;
+}
+}  // namespace
+
+std::vector<glm::ivec2> windowSizes(std::optional<glm::ivec2> display) {
+    const glm::ivec2 limit = display.value_or(kNoDisplay);
+    std::vector<glm::ivec2> out;
+    for (auto s : kWindowSizes)
+        if (fits(s, limit)) out.push_back(s);
+    return out;
+}
+
+glm::ivec2 nextWindowSize(glm::ivec2 current, const std::vector<glm::ivec2>& sizes) {
+    if (sizes.empty()) return current;
+    const auto area = [](glm::ivec2 s) { return long(s.x) * s.y; };
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        if (sizes[i] == current) return sizes[(i + 1) % sizes.size()];
+        if (area(sizes[i]) > area(current)) return sizes[i];
+    }
+    return sizes.front();
+}
+
+glm::ivec2 fitWindowSize(glm::ivec2 size, std::optional<glm::ivec2> display) {
+    if (!display || fits(size, *display)) return size;
+    const auto offered = windowSizes(display);
+    return offered.empty() ? glm::min(size, *display) : offered.back();
+}
+
+std::optional<glm::ivec2> savedWindowSize(const Prefs& prefs) {
+    const auto side = [&](std::string_view key) -> std::optional<int> {
+        if (prefs.typeOf(key) != Prefs::Type::Int) return std::nullopt;
+        const int v = prefs.getInt(key);
+        if (v < kMinWindowSide || v > kMaxWindowSide) return std::nullopt;
+        return v;
+    };
+    const auto w = side(ProfileKeys::WindowWidth.name), h = side(ProfileKeys::WindowHeight.name);
+    if (!w || !h) return std::nullopt;
+    return glm::ivec2{*w, *h};
+}
+
+void saveWindowSize(Prefs& prefs, glm::ivec2 size) {
+    prefs.setInt(ProfileKeys::WindowWidth.name, std::clamp(size.x, kMinWindowSide, kMaxWindowSide));
+    prefs.setInt(ProfileKeys::WindowHeight.name,
+                 std::clamp(size.y, kMinWindowSide, kMaxWindowSide));
+}
+
+std::optional<bool> savedFullscreen(const Prefs& prefs) {
+    const std::string v = read(prefs, ProfileKeys::FullScreen);
+    if (v == CapitalFlag::kTrue) return true;
+    if (v == CapitalFlag::kFalse) return false;
+    return std::nullopt;
+}
+
+void saveFullscreen(Prefs& prefs, bool on) {
+    setFlag(prefs, ProfileKeys::FullScreen, on);
+}
+
+float touchControlsScale(const Prefs& prefs) {
+    return readSetting(prefs, kTouchControlsSize) / 100.f;
+}
+float touchControlsOpacity(const Prefs& prefs) {
+    return readSetting(prefs, kTouchControlsOpacity) / 100.f;
+}
+
 void applySettings(platform::World& world) {
     auto* prefs = world.service<Prefs>();
     if (!prefs) return;
-    if (auto* input = world.service<platform::Input>()) applyButtonBindings(*input, *prefs);
+    if (auto* input = world.service<platform::Input>()) {
+        applyButtonBindings(*input, *prefs);
+        input->setControlsLook(touchControlsScale(*prefs), touchControlsOpacity(*prefs));
+    }
     if (auto* audio = world.service<platform::Audio>()) {
         audio->setVolume(masterGain(*prefs));
         audio->setGroupVolume(kMusicGroup, musicGain(*prefs));

@@ -5,6 +5,9 @@
 // file at the frame's commit like every other entry.
 //
 //   motor->mouseDirection = look * game::lookFactor(prefs, zoomed);
+#include <optional>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "game/ProfileKeys.h"
@@ -59,8 +62,32 @@ float effectsGain(const Prefs& prefs);
 int frameCap(const Prefs& prefs, int gameRate);
 inline constexpr int kFrameCaps[] = {30, 60, 120, 0};
 
+// --- The window (window runs only: a headless run keeps the command line's size) ---------
+// The sizes the page offers, smallest first: the common ones that fit on `display` (neither
+// side larger); without a display to ask, those up to 1920x1080.
+std::vector<glm::ivec2> windowSizes(std::optional<glm::ivec2> display);
+// The size after `current` in `sizes` (the first larger one if `current` is not listed),
+// and round to the smallest again; `current` itself if `sizes` is empty.
+glm::ivec2 nextWindowSize(glm::ivec2 current, const std::vector<glm::ivec2>& sizes);
+// A saved size on the display the window opened on: itself if it fits, else the largest
+// offered size that does.
+glm::ivec2 fitWindowSize(glm::ivec2 size, std::optional<glm::ivec2> display);
+// "WindowWidth" / "WindowHeight": both ints, each 64..16384 (what --size takes), or empty.
+std::optional<glm::ivec2> savedWindowSize(const Prefs& prefs);
+void saveWindowSize(Prefs& prefs, glm::ivec2 size);
+inline constexpr int kMinWindowSide = 64, kMaxWindowSide = 16384;
+inline constexpr glm::ivec2 kDefaultWindowSize{1280, 720};
+// "FullScreen": exactly "True" or "False", or empty (the command line decides).
+std::optional<bool> savedFullscreen(const Prefs& prefs);
+void saveFullscreen(Prefs& prefs, bool on);
+
+// The on-screen touch controls: their size and opacity as factors (1 = as laid out).
+float touchControlsScale(const Prefs& prefs);
+float touchControlsOpacity(const Prefs& prefs);
+
 // Brings the world's services in line with the profile: the listener volume and the music
-// and effects groups. Cheap; the game calls it every frame, so a change is heard at once.
+// and effects groups, the look of the on-screen controls. Cheap; the game calls it every frame, so
+// a change is heard at once.
 void applySettings(platform::World& world);
 
 // The mixer group the game's music sources play in.

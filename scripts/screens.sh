@@ -46,3 +46,12 @@ shot level1-2-crosshair 150 --scene Level1 --set FirstTime=string:False \
 # The bot plays the mission; the run ends at its result menu, the last frame.
 shot level1-4-success "" --scene Level1 --autoplay --seed 7
 shot window-demo 120 --scene WindowDemo
+# The settings page (its new rows), a rebinding conflict, and the page over the pause menu of
+# Level1 (no ad fill: the interstitial the pause asks for would cover it).
+shot settings-page 300 --scene MainMenu_New --input "$in/settings-page.input"
+shot settings-conflict 300 --scene MainMenu_New --input "$in/settings-conflict.input"
+shot settings-pause 400 --scene Level1 --set FirstTime=string:False --sdk nofill \
+    --input "$in/settings-pause.input"
+shot settings-touch 240 --scene Level1 --set FirstTime=string:False --sdk nofill \
+    --set TouchControlsSize=float:140 --set TouchControlsOpacity=float:50 \
+    --input "$in/settings-skip-intro.input"

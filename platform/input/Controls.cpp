@@ -21,8 +21,19 @@ const Screen& VirtualControl::screen() const {
     return kDefaultScreen;
 }
 
+float VirtualControl::playerScale() const {
+    const Input* in = world().service<Input>();
+    return in ? in->controlsScale() : 1.0f;
+}
+
+float VirtualControl::playerOpacity() const {
+    const Input* in = world().service<Input>();
+    return in ? in->controlsOpacity() : 1.0f;
+}
+
 Rect VirtualControl::screenRect(const Screen& s) const {
-    const float scale = referenceHeight > 0 ? s.height / referenceHeight : 1.0f;
+    const glm::vec2 scale =
+        (referenceHeight > 0 ? s.height / referenceHeight : 1.0f) * playerScaleAxes(playerScale());
     const glm::vec2 px = size * scale;
     // Bottom-left layout space, then flipped to the GUI's top-left pixels.
     const glm::vec2 pivotAt = anchor * glm::vec2(s.width, s.height) + position * scale;

@@ -7,7 +7,8 @@
 // Layout, as a designer sets it: a point `anchor` of the screen (0..1, origin bottom-left),
 // an offset `position` and a `size` in reference pixels, and a `pivot` (0..1 of the
 // control, origin bottom-left) placed at anchor + position. Reference pixels are scaled by
-// screen height / `referenceHeight`, so the layout keeps its shape on every screen.
+// screen height / `referenceHeight`, so the layout keeps its shape on every screen, and by
+// the player's size for the controls (Input::setControlsLook), which also fades them.
 #include <string>
 #include <vector>
 
@@ -33,7 +34,11 @@ class VirtualControl : public Component, public PointerTarget, public InputClien
     Color pressedColor{1, 1, 1, 0.6f};
     std::string label;
 
+    // Where it is on `screen`, in top-left pixels, at the player's size for the controls.
     Rect screenRect(const Screen& screen) const;
+    // The player's size and opacity for every on-screen control (the input's controls look).
+    float playerScale() const;
+    float playerOpacity() const;
     bool pressed() const { return pointer_ != kNoPointer; }
 
     void onEnable() override;
@@ -66,6 +71,8 @@ class VirtualControl : public Component, public PointerTarget, public InputClien
     }
     virtual void pressedAt(glm::vec2) {}
     virtual void released() {}
+    // How the player's size applies along x and y (both, for most controls).
+    virtual glm::vec2 playerScaleAxes(float s) const { return {s, s}; }
     const Screen& screen() const;
     static constexpr int kNoPointer = -1000000;
     int pointer_ = kNoPointer;
@@ -161,6 +168,11 @@ class ZoomSlider : public VirtualControl {
 
   protected:
     void pressedAt(glm::vec2 p) override { valueAt(p); }
+    // A bigger strip is a wider one: its length is the zoom's travel, and a longer one would
+    // run into whatever sits above and below it.
+    glm::vec2 playerScaleAxes(float s) const override {
+        return vertical ? glm::vec2(s, 1) : glm::vec2(1, s);
+    }
 
   private:
     void valueAt(glm::vec2 p);

@@ -141,6 +141,11 @@ const Touch& Input::getTouch(int index) const {
     return touches_[index];
 }
 
+void Input::setControlsLook(float scale, float opacity) {
+    controlsScale_ = scale > 0 ? scale : 1.0f;
+    controlsOpacity_ = opacity > 0 ? std::min(opacity, 1.0f) : 1.0f;
+}
+
 float Input::lookScaleForFov(float fovDegrees, float baseFovDegrees) {
     if (fovDegrees <= 0 || baseFovDegrees <= 0 || fovDegrees >= 180 || baseFovDegrees >= 180)
         return 1.0f;

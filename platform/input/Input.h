@@ -127,6 +127,12 @@ class Input : public System {
     float lookScale() const { return lookScale_; }
     // The scale that keeps aim speed the same on screen at a narrower field of view.
     static float lookScaleForFov(float fovDegrees, float baseFovDegrees);
+    // The on-screen controls as the player wants them: `scale` multiplies each control's size
+    // and its offset from its anchor (the layout grows from its corners, keeping its gaps),
+    // `opacity` its alpha. 1 and 1 draw them as laid out; values <= 0 read 1.
+    void setControlsLook(float scale, float opacity);
+    float controlsScale() const { return controlsScale_; }
+    float controlsOpacity() const { return controlsOpacity_; }
 
     // --- Injection: tests, the bot and scripted input ------------------------------------
     // Each takes effect at the next frame. Pixels are top-left origin.
@@ -292,6 +298,7 @@ class Input : public System {
     std::set<std::string, std::less<>> declared_, declaredLook_;
     mutable std::set<std::string, std::less<>> warned_;
     float lookScale_ = 1.0f;
+    float controlsScale_ = 1.0f, controlsOpacity_ = 1.0f;
 
     std::vector<Raw> queue_;
     std::vector<Gesture> gestures_;

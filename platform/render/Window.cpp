@@ -89,6 +89,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string& erro
     w->glRenderer_ = str(GL_RENDERER);
     w->glVersion_ = str(GL_VERSION);
     w->fullscreen_ = o.fullscreen && !w->offscreen_;
+    w->windowedWidth_ = std::max(o.width, 1);
+    w->windowedHeight_ = std::max(o.height, 1);
     w->setVsync(o.vsync);
     w->refreshSize();
     return w;
@@ -195,9 +197,44 @@ void Window::pace(int targetFps) {
 
 void Window::setFullscreen(bool on) {
     if (offscreen_ || on == fullscreen_) return;
+    // The windowed size is remembered going in, and taken again coming out, so a size chosen
+    // while full screen (or the one before it) is the window's size afterwards.
+    if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         fullscreen_ = on;
+    if (!fullscreen_) {
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     refreshSize();
+}
+
+void Window::setWindowedSize(int width, int height) {
+    if (offscreen_ || width < 1 || height < 1) return;
+    windowedWidth_ = width;
+    windowedHeight_ = height;
+    if (fullscreen_) return;  // taken on leaving full screen
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    refreshSize();
+}
+
+void Window::windowedSize(int& width, int& height) const {
+    if (!fullscreen_ && !offscreen_) {
+        SDL_GetWindowSize(window_, &width, &height);
+        return;
+    }
+    width = windowedWidth_;
+    height = windowedHeight_;
+}
+
+bool Window::displaySize(int& width, int& height) const {
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect r{};
+    if (index < 0 || SDL_GetDisplayBounds(index, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+    width = r.w;
+    height = r.h;
+    return true;
 }
 
 void Window::setRelativeMouse(bool on) {

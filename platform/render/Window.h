@@ -45,6 +45,13 @@ class Window {
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     bool fullscreen() const { return fullscreen_; }
+    // The size of the window when it is not full screen, in window units (the drawable may
+    // have more pixels on a high-density screen). Set while full screen, it is the size the
+    // window takes on leaving full screen. Centred on its display; offscreen keeps its size.
+    void setWindowedSize(int width, int height);
+    void windowedSize(int& width, int& height) const;
+    // The bounds of the display the window is on; false if SDL cannot tell.
+    bool displaySize(int& width, int& height) const;
     // Relative mode: the pointer is hidden and held while aiming; off in menus.
     void setRelativeMouse(bool on);
     bool relativeMouse() const { return relativeMouse_; }
@@ -68,6 +75,7 @@ class Window {
     void* context_ = nullptr;
     Screen* screen_ = nullptr;
     int width_ = 0, height_ = 0;
+    int windowedWidth_ = 0, windowedHeight_ = 0;
     bool fullscreen_ = false;
     bool relativeMouse_ = false;
     bool closeRequested_ = false;

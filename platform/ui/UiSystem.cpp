@@ -188,24 +188,27 @@ void UiSystem::drawControl(VirtualControl& c) {
     UiPainter& p = *painter_;
     const Rect r = c.screenRect(screen_);
     const bool pressed = c.pressed();
-    const Color body = tinted(c.color, pressed, c);
-    const Color line{1, 1, 1, std::min(1.0f, body.a + 0.35f)};
+    // The player's opacity fades every part alike, the label too.
+    const float fade = c.playerOpacity();
+    const auto faded = [fade](Color k) { return withAlpha(k, k.a * fade); };
+    const Color body = faded(tinted(c.color, pressed, c));
+    const Color line = faded({1, 1, 1, std::min(1.0f, tinted(c.color, pressed, c).a + 0.35f)});
     const float radius = std::min(r.width, r.height) * 0.5f;
     TextStyle label;
     label.pixels = std::max(10.0f, radius * 0.36f);
     label.alignment = TextAnchor::MiddleCenter;
     label.bold = true;
     label.wrap = false;
-    label.color = {1, 1, 1, 0.9f};
+    label.color = faded({1, 1, 1, 0.9f});
 
     if (auto* joy = dynamic_cast<VirtualJoystick*>(&c)) {
         p.circle(r.center(), radius, body);
         p.ring(r.center(), radius, line, std::max(2.0f, radius * 0.04f));
         const glm::vec2 k = joy->knob();
         const glm::vec2 at = r.center() + glm::vec2(k.x, -k.y) * radius * 0.6f;
-        p.circle(at, radius * 0.4f, withAlpha({1, 1, 1, 1}, pressed ? 0.85f : 0.6f));
+        p.circle(at, radius * 0.4f, faded({1, 1, 1, pressed ? 0.85f : 0.6f}));
     } else if (auto* zoom = dynamic_cast<ZoomSlider*>(&c)) {
-        p.rect(r, withAlpha(body, 0.6f));
+        p.rect(r, withAlpha(body, 0.6f * fade));
         p.outline(r, line, 2);
         const float n = zoom->normalizedValue();
         Rect fill = r;
@@ -219,13 +222,14 @@ void UiSystem::drawControl(VirtualControl& c) {
         const glm::vec2 knob = zoom->vertical ? glm::vec2(r.center().x, fill.y)
                                               : glm::vec2(fill.x + fill.width, r.center().y);
         p.circle(knob, (zoom->vertical ? r.width : r.height) * 0.45f,
-                 {1, 1, 1, pressed ? 0.95f : 0.75f});
+                 faded({1, 1, 1, pressed ? 0.95f : 0.75f}));
     } else if (dynamic_cast<TouchPad*>(&c)) {
         p.rect(r, body);
         p.outline(r, withAlpha(line, 0.4f), 1);
     } else {  // a button
         if (!c.texture.empty())
-            p.texture(r, c.texture.name, pressed ? Color{1, 1, 1, 1} : Color{1, 1, 1, 0.85f});
+            p.texture(r, c.texture.name,
+                      faded(pressed ? Color{1, 1, 1, 1} : Color{1, 1, 1, 0.85f}));
         else {
             p.circle(r.center(), radius, body);
             p.ring(r.center(), radius, line, std::max(2.0f, radius * 0.05f));

@@ -2,6 +2,7 @@
 // five rifles in order with their scope steps, and a shot and the zoom strip work through it.
 #include "combat/BulletCamera.h"
 #include "combat/HitComponents.h"
+#include "frontend/BindingsText.h"
 #include "frontend/ControlsPage.h"
 #include "game/SceneHelpers.h"
 #include "mission/GameController.h"
@@ -33,6 +34,7 @@ struct SniperRig : CombatWorld {
         mission::registerMissionComponents(full);
         mission::registerScopeComponents(full);
         full.add<frontend::ControlsPage>();  // the pause menu's settings page
+        full.add<frontend::KeyHint>();       // the on-screen controls name their keys
         sceneTemplates = std::make_unique<platform::Templates>(
             std::make_shared<platform::DiskFolder>(repoDir() / "scenes"), full);
         world.setService(sceneTemplates.get());

@@ -3,6 +3,7 @@
 #include "frontend/ControlsPage.h"
 #include "game/Bindings.h"
 #include "game/Settings.h"
+#include "platform/render/Display.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace frontend::test {
@@ -35,7 +36,7 @@ TEST_F(ControlsPageTest, OpensFromTheSettingsAndEachControlWritesItsKeyAtOnce) {
     click(std::string(kBox) + "InvertY/Toggle");
     EXPECT_EQ(prefString("InvertY"), "True");
     EXPECT_EQ(text(std::string(kBox) + "InvertY/Toggle/Label"), "ON");
-    click(std::string(kBox) + "FrameCap/Cycle");
+    click(std::string(kBox) + "FrameCap/Toggle");
     EXPECT_EQ(prefs->getInt("FrameCap"), 30);
 
     // The volume slider's middle is half volume; the switches stay as they were.
@@ -88,6 +89,17 @@ TEST_F(ControlsPageTest, ATakenKeyAsksAndSwapsOnYesOrKeepsBothOnNo) {
     EXPECT_TRUE(page().waitingFor().empty());
     EXPECT_TRUE(shown("Canvas/ControlsPanel"));
     EXPECT_EQ(game::bindingOf(*prefs, "Reload"), "q");
+
+    // While waiting, a click on BACK is the key (the left mouse, free once fire is on the
+    // space bar), and BACK does not also act on it.
+    game::bind(*prefs, "Fire", "space");
+    click(reload);
+    click(std::string(kBox) + "BackButton");
+    EXPECT_TRUE(shown("Canvas/ControlsPanel")) << "the click that was the key also went back";
+    EXPECT_EQ(game::bindingOf(*prefs, "Reload"), "mouse 0");
+    game::bind(*prefs, "Reload", "q");
+    game::bind(*prefs, "Fire", "mouse 0");
+
     pressEscape();
     EXPECT_FALSE(shown("Canvas/ControlsPanel"));
     EXPECT_TRUE(shown("Canvas/SettingPanel"));
@@ -96,6 +108,60 @@ TEST_F(ControlsPageTest, ATakenKeyAsksAndSwapsOnYesOrKeepsBothOnNo) {
     click(std::string(kBox) + "ResetButton");
     EXPECT_EQ(game::bindingOf(*prefs, "Reload"), "r");
     EXPECT_FALSE(prefs->hasKey("Bind.NextRifle"));
+}
+
+// Full screen and the window size reach the display at once and are kept under their own
+// keys; full screen switched another way (F11) shows on the open page; reset gives the window
+// a fresh profile has. Headless, the display keeps what it is asked.
+TEST_F(ControlsPageTest, FullScreenAndWindowSizeApplyAtOnceAndAreKept) {
+    platform::Display display(nullptr, {1280, 720}, false);
+    world.setService(&display);
+    open();
+    const std::string fullscreen = std::string(kBox) + "FullScreen/Toggle";
+    const std::string size = std::string(kBox) + "WindowSize/Toggle";
+    EXPECT_EQ(text(fullscreen + "/Label"), "OFF");
+    EXPECT_EQ(text(size + "/Label"), "1280 x 720");
+
+    click(fullscreen);
+    EXPECT_TRUE(display.fullscreen());
+    EXPECT_EQ(prefString("FullScreen"), "True");
+    EXPECT_EQ(text(fullscreen + "/Label"), "ON");
+    display.setFullscreen(false);  // F11
+    frames(1);
+    EXPECT_EQ(text(fullscreen + "/Label"), "OFF") << "the page shows what F11 set";
+
+    // Headless the sizes go up to 1920x1080: 1280x720 is followed by 1280x800.
+    click(size);
+    EXPECT_EQ(display.windowSize(), glm::ivec2(1280, 800));
+    EXPECT_EQ(prefs->getInt("WindowWidth"), 1280);
+    EXPECT_EQ(prefs->getInt("WindowHeight"), 800);
+    EXPECT_EQ(text(size + "/Label"), "1280 x 800");
+    for (int i = 0; i < 6; ++i) click(size);  // up to 1920x1080, then round to the smallest
+    EXPECT_EQ(display.windowSize(), glm::ivec2(1024, 576));
+
+    click(fullscreen);
+    click(std::string(kBox) + "ResetButton");
+    EXPECT_FALSE(display.fullscreen());
+    EXPECT_EQ(display.windowSize(), glm::ivec2(1280, 720));
+    for (const char* key : {"FullScreen", "WindowWidth", "WindowHeight"})
+        EXPECT_FALSE(prefs->hasKey(key)) << key;
+    world.setService<platform::Display>(nullptr);
+}
+
+// The About text lists the keys as they are bound now, and follows a rebind.
+TEST_F(ControlsPageTest, TheAboutTextShowsTheCurrentKeys) {
+    load("MainMenu_New");
+    frames(2);
+    click("Canvas/MainPanel/Buttons/SettingsButton");
+    click("Canvas/SettingPanel/Box/InfoButton");
+    const std::string sniper = "Canvas/InfoPanel/Box/SniperKeys";
+    ASSERT_TRUE(shown(sniper));
+    EXPECT_TRUE(text(sniper).starts_with("FIRE: LEFT MOUSE\nSCOPE: RIGHT MOUSE\n")) << text(sniper);
+    EXPECT_TRUE(text("Canvas/InfoPanel/Box/FlightKeys").starts_with("TURN LEFT: Q\n"))
+        << "the column's heading names the flight game";
+    game::bind(*prefs, "Fire", "space");
+    frames(1);
+    EXPECT_TRUE(text(sniper).starts_with("FIRE: SPACE\n")) << text(sniper);
 }
 
 }  // namespace

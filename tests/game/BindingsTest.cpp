@@ -2,9 +2,11 @@
 // a key another action has swaps the two, and the input reads actions through them.
 #include <gtest/gtest.h>
 
+#include "frontend/BindingsText.h"
 #include "game/Bindings.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Controls.h"
 #include "platform/input/Input.h"
 
 using namespace game;
@@ -119,6 +121,48 @@ TEST_F(InputWorld, ActionsAndTheKeyPressedNowReadThroughTheBindings) {
     EXPECT_EQ(keyPressedNow(input), "mouse 1");
     frame();
     EXPECT_EQ(keyPressedNow(input), "") << "held is not pressed";
+}
+
+TEST(Bindings, TheOnScreenControlsShowAShortForm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"mouse 0", "click"}, {"mouse 1", "right"}, {"mouse 2", "middle"},        {"r", "R"},
+        {"escape", "Esc"},    {"space", "Space"},   {"left shift", "Left Shift"},
+    };
+    for (const auto& [key, shown] : cases) EXPECT_EQ(shortKeyLabel(key), shown) << key;
+}
+
+// After a swap the on-screen RELOAD button shows and presses reload's new key: a touch on it
+// reloads, it never changes the rifle (which took its old key).
+TEST_F(InputWorld, AnOnScreenButtonFollowsItsActionsBinding) {
+    world.setService(prefs.get());
+    auto& o = world.createObject("ReloadButton");
+    auto& button = o.addComponent<platform::VirtualButton>();
+    button.buttonName = "Reload";
+    button.key = "r";
+    button.label = "RELOAD\n[R]";
+    auto& hint = o.addComponent<frontend::KeyHint>();
+    hint.action = "Reload";
+    hint.format = "RELOAD\n[{key}]";
+    frame();
+    EXPECT_EQ(button.label, "RELOAD\n[R]") << "as laid out while nothing is bound";
+
+    struct Case {
+        const char* key;
+        const char* label;
+    } cases[] = {{"q", "RELOAD\n[Q]"}, {"mouse 2", "RELOAD\n[middle]"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        bind(*prefs, "Reload", c.key);
+        frame();
+        EXPECT_EQ(button.label, c.label);
+        const glm::vec2 at = button.screenRect(input.screen()).center();
+        input.touch(0, platform::TouchPhase::Began, at);
+        input.touch(0, platform::TouchPhase::Ended, at);  // a tap within one frame
+        frame();
+        EXPECT_TRUE(actionDown(input, prefs.get(), "Reload"));
+        EXPECT_FALSE(actionDown(input, prefs.get(), "NextRifle"));
+        frame();
+    }
 }
 
 }  // namespace

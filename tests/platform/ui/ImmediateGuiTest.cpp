@@ -288,3 +288,25 @@ TEST_F(UiFixture, WhatTheGuiDrawsUnderTheRetainedUiLiesBelowCanvasesAndControls)
     // Outside the pass it does nothing.
     GuiUnderUi stray;
 }
+
+// The player's opacity for the on-screen controls fades everything a control draws, its
+// label too; at 1 the control draws exactly as laid out.
+TEST_F(UiFixture, ControlsOpacityFadesEveryPartOfAControl) {
+    auto& fire = world.createObject("Fire").addComponent<VirtualButton>();
+    fire.label = "FIRE";
+    const auto maxAlpha = [&] {
+        step();
+        int most = 0;
+        const ImDrawData* dd = ImGui::GetDrawData();
+        for (int i = 0; dd && i < dd->CmdListsCount; ++i)
+            for (const ImDrawVert& v : dd->CmdLists[i]->VtxBuffer)
+                most = std::max(most, int(v.col >> IM_COL32_A_SHIFT) & 0xff);
+        return most;
+    };
+    const int full = maxAlpha();
+    ASSERT_GT(full, 100);
+    input.setControlsLook(1, 0.4f);
+    EXPECT_NEAR(maxAlpha(), full * 0.4f, 1.5f);
+    input.setControlsLook(1, 1);
+    EXPECT_EQ(maxAlpha(), full);
+}
