@@ -878,7 +878,7 @@ const std::vector<Recipe>& recipes() {
         {{"rifle_shot", "bolt-action rifle: crack, boom and a rolling tail", false},
          rifleShot,
          {},
-         -13.0f,
+         -14.0f,
          1,
          4.0f},
         {{"rifle_shot_heavy", "large-calibre rifle: deeper boom, longer tail", false},
@@ -890,7 +890,7 @@ const std::vector<Recipe>& recipes() {
         {{"rifle_shot_light", "light marksman rifle: sharper, shorter", false},
          rifleShotLight,
          {},
-         -15.0f,
+         -16.5f,
          1,
          2.2f},
         {{"rifle_shot_suppressed", "suppressed rifle: a muffled thump and the action", false},
@@ -899,36 +899,36 @@ const std::vector<Recipe>& recipes() {
          -20.0f,
          1,
          1.5f},
-        {{"bolt_open", "bolt lifted and drawn back", false}, boltOpen, {}, -26.0f},
-        {{"bolt_close", "bolt pushed home and locked", false}, boltClose, {}, -26.0f},
-        {{"reload_start", "magazine released and pulled out", false}, reloadStart, {}, -26.0f},
-        {{"reload_end", "magazine seated and slapped", false}, reloadEnd, {}, -25.0f},
-        {{"empty_click", "dry click of an empty rifle", false}, emptyClick, {}, -27.0f},
-        {{"hit_flesh", "bullet striking a body", false}, hitFlesh, {}, -19.0f, 2},
-        {{"armour_hit", "round stopped by body armour", false}, armourHit, {}, -20.0f, 2},
-        {{"impact_metal", "ricochet ping off metal", false}, impactMetal, {}, -23.0f},
-        {{"impact_concrete", "chip off concrete or rock", false}, impactConcrete, {}, -24.0f},
-        {{"impact_wood", "knock into wood", false}, impactWood, {}, -24.0f},
-        {{"impact_dirt", "thud into dirt, with soil falling", false}, impactDirt, {}, -24.0f},
+        {{"bolt_open", "bolt lifted and drawn back", false}, boltOpen, {}, -29.5f},
+        {{"bolt_close", "bolt pushed home and locked", false}, boltClose, {}, -30.5f},
+        {{"reload_start", "magazine released and pulled out", false}, reloadStart, {}, -30.0f},
+        {{"reload_end", "magazine seated and slapped", false}, reloadEnd, {}, -27.5f},
+        {{"empty_click", "dry click of an empty rifle", false}, emptyClick, {}, -29.0f},
+        {{"hit_flesh", "bullet striking a body", false}, hitFlesh, {}, -23.5f, 2},
+        {{"armour_hit", "round stopped by body armour", false}, armourHit, {}, -24.5f, 2},
+        {{"impact_metal", "ricochet ping off metal", false}, impactMetal, {}, -23.5f},
+        {{"impact_concrete", "chip off concrete or rock", false}, impactConcrete, {}, -33.5f},
+        {{"impact_wood", "knock into wood", false}, impactWood, {}, -26.5f},
+        {{"impact_dirt", "thud into dirt, with soil falling", false}, impactDirt, {}, -25.0f},
         {{"impact_snow", "soft puff into snow", false}, impactSnow, {}, -28.0f},
-        {{"explosion", "blast, rumble and debris", false}, explosion, {}, -15.0f},
-        {{"rocket_launch", "rocket leaving its tube", false}, rocketLaunch, {}, -18.0f},
+        {{"explosion", "blast, rumble and debris", false}, explosion, {}, -17.5f},
+        {{"rocket_launch", "rocket leaving its tube", false}, rocketLaunch, {}, -19.5f},
         {{"enemy_fire", "enemy rifle at a distance", false},
          [](Rng& r) { return enemyFire(r, 2600, 1, 0); },
          {},
-         -19.0f,
+         -20.0f,
          2,
          1.8f},
         {{"enemy_fire_far", "enemy rifle far off", false},
          [](Rng& r) { return enemyFire(r, 1300, 1, 0.4); },
          {},
-         -22.0f,
+         -20.5f,
          2,
          1.8f},
         {{"bullet_crack", "an enemy round passing close: snap and hiss", false},
          bulletCrack,
          {},
-         -21.0f},
+         -31.5f},
         {{"death_cry_a", "a soldier's death cry: a long falling 'aah'", false},
          [](Rng& r) {
              return cry(r, {190, 120, 750, 1150, 2600, 1.0f, 0.9, 0.03});
@@ -941,7 +941,7 @@ const std::vector<Recipe>& recipes() {
              return cry(r, {140, 90, 600, 1000, 2400, 0.92f, 0.55, 0.015, 0.35f});
          },
          {},
-         -21.0f,
+         -21.5f,
          2},
         {{"death_cry_c", "a death cry: a higher, strangled 'ah'", false},
          [](Rng& r) {
@@ -962,7 +962,7 @@ const std::vector<Recipe>& recipes() {
              return cry(r, {125, 95, 500, 1000, 2400, 1.0f, 0.28, 0.008, 0.3f});
          },
          {},
-         -18.0f,
+         -21.5f,
          2},
         {{"enemy_burst", "three-round burst at a distance", false},
          enemyBurst,
@@ -975,18 +975,18 @@ const std::vector<Recipe>& recipes() {
         {{"thunder", "close thunder: crack and long roll", false},
          [](Rng& r) { return thunder(r, true); },
          {},
-         -16.0f},
+         -17.0f},
         {{"thunder_small", "distant thunder roll", false},
          [](Rng& r) { return thunder(r, false); },
          {},
          -22.0f},
-        {{"ui_click", "menu button click", false}, uiClick, {}, -27.0f, 2},
+        {{"ui_click", "menu button click", false}, uiClick, {}, -27.5f, 2},
         {{"typing", "one typewriter key", false}, typingTick, {}, -30.0f},
-        {{"typing_loop", "briefing being typed", true}, typingLoop, {}, -31.0f},
+        {{"typing_loop", "briefing being typed", true}, typingLoop, {}, -31.5f},
         {{"heartbeat", "heartbeat at 70 a minute", true}, heartbeat, {}, -23.0f},
         {{"low_health_breath", "laboured breathing", true}, lowHealthBreath, {}, -23.0f},
-        {{"dog_bark", "guard dog barking twice", false}, dogBark, {}, -18.0f},
-        {{"heli_rotor", "helicopter rotor and turbine", true}, heliRotor, {}, -21.0f},
+        {{"dog_bark", "guard dog barking twice", false}, dogBark, {}, -22.5f},
+        {{"heli_rotor", "helicopter rotor and turbine", true}, heliRotor, {}, -21.5f},
         {{"engine_loop", "truck diesel idling", true}, engineLoop, {}, -25.0f},
         {{"wind_loop", "wind over open ground (stereo)", true}, {}, windLoop, -30.0f},
         {{"music_menu", "menu music, a 32-bar march in A minor (stereo)", true},
@@ -996,11 +996,11 @@ const std::vector<Recipe>& recipes() {
         {{"mission_complete", "short victory fanfare (stereo)", false},
          {},
          [](Rng& r) { return jingle(r, "mission_complete", true); },
-         -16.0f},
+         -17.5f},
         {{"mission_failed", "short falling cue (stereo)", false},
          {},
          [](Rng& r) { return jingle(r, "mission_failed", false); },
-         -18.0f},
+         -19.0f},
     };
     return list;
 }
@@ -1035,19 +1035,47 @@ float loudness(const platform::AudioClip& clip) {
     return 10.0f * static_cast<float>(std::log10(std::max(best / double(win), 1e-20)));
 }
 
+namespace {
+float heardPeakOf(std::string_view name) {
+    if (name.starts_with("rifle_shot")) return kRiflePeak;
+    if (name == "music_menu") return kMenuPeak;
+    if (name.starts_with("bolt_") || name.starts_with("reload_") || name == "empty_click")
+        return kFoleyPeak;
+    return kHeardPeak;
+}
+}  // namespace
+
 std::optional<LevelPlan> planOf(const std::string& name) {
     const Recipe* r = recipeOf(name);
     if (!r) return std::nullopt;
-    return LevelPlan{r->loud, r->scale};
+    return LevelPlan{r->loud, r->scale, heardPeakOf(name)};
 }
 
 namespace {
-// To its planned loudness as heard, unless that would take its heard peak past kHeardPeak.
+// To its planned loudness as heard, under its heard-peak ceiling. A sound whose peaks would
+// pass the ceiling first has them rounded off by a soft limiter (at most 6 dB of them: the
+// clacks and cracks of foley are all peak), and is made quieter only past that.
 void level(platform::AudioClip& clip, const Recipe& r) {
-    const float now = loudness(clip);
-    float gain = std::pow(10.0f, (r.loud - now) / 20.0f) / r.scale;
+    const float ceiling = heardPeakOf(r.info.name) / r.scale;  // as a sample of the clip
+    // 1 dB over the plan, for what the limiter takes; the last pass brings it down.
+    const float wanted = std::pow(10.0f, (r.loud + 1 - loudness(clip)) / 20.0f) / r.scale;
     const float peak = clip.peak();
-    if (peak > 0) gain = std::min(gain, kHeardPeak / (peak * r.scale));
+    if (peak <= 0) return;
+    const float boost = std::min(wanted, 2 * ceiling / peak);  // the limiter takes the rest
+    for (float& s : clip.samples) s *= boost;
+    if (boost * peak > ceiling) {
+        const float knee = 0.5f * ceiling;
+        for (float& s : clip.samples) {
+            const float a = std::fabs(s);
+            if (a <= knee) continue;
+            const float y = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+            s = s < 0 ? -y : y;
+        }
+    }
+    // What the limiter cost, or a sound that needed less: one more pass to the plan, never
+    // past the ceiling.
+    const float again = std::pow(10.0f, (r.loud - loudness(clip)) / 20.0f) / r.scale;
+    const float gain = std::min(again, ceiling / std::max(clip.peak(), 1e-9f));
     for (float& s : clip.samples) s *= gain;
 }
 }  // namespace

@@ -30,14 +30,24 @@ const std::vector<SoundInfo>& sounds();
 platform::AudioClip synthesize(const std::string& name);
 
 // The level plan (Sounds.cpp): how loud each sound is heard, in dB of the RMS over its
-// loudest 400 ms, and the largest volume scale the game plays it at.
+// loudest 400 ms, the largest volume scale the game plays it at, and the peak it may be
+// heard at.
 struct LevelPlan {
     float loud;
     float scale;
+    float peak;
 };
 std::optional<LevelPlan> planOf(const std::string& name);
-// No sound is heard above this peak (under the mixer's limiter knee, 0.8).
-inline constexpr float kHeardPeak = 0.6f;  // room for a second sound at once
+// Heard peaks, under the mixer's limiter knee (0.8) with room for what sounds at once: the
+// player's rifle may reach kRiflePeak, any other sound of play kHeardPeak, so the rifle and
+// one other transient on the same sample stay under the knee; the menu's music, alone,
+// kMenuPeak.
+// The rifle's own mechanism (bolt, magazine, the empty click) sounds with every shot, so it
+// stays under kFoleyPeak.
+inline constexpr float kRiflePeak = 0.45f;
+inline constexpr float kHeardPeak = 0.2f;
+inline constexpr float kFoleyPeak = 0.12f;
+inline constexpr float kMenuPeak = 0.6f;
 // dB of the RMS over the clip's loudest 400 ms (the whole clip if shorter), channels averaged.
 float loudness(const platform::AudioClip& clip);
 

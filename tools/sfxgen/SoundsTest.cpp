@@ -40,9 +40,12 @@ TEST_P(EverySound, IsShortUnclippedAndEndsInSilenceOrLoopsCleanly) {
     const auto plan = sfxgen::planOf(info.name);
     ASSERT_TRUE(plan);
     const float heardPeak = peak * plan->scale;
-    EXPECT_LE(heardPeak, sfxgen::kHeardPeak + 1e-4f);
+    EXPECT_LE(heardPeak, plan->peak + 1e-4f);
+    EXPECT_LE(plan->peak,
+              info.name == std::string("music_menu") ? sfxgen::kMenuPeak : sfxgen::kRiflePeak)
+        << "only the player's rifle (and the menu's music, alone) may be heard above the rest";
     const float heard = sfxgen::loudness(clip) + 20 * std::log10(plan->scale);
-    if (heardPeak < sfxgen::kHeardPeak * 0.99f) {
+    if (heardPeak < plan->peak * 0.99f) {
         EXPECT_NEAR(heard, plan->loud, 0.3f);
     } else {
         EXPECT_LE(heard, plan->loud + 0.3f) << "peak-limited: quieter than planned, never louder";
