@@ -735,6 +735,188 @@ platform::AudioClip windLoop(Rng& r) {
     return stereo("wind_loop", ch[0], ch[1]);
 }
 
+// --- Ambience: each mission's bed ---------------------------------------------------------
+
+// What a place sounds like when nobody fires: gusty wind in a band it whistles in, birds,
+// insects, traffic far off, a crowd's murmur, a generator. Every layer is made per channel
+// (or placed with a pan), so the bed is wide; 12 s, folded into a seamless loop.
+struct BedShape {
+    float wind = 1, windLo = 250, windHi = 750, hiss = 0;  // hiss: sand in the wind
+    int birds = 0;
+    float birdHz = 3200;
+    float insects = 0, insectHz = 4500, insectRate = 30;  // pulses a second within a chirp
+    float traffic = 0, murmur = 0, hum = 0;
+};
+
+void addPanned(Buf& l, Buf& rr, const Buf& b, double at, float gain, float pan) {
+    mixInto(l, b, at, gain * std::min(1.0f, 1 - pan));
+    mixInto(rr, b, at, gain * std::min(1.0f, 1 + pan));
+}
+
+Buf gustyWind(Rng& r, double len, const BedShape& s) {
+    Buf b = noise(r, len);
+    float g = 0.5f, target = 0.5f;
+    Biquad f;
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (i % 8820 == 0) target = r.range(0.25f, 1.0f);
+        g += (target - g) * 0.00005f;
+        if (i % 64 == 0) {
+            Biquad n = Biquad::make(2, s.windLo + (s.windHi - s.windLo) * g, 1.2f);
+            n.z1 = f.z1, n.z2 = f.z2;
+            f = n;
+        }
+        b[i] = f(b[i]) * g;
+    }
+    if (s.hiss > 0) {  // sand: a bright hiss that follows the gusts
+        Buf sand = noise(r, len);
+        highpass(sand, 2500);
+        lowpass(sand, 7000);
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] += sand[i] * s.hiss * 0.15f * std::fabs(b[i]) * 4;
+    }
+    return b;
+}
+
+Buf birdCall(Rng& r, float hz) {
+    Buf call;
+    const int notes = static_cast<int>(r.range(2, 5));
+    double t = 0;
+    for (int k = 0; k < notes; ++k) {
+        const float f0 = hz * r.range(0.8f, 1.3f), f1 = f0 * r.range(0.7f, 1.4f);
+        const float dur = r.range(0.05f, 0.13f);
+        Buf n = tone(
+            dur, [=](float x) { return f0 + (f1 - f0) * x / dur; }, {1, 0.25f},
+            [=](float x) { return std::sin(3.14159f * x / dur); });
+        mixInto(call, n, t, r.range(0.6f, 1.0f));
+        t += dur + r.range(0.03f, 0.09f);
+    }
+    return call;
+}
+
+// A cricket: a chirp of a few pulses of its tone, again and again, with a little drift.
+Buf cricket(Rng& r, double len, float hz, float rate) {
+    Buf b(frames(len));
+    const double period = r.range(0.45f, 0.9f);
+    const int pulses = static_cast<int>(r.range(3, 6));
+    const double pulse = 1.0 / rate;
+    for (double t = r.range(0, 0.5f); t < len; t += period * r.range(0.9f, 1.1f))
+        for (int p = 0; p < pulses; ++p) {
+            const float f = hz * r.range(0.98f, 1.02f);
+            Buf n = tone(
+                pulse * 0.6, [=](float) { return f; }, {1},
+                [=](float x) { return std::sin(3.14159f * x / static_cast<float>(pulse * 0.6)); });
+            mixInto(b, n, t + p * pulse, 1);
+        }
+    b.resize(frames(len));
+    return b;
+}
+
+// Far-off engines: a low rumble that swells as a vehicle passes and fades again.
+Buf traffic(Rng& r, double len) {
+    Buf b = rumble(r, len);
+    lowpass(b, 220);
+    const int passes = 3;
+    std::vector<std::pair<float, float>> at;  // centre, width
+    for (int k = 0; k < passes; ++k) at.push_back({r.range(0, float(len)), r.range(1.5f, 3.0f)});
+    for (size_t i = 0; i < b.size(); ++i) {
+        const float t = i / kRate;
+        float e = 0.25f;
+        for (auto [c, w] : at)
+            for (float shift : {-float(len), 0.0f, float(len)}) {  // so the loop wraps
+                const float d = (t - c - shift) / w;
+                e += std::exp(-d * d);
+            }
+        b[i] *= e;
+    }
+    return b;
+}
+
+Buf murmur(Rng& r, double len) {
+    Buf b = noise(r, len);
+    bandpass(b, 550, 1.2f);
+    lowpass(b, 1400);
+    float g = 0, target = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (i % 2205 == 0) target = r.range(0.2f, 1.0f);  // syllables at about 20 a second
+        g += (target - g) * 0.002f;
+        b[i] *= g;
+    }
+    return b;
+}
+
+platform::AudioClip bed(Rng& r, const std::string& name, const BedShape& s) {
+    const double len = 12, fade = 0.5, made = len + fade;
+    Buf ch[2];
+    for (auto& b : ch) {
+        b.assign(frames(made), 0.0f);
+        if (s.wind > 0) mixInto(b, gustyWind(r, made, s), 0, s.wind);
+        if (s.traffic > 0) mixInto(b, traffic(r, made), 0, s.traffic * 3);
+        if (s.murmur > 0) mixInto(b, murmur(r, made), 0, s.murmur * 0.8f);
+        if (s.hum > 0)
+            mixInto(b,
+                    tone(
+                        made, [](float) { return 50.0f; }, {1, 0.5f, 0.3f, 0.2f},
+                        [](float) { return 1.0f; }),
+                    0, s.hum * 0.02f);
+    }
+    for (int k = 0; k < s.birds; ++k)
+        addPanned(ch[0], ch[1], birdCall(r, s.birdHz), r.range(0, float(len)), r.range(0.03f, 0.1f),
+                  r.range(-0.9f, 0.9f));
+    if (s.insects > 0)
+        for (int k = 0; k < 4; ++k)
+            addPanned(ch[0], ch[1],
+                      cricket(r, made, s.insectHz * r.range(0.9f, 1.1f), s.insectRate), 0,
+                      s.insects * r.range(0.02f, 0.05f), r.range(-0.8f, 0.8f));
+    for (auto& b : ch) {
+        b.resize(frames(made), 0.0f);
+        makeLoop(b, len, fade);
+    }
+    return stereo(name, ch[0], ch[1]);
+}
+
+struct BedRecipe {
+    const char* name;
+    const char* what;
+    BedShape shape;
+};
+const std::vector<BedRecipe>& beds() {
+    static const std::vector<BedRecipe> list = [] {
+        std::vector<BedRecipe> v;
+        BedShape s;
+        s.birds = 6;
+        v.push_back({"ambience_outpost", "Level1: wind over the rocks, a few birds (stereo)", s});
+        s = {};
+        s.windLo = 180, s.windHi = 600, s.birds = 2, s.birdHz = 2400, s.traffic = 0.5f;
+        v.push_back(
+            {"ambience_valley", "Level2: valley wind, engines far down the road (stereo)", s});
+        s = {};
+        s.wind = 0.4f, s.insects = 0.6f, s.birds = 4, s.birdHz = 2800;
+        v.push_back({"ambience_dusk", "Level3: a village at dusk, crickets starting (stereo)", s});
+        s = {};
+        s.wind = 0.5f, s.birds = 16, s.birdHz = 3600;
+        v.push_back({"ambience_morning", "Level4: a cool morning, birdsong (stereo)", s});
+        s = {};
+        s.windLo = 500, s.windHi = 1400, s.hiss = 1;
+        v.push_back({"ambience_desert", "Level5: desert wind carrying sand (stereo)", s});
+        s = {};
+        s.wind = 0.2f, s.insects = 1, s.insectHz = 4200, s.murmur = 0.5f;
+        v.push_back({"ambience_night", "Level6: night insects, the crowd far off (stereo)", s});
+        s = {};
+        s.wind = 0.8f, s.windLo = 300, s.windHi = 900, s.hum = 1, s.birds = 2, s.birdHz = 2200;
+        v.push_back({"ambience_plateau", "Level7: dry wind, a generator's hum (stereo)", s});
+        s = {};
+        s.wind = 0.4f, s.insects = 0.7f, s.insectHz = 6500, s.insectRate = 55, s.birds = 10;
+        v.push_back(
+            {"ambience_fields", "Level8: summer fields, grasshoppers and birds (stereo)", s});
+        s = {};
+        s.windLo = 160, s.windHi = 520, s.traffic = 0.6f;
+        v.push_back(
+            {"ambience_border", "Level9: mountain wind, traffic on the far road (stereo)", s});
+        return v;
+    }();
+    return list;
+}
+
 // Music: a short A-minor loop at 100 beats a minute, eight bars, in stereo.
 struct Voice {
     Buf l, r;
@@ -873,8 +1055,16 @@ struct Recipe {
     float drive = 0;                                // > 0: soft saturation before levelling (shots)
 };
 
+std::vector<Recipe> withBeds(std::vector<Recipe> list) {
+    // Each mission's bed, at the wind's level, so the scenes play them as they played it.
+    for (const auto& b : beds())
+        list.push_back(
+            {{b.name, b.what, true}, {}, [&b](Rng& r) { return bed(r, b.name, b.shape); }, -30.0f});
+    return list;
+}
+
 const std::vector<Recipe>& recipes() {
-    static const std::vector<Recipe> list = {
+    static const std::vector<Recipe> list = withBeds({
         {{"rifle_shot", "bolt-action rifle: crack, boom and a rolling tail", false},
          rifleShot,
          {},
@@ -1001,7 +1191,7 @@ const std::vector<Recipe>& recipes() {
          {},
          [](Rng& r) { return jingle(r, "mission_failed", false); },
          -19.0f},
-    };
+    });
     return list;
 }
 

@@ -24,6 +24,8 @@ struct SoundInfo {
 //   death_cry_a death_cry_b death_cry_c death_cry_d player_hit
 //   alarm siren thunder thunder_small ui_click typing typing_loop heartbeat low_health_breath
 //   dog_bark heli_rotor engine_loop wind_loop music_menu mission_complete mission_failed
+//   ambience_outpost ambience_valley ambience_dusk ambience_morning ambience_desert
+//   ambience_night ambience_plateau ambience_fields ambience_border (each mission's bed)
 const std::vector<SoundInfo>& sounds();
 
 // The clip for `name`; an empty clip (no samples) for a name not in the list.
