@@ -254,6 +254,39 @@ Buf shot(Rng& r, const ShotShape& s) {
     return out;
 }
 
+// The same shot in stereo: the crack, the body, the boom and its 150-400 Hz weight in the
+// centre, the rolling tail made of each side's own noise, and the landscape's echoes a little
+// sooner on the left than on the right, so the shot is wide behind a centred crack.
+platform::AudioClip stereo(const std::string& name, const Buf& l, const Buf& rr);
+platform::AudioClip stereoShot(Rng& r, const ShotShape& s, const std::string& name) {
+    ShotShape direct = s;
+    direct.tailGain = 0, direct.taps = {}, direct.distanceLp = 0;
+    const Buf dry = shot(r, direct);
+    const double spread[2] = {0.93, 1.08};
+    Buf ch[2];
+    for (int c = 0; c < 2; ++c) {
+        Buf b = dry;
+        b.resize(frames(s.length), 0.0f);
+        Buf tail = noise(r, s.length);
+        highpass(tail, 150);
+        lowpass(tail, s.tailLp);
+        envelope(tail, 0.01, s.tailTau);
+        mixInto(b, tail, 0.004, s.tailGain * 1.5f);
+        Buf d = b;
+        lowpass(d, 900);
+        for (auto [delay, gain] : s.taps) mixInto(b, d, delay * spread[c], gain);
+        if (s.distanceLp > 0) {
+            lowpass(b, s.distanceLp);
+            lowpass(b, s.distanceLp * 1.5f);
+        }
+        highpass(b, 30);
+        b.resize(frames(s.length), 0.0f);
+        fadeOut(b, 0.2);
+        ch[c] = std::move(b);
+    }
+    return stereo(name, ch[0], ch[1]);
+}
+
 Buf metalClack(Rng& r, float base, float gain) {
     Buf b = modes(0.12, {{base, 0.5f, 0.012f},
                          {base * 1.73f, 0.35f, 0.009f},
@@ -281,9 +314,6 @@ Buf slide(Rng& r, double seconds, float f0, float f1) {
 
 // --- The recipes ----------------------------------------------------------------------
 
-Buf rifleShot(Rng& r) {
-    return shot(r, {});
-}
 Buf rifleShotHeavy(Rng& r) {
     ShotShape s;
     s.boomFreq = 48, s.boomGain = 1.0f, s.boomTau = 0.12f, s.bodyLp = 1200, s.bodyTau = 0.08f;
@@ -317,6 +347,14 @@ Buf enemyFire(Rng& r, float distanceLp, float gain, double extra) {
     Buf b = shot(r, s);
     for (float& x : b) x *= gain;
     return b;
+}
+// Far off, most of a shot is the landscape answering: the same rifle, darker, in stereo.
+platform::AudioClip enemyFireFar(Rng& r) {
+    ShotShape s;
+    s.crack = 0.5f, s.boomGain = 0.6f, s.tailGain = 0.3f, s.tailTau = 0.5f, s.length = 2.0;
+    s.taps = {{0.25, 0.45}, {0.6, 0.3}, {1.1, 0.15}};
+    s.distanceLp = 1300;
+    return stereoShot(r, s, "enemy_fire_far");
 }
 // --- Voices -------------------------------------------------------------------------------
 
@@ -1065,9 +1103,9 @@ std::vector<Recipe> withBeds(std::vector<Recipe> list) {
 
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> list = withBeds({
-        {{"rifle_shot", "bolt-action rifle: crack, boom and a rolling tail", false},
-         rifleShot,
+        {{"rifle_shot", "bolt-action rifle: crack, boom and a rolling tail (stereo)", false},
          {},
+         [](Rng& r) { return stereoShot(r, {}, "rifle_shot"); },
          -14.0f,
          1,
          4.0f},
@@ -1109,10 +1147,10 @@ const std::vector<Recipe>& recipes() {
          -20.0f,
          2,
          1.8f},
-        {{"enemy_fire_far", "enemy rifle far off", false},
-         [](Rng& r) { return enemyFire(r, 1300, 1, 0.4); },
+        {{"enemy_fire_far", "enemy rifle far off: its echoes from all round (stereo)", false},
          {},
-         -20.5f,
+         [](Rng& r) { return enemyFireFar(r); },
+         -21.0f,
          2,
          1.8f},
         {{"bullet_crack", "an enemy round passing close: snap and hiss", false},
