@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -52,6 +53,21 @@ bool saveMix(Engine& engine, const std::string& path) {
     if (!mix->saveWav(path, error)) {
         std::fprintf(stderr, "korvane: --audio-out: %s\n", error.c_str());
         return false;
+    }
+    // Beside it, every voice as heard: when, what, from how far, through which listener,
+    // its gain and pan as sent, and its loudness (dB, loudest 400 ms) and peak in the mix.
+    if (std::FILE* f = std::fopen((path + ".voices").c_str(), "w")) {
+        std::map<platform::VoiceId, platform::VoiceLevel> levels;
+        for (const auto& l : mix->levels()) levels[l.id] = l;
+        std::fprintf(f, "start\tclip\tdistance\tlistener\tgain\tpan\tloudness\tpeak\n");
+        for (const auto& p : mix->plays()) {
+            auto it = levels.find(p.id);
+            if (it == levels.end()) continue;
+            std::fprintf(f, "%.3f\t%s\t%.1f\t%s\t%.3f\t%.2f\t%.1f\t%.3f\n", it->second.start,
+                         p.clip.c_str(), p.distance, p.listener.c_str(), p.gain, p.pan,
+                         it->second.loudness, it->second.peak);
+        }
+        std::fclose(f);
     }
     const auto& m = mix->meter();
     std::printf("audio: %.1f s mixed, peak %.1f dBFS, %llu samples at the limiter's knee\n",

@@ -171,6 +171,7 @@ VoiceId Audio::start(Voice v, const std::string& who, bool spatial, const glm::v
     s.source = who;
     s.oneShot = oneShot;
     s.distance = glm::distance(where, listenerPose().position);
+    if (const AudioListener* l = currentListener()) s.listener = l->gameObject().name();
     backend_->play(s);
     voices_.push_back(std::move(v));
     return voices_.back().id;

@@ -41,7 +41,8 @@ struct VoiceStart {
     glm::vec3 position{0};  // where it sounds from (the source's object or the point)
     std::string source;     // "AudioSource on path" or "" for a point sound
     bool oneShot = false;
-    float distance = 0;  // from the listener, at the start
+    float distance = 0;    // from the listener, at the start
+    std::string listener;  // the listener's object then ("" if none)
 };
 
 class AudioBackend {

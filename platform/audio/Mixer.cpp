@@ -47,6 +47,7 @@ VoiceLevel Mixer::Level::result(VoiceId id) const {
     v.loudness = 10.0f * static_cast<float>(std::log10(std::max(mean, 1e-20)));
     v.peak = peak;
     v.start = start;
+    v.length = static_cast<double>(frames) / kAudioSampleRate;
     v.cut = cut;
     v.ducked = ducked;
     return v;

@@ -64,6 +64,7 @@ struct VoiceLevel {
     float loudness = -200;
     float peak = 0;
     double start = 0;     // seconds of output mixed before it began
+    double length = 0;    // seconds it sounded (so far)
     bool cut = false;     // stopped before its end
     bool ducked = false;  // heard under a louder one for a while
 };

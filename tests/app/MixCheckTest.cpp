@@ -120,9 +120,15 @@ TEST_P(MixCheck, NothingReachesTheLimiterAndEachSoundIsHeardInItsBand) {
     EXPECT_EQ(meter.overKnee, 0u) << meter.overKnee << " samples reached the limiter's knee, peak "
                                   << meter.peak << overs;
 
-    float bed = -200;  // the loudest ambience
-    for (const auto& h : heard)
-        if (h.cls && h.cls->band == Band::Bed) bed = std::max(bed, h.level.loudness);
+    // The loudest ambience sounding at a moment (the intro's wind is gone by the first shot).
+    auto bedAt = [&](double t) {
+        float bed = -200;
+        for (const auto& h : heard)
+            if (h.cls && h.cls->band == Band::Bed && h.level.start <= t &&
+                t < h.level.start + h.level.length)
+                bed = std::max(bed, h.level.loudness);
+        return bed;
+    };
     std::map<std::string, std::pair<float, float>> range;  // per class: quietest, loudest
     for (const auto& h : heard) {
         const float dB = h.level.loudness;
@@ -149,6 +155,7 @@ TEST_P(MixCheck, NothingReachesTheLimiterAndEachSoundIsHeardInItsBand) {
                     EXPECT_NEAR(dB, h.expected, kTolerance + 0.5f)
                         << "not as loud as its distance: " << what;
                     // Heard on its louder side: a shot from the flank is heard in that ear.
+                    const float bed = bedAt(h.level.start);
                     EXPECT_GT(dB - panChange(h.play.pan), bed + 3)
                         << "lost in the ambience (" << bed << " dB): " << what;
                 }
