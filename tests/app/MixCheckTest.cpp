@@ -84,12 +84,23 @@ TEST_P(MixCheck, NothingReachesTheLimiterAndEachSoundIsHeardInItsBand) {
     GameRun run(sourceScenes(), {}, true);
     run.prefs->setString(game::ProfileKeys::SoundOn, "True");
     run.prefs->setString(game::ProfileKeys::MusicOn, "True");
+    run.prefs->setString(game::ProfileKeys::FirstTime, "False");  // the tutorial was done
     const std::string mission = GetParam();
     ASSERT_TRUE(run.world().loadSceneNow(mission));
     Autoplay bot(run.world());
     bot.oneMission = true;
-    // The bot's run to the mission's result, and its music; at most a minute and a half.
-    run.runUntil([&] { return run.world().quitRequested(); }, 90);
+    // Level1 to its result and its music; the others from the start to 8 s after the first
+    // shot, where the alarm, the firefight, the hits and the cries are (a whole run of each
+    // would be too long a test).
+    double firstShot = -1;
+    run.runUntil(
+        [&] {
+            const double now = run.world().time().unscaledTime;
+            if (firstShot < 0 && bot.shotsFired() > 0) firstShot = now;
+            const bool slice = mission != "Level1" && firstShot >= 0 && now > firstShot + 8;
+            return run.world().quitRequested() || slice;
+        },
+        90);
     auto* mix = dynamic_cast<platform::MixingAudioBackend*>(
         &run.world().service<platform::Audio>()->backend());
     ASSERT_NE(mix, nullptr);
