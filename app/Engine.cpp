@@ -11,6 +11,7 @@
 #include "frontend/FrontendArt.h"
 #include "game/Settings.h"
 #include "platform/anim/AnimProperty.h"
+#include "platform/audio/MixingAudioBackend.h"
 #include "platform/render/UiOnRenderer.h"
 #include "platform/ui/Fonts.h"
 
@@ -175,8 +176,12 @@ Engine::Engine(const Options& opt, platform::Log& log, platform::Prefs& prefs, s
     nav_ = std::make_unique<platform::NavMesh>(world_);
     anim_ = std::make_unique<platform::AnimationSystem>(world_);
     tween_ = std::make_unique<platform::Tweener>(world_);
-    audio_ = std::make_unique<platform::Audio>(world_, sounds_,
-                                               platform::openAudioBackend(opt.headless, log));
+    std::unique_ptr<platform::AudioBackend> sound;
+    if (opt.headless && (opt.mixAudio || !opt.audioOut.empty()))
+        sound = std::make_unique<platform::MixingAudioBackend>(!opt.audioOut.empty());
+    else
+        sound = platform::openAudioBackend(opt.headless, log);
+    audio_ = std::make_unique<platform::Audio>(world_, sounds_, std::move(sound));
 
     input_->windowEventHandler = [this, &prefs](const SDL_Event& e) {
         if (e.type == SDL_WINDOWEVENT) {

@@ -1,8 +1,11 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -14,6 +17,7 @@
 #include "frontend/SelectionLevel.h"
 #include "game/ProfileKeys.h"
 #include "game/Settings.h"
+#include "platform/audio/MixingAudioBackend.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/Prefs.h"
@@ -38,6 +42,37 @@ bool canWrite(const std::string& path) {
     if (!f) return false;
     std::fclose(f);
     if (!existed) fs::remove(path, ec);
+    return true;
+}
+
+// --audio-out: the offline mix as a WAV, and one line of its levels.
+bool saveMix(Engine& engine, const std::string& path) {
+    auto* mix = dynamic_cast<platform::MixingAudioBackend*>(&engine.audio().backend());
+    if (!mix) return false;
+    std::string error;
+    if (!mix->saveWav(path, error)) {
+        std::fprintf(stderr, "korvane: --audio-out: %s\n", error.c_str());
+        return false;
+    }
+    // Beside it, every voice as heard: when, what, from how far, through which listener,
+    // its gain and pan as sent, and its loudness (dB, loudest 400 ms) and peak in the mix.
+    if (std::FILE* f = std::fopen((path + ".voices").c_str(), "w")) {
+        std::map<platform::VoiceId, platform::VoiceLevel> levels;
+        for (const auto& l : mix->levels()) levels[l.id] = l;
+        std::fprintf(f, "start\tclip\tdistance\tlistener\tgain\tpan\tloudness\tpeak\n");
+        for (const auto& p : mix->plays()) {
+            auto it = levels.find(p.id);
+            if (it == levels.end()) continue;
+            std::fprintf(f, "%.3f\t%s\t%.1f\t%s\t%.3f\t%.2f\t%.1f\t%.3f\n", it->second.start,
+                         p.clip.c_str(), p.distance, p.listener.c_str(), p.gain, p.pan,
+                         it->second.loudness, it->second.peak);
+        }
+        std::fclose(f);
+    }
+    const auto& m = mix->meter();
+    std::printf("audio: %.1f s mixed, peak %.1f dBFS, %llu samples at the limiter's knee\n",
+                mix->seconds(), 20 * std::log10(std::max(m.peak, 1e-10f)),
+                static_cast<unsigned long long>(m.overKnee));
     return true;
 }
 
@@ -198,6 +233,7 @@ int run(const Options& opt) {
         // The renderer's error line says why.
         if (!engine.renderer().screenshot(opt.screenshot)) failed = true;
     }
+    if (!opt.audioOut.empty() && !saveMix(engine, opt.audioOut)) failed = true;
     const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     prefs->save();
     log.flush();

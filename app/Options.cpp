@@ -113,6 +113,9 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                    "simulated ad and analytics services, e.g. 'fill=0.5,delay=2', 'nofill', "
                    "'allfill', 'close=3' "
                    "(also KORVANE_SDK)");
+    cli.add_option("--audio-out", o.audioOut,
+                   "headless: mix the sound offline as a player would hear it and write it to "
+                   "FILE (WAV, 16-bit stereo); at exit print its peak and level");
     cli.add_option("--scene-dump", o.sceneDump,
                    "print a scene's objects and fields as loaded, and exit");
     try {
@@ -134,6 +137,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     };
     o.autoplay = autoplay->count() > 0;
+    if (!o.audioOut.empty() && !o.headless) return refuse("--audio-out needs --headless");
     if (!style.empty()) o.autoplayStyle = style;
     if (!size.empty()) {
         auto wh = parseSize(size);

@@ -38,6 +38,9 @@ struct Options {
     bool validate = false;
     std::string sceneDump;
     std::string sdk;  // simulated ad/analytics services: "fill=0.5,delay=2", "nofill", ...
+    // Headless: mix the sound offline as it would be heard; --audio-out also keeps it as a WAV.
+    bool mixAudio = false;
+    std::string audioOut;
     // For tools that run the game in-process (korvane-bench): called after every frame with
     // the world and the frame's work in microseconds. Not an option of the command line.
     std::function<void(platform::World&, double workUs)> frameObserver;

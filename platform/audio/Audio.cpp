@@ -132,7 +132,15 @@ VoiceParams Audio::paramsOf(const Voice& v, Spatial* spatialOut, float* volumeOu
     return p;
 }
 
-void Audio::makeRoom() {
+void Audio::makeRoom(const AudioClip& clip, bool oneShot) {
+    if (oneShot) {
+        auto same = [&](const Voice& v) { return v.clip.get() == &clip && !v.main; };
+        if (std::count_if(voices_.begin(), voices_.end(), same) >= kMaxVoicesPerClip) {
+            auto oldest = std::find_if(voices_.begin(), voices_.end(), same);
+            backend_->stop(oldest->id);
+            voices_.erase(oldest);
+        }
+    }
     if (voices_.size() < static_cast<size_t>(kMaxVoices)) return;
     auto victim =
         std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.sent.loop; });
@@ -143,7 +151,7 @@ void Audio::makeRoom() {
 
 VoiceId Audio::start(Voice v, const std::string& who, bool spatial, const glm::vec3& where,
                      bool oneShot) {
-    makeRoom();
+    makeRoom(*v.clip, oneShot);
     v.id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     Spatial sp;
@@ -162,6 +170,8 @@ VoiceId Audio::start(Voice v, const std::string& who, bool spatial, const glm::v
     s.position = where;
     s.source = who;
     s.oneShot = oneShot;
+    s.distance = glm::distance(where, listenerPose().position);
+    if (const AudioListener* l = currentListener()) s.listener = l->gameObject().name();
     backend_->play(s);
     voices_.push_back(std::move(v));
     return voices_.back().id;
@@ -222,6 +232,7 @@ void Audio::stopSource_(const AudioSource& source) {
 
 void Audio::frameBegin(World& world) {
     const double dt = world.time().unscaledDeltaTime;
+    if (!focusPaused_) backend_->advance(dt);
     std::erase_if(voices_, [&](Voice& v) {
         if (v.owner && !v.source) {  // its object went away without a stop
             backend_->stop(v.id);

@@ -50,6 +50,9 @@ Spatial spatialize(const glm::vec3& pos, const ListenerPose& listener, float ble
 class Audio : public System {
   public:
     static constexpr int kMaxVoices = 64;  // past this the oldest one-shot is cut
+    // At most this many one-shots of one clip at once (a firefight's rifles): past it the
+    // oldest of them is cut, so a pile of the same sound cannot stack into the limiter.
+    static constexpr int kMaxVoicesPerClip = 3;
     // Point sounds are heard as fully spatial, from 1 to 500 units, logarithmic.
     static constexpr float kPointMinDistance = 1, kPointMaxDistance = 500;
 
@@ -122,7 +125,7 @@ class Audio : public System {
                   bool oneShot);
     bool held(const Voice& v) const { return focusPaused_ || (paused_ && v.pausable); }
     VoiceParams paramsOf(const Voice& v, Spatial* spatial = nullptr, float* volume = nullptr) const;
-    void makeRoom();
+    void makeRoom(const AudioClip& clip, bool oneShot);
     void pushListener();
 
     World& world_;

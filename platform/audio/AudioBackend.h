@@ -41,6 +41,8 @@ struct VoiceStart {
     glm::vec3 position{0};  // where it sounds from (the source's object or the point)
     std::string source;     // "AudioSource on path" or "" for a point sound
     bool oneShot = false;
+    float distance = 0;    // from the listener, at the start
+    std::string listener;  // the listener's object then ("" if none)
 };
 
 class AudioBackend {
@@ -54,6 +56,10 @@ class AudioBackend {
     virtual void setListener(bool paused, float volume) = 0;
     // The window lost focus: everything holds.
     virtual void setFocusPaused(bool paused) = 0;
+    // The frame's real time went by (the service calls it as each frame begins, before
+    // that frame's voices start). A backend that mixes offline renders this much sound;
+    // the others ignore it.
+    virtual void advance(double seconds) { (void)seconds; }
 };
 
 // The backend the app should use. Headless: a recorder, silent. Otherwise the default

@@ -18,6 +18,8 @@ void RecordingAudioBackend::play(const VoiceStart& v) {
     r.oneShot = v.oneShot;
     r.startedHeld = focusPaused_ || (paused_ && v.pausable);
     r.position = v.position;
+    r.distance = v.distance;
+    r.listener = v.listener;
     r.source = v.source;
     if (limit_ > 0 && plays_.size() >= limit_)
         plays_.erase(plays_.begin(), plays_.begin() + static_cast<long>(limit_ / 2));

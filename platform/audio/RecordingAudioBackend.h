@@ -26,6 +26,8 @@ struct PlayRecord {
     bool oneShot = false;
     bool startedHeld = false;  // started while the listener (or focus) was paused
     glm::vec3 position{0};
+    float distance = 0;  // from the listener, at the start
+    std::string listener;
     std::string source;
 };
 

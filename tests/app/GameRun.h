@@ -36,13 +36,16 @@ struct GameRun {
     std::unique_ptr<Engine> engine;
 
     // `data`: the folder of the event log (none by default: no analytics file is written).
-    explicit GameRun(const fs::path& scenes = sourceScenes(), const fs::path& data = {}) {
+    // `mixSound`: the sound is mixed offline through the game's mixer, to be measured.
+    explicit GameRun(const fs::path& scenes = sourceScenes(), const fs::path& data = {},
+                     bool mixSound = false) {
         log.addSink(sink);
         ads::AdsAdopter::setLog(&log);
         Options opt;
         opt.headless = true;
         opt.scenesDir = scenes.string();
         opt.dataDir = data.string();
+        opt.mixAudio = mixSound;
         std::string error;
         engine = std::make_unique<Engine>(opt, log, *prefs, error);
         EXPECT_TRUE(engine->ok()) << error;

@@ -11,6 +11,8 @@
 #include "enemies/FiringScript.h"
 #include "game/ProfileKeys.h"
 #include "mission/GameController.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 
@@ -87,6 +89,10 @@ TEST(Level7, TheCommanderWhoReachesHisHelicopterGetsAway) {
     auto* camera = w.find("HeliCamera");
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->activeSelf()) << "the failure is shown on the helicopter";
+    // Shown from there, heard from there: the helicopter camera is the listener.
+    auto* audio = w.service<platform::Audio>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_LT(glm::distance(audio->listenerPose().position, camera->transform().position()), 0.01f);
     auto* gun = w.find("M24_Gun");
     EXPECT_TRUE(!gun || !gun->activeSelf()) << "the rifle is put away";
     EXPECT_TRUE(run.runUntil([&] { return run.button("RETRY") != nullptr; }, 10));

@@ -254,6 +254,39 @@ Buf shot(Rng& r, const ShotShape& s) {
     return out;
 }
 
+// The same shot in stereo: the crack, the body, the boom and its 150-400 Hz weight in the
+// centre, the rolling tail made of each side's own noise, and the landscape's echoes a little
+// sooner on the left than on the right, so the shot is wide behind a centred crack.
+platform::AudioClip stereo(const std::string& name, const Buf& l, const Buf& rr);
+platform::AudioClip stereoShot(Rng& r, const ShotShape& s, const std::string& name) {
+    ShotShape direct = s;
+    direct.tailGain = 0, direct.taps = {}, direct.distanceLp = 0;
+    const Buf dry = shot(r, direct);
+    const double spread[2] = {0.93, 1.08};
+    Buf ch[2];
+    for (int c = 0; c < 2; ++c) {
+        Buf b = dry;
+        b.resize(frames(s.length), 0.0f);
+        Buf tail = noise(r, s.length);
+        highpass(tail, 150);
+        lowpass(tail, s.tailLp);
+        envelope(tail, 0.01, s.tailTau);
+        mixInto(b, tail, 0.004, s.tailGain * 1.5f);
+        Buf d = b;
+        lowpass(d, 900);
+        for (auto [delay, gain] : s.taps) mixInto(b, d, delay * spread[c], gain);
+        if (s.distanceLp > 0) {
+            lowpass(b, s.distanceLp);
+            lowpass(b, s.distanceLp * 1.5f);
+        }
+        highpass(b, 30);
+        b.resize(frames(s.length), 0.0f);
+        fadeOut(b, 0.2);
+        ch[c] = std::move(b);
+    }
+    return stereo(name, ch[0], ch[1]);
+}
+
 Buf metalClack(Rng& r, float base, float gain) {
     Buf b = modes(0.12, {{base, 0.5f, 0.012f},
                          {base * 1.73f, 0.35f, 0.009f},
@@ -281,9 +314,6 @@ Buf slide(Rng& r, double seconds, float f0, float f1) {
 
 // --- The recipes ----------------------------------------------------------------------
 
-Buf rifleShot(Rng& r) {
-    return shot(r, {});
-}
 Buf rifleShotHeavy(Rng& r) {
     ShotShape s;
     s.boomFreq = 48, s.boomGain = 1.0f, s.boomTau = 0.12f, s.bodyLp = 1200, s.bodyTau = 0.08f;
@@ -317,6 +347,14 @@ Buf enemyFire(Rng& r, float distanceLp, float gain, double extra) {
     Buf b = shot(r, s);
     for (float& x : b) x *= gain;
     return b;
+}
+// Far off, most of a shot is the landscape answering: the same rifle, darker, in stereo.
+platform::AudioClip enemyFireFar(Rng& r) {
+    ShotShape s;
+    s.crack = 0.5f, s.boomGain = 0.6f, s.tailGain = 0.3f, s.tailTau = 0.5f, s.length = 2.0;
+    s.taps = {{0.25, 0.45}, {0.6, 0.3}, {1.1, 0.15}};
+    s.distanceLp = 1300;
+    return stereoShot(r, s, "enemy_fire_far");
 }
 // --- Voices -------------------------------------------------------------------------------
 
@@ -735,6 +773,188 @@ platform::AudioClip windLoop(Rng& r) {
     return stereo("wind_loop", ch[0], ch[1]);
 }
 
+// --- Ambience: each mission's bed ---------------------------------------------------------
+
+// What a place sounds like when nobody fires: gusty wind in a band it whistles in, birds,
+// insects, traffic far off, a crowd's murmur, a generator. Every layer is made per channel
+// (or placed with a pan), so the bed is wide; 12 s, folded into a seamless loop.
+struct BedShape {
+    float wind = 1, windLo = 250, windHi = 750, hiss = 0;  // hiss: sand in the wind
+    int birds = 0;
+    float birdHz = 3200;
+    float insects = 0, insectHz = 4500, insectRate = 30;  // pulses a second within a chirp
+    float traffic = 0, murmur = 0, hum = 0;
+};
+
+void addPanned(Buf& l, Buf& rr, const Buf& b, double at, float gain, float pan) {
+    mixInto(l, b, at, gain * std::min(1.0f, 1 - pan));
+    mixInto(rr, b, at, gain * std::min(1.0f, 1 + pan));
+}
+
+Buf gustyWind(Rng& r, double len, const BedShape& s) {
+    Buf b = noise(r, len);
+    float g = 0.5f, target = 0.5f;
+    Biquad f;
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (i % 8820 == 0) target = r.range(0.25f, 1.0f);
+        g += (target - g) * 0.00005f;
+        if (i % 64 == 0) {
+            Biquad n = Biquad::make(2, s.windLo + (s.windHi - s.windLo) * g, 1.2f);
+            n.z1 = f.z1, n.z2 = f.z2;
+            f = n;
+        }
+        b[i] = f(b[i]) * g;
+    }
+    if (s.hiss > 0) {  // sand: a bright hiss that follows the gusts
+        Buf sand = noise(r, len);
+        highpass(sand, 2500);
+        lowpass(sand, 7000);
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] += sand[i] * s.hiss * 0.15f * std::fabs(b[i]) * 4;
+    }
+    return b;
+}
+
+Buf birdCall(Rng& r, float hz) {
+    Buf call;
+    const int notes = static_cast<int>(r.range(2, 5));
+    double t = 0;
+    for (int k = 0; k < notes; ++k) {
+        const float f0 = hz * r.range(0.8f, 1.3f), f1 = f0 * r.range(0.7f, 1.4f);
+        const float dur = r.range(0.05f, 0.13f);
+        Buf n = tone(
+            dur, [=](float x) { return f0 + (f1 - f0) * x / dur; }, {1, 0.25f},
+            [=](float x) { return std::sin(3.14159f * x / dur); });
+        mixInto(call, n, t, r.range(0.6f, 1.0f));
+        t += dur + r.range(0.03f, 0.09f);
+    }
+    return call;
+}
+
+// A cricket: a chirp of a few pulses of its tone, again and again, with a little drift.
+Buf cricket(Rng& r, double len, float hz, float rate) {
+    Buf b(frames(len));
+    const double period = r.range(0.45f, 0.9f);
+    const int pulses = static_cast<int>(r.range(3, 6));
+    const double pulse = 1.0 / rate;
+    for (double t = r.range(0, 0.5f); t < len; t += period * r.range(0.9f, 1.1f))
+        for (int p = 0; p < pulses; ++p) {
+            const float f = hz * r.range(0.98f, 1.02f);
+            Buf n = tone(
+                pulse * 0.6, [=](float) { return f; }, {1},
+                [=](float x) { return std::sin(3.14159f * x / static_cast<float>(pulse * 0.6)); });
+            mixInto(b, n, t + p * pulse, 1);
+        }
+    b.resize(frames(len));
+    return b;
+}
+
+// Far-off engines: a low rumble that swells as a vehicle passes and fades again.
+Buf traffic(Rng& r, double len) {
+    Buf b = rumble(r, len);
+    lowpass(b, 220);
+    const int passes = 3;
+    std::vector<std::pair<float, float>> at;  // centre, width
+    for (int k = 0; k < passes; ++k) at.push_back({r.range(0, float(len)), r.range(1.5f, 3.0f)});
+    for (size_t i = 0; i < b.size(); ++i) {
+        const float t = i / kRate;
+        float e = 0.25f;
+        for (auto [c, w] : at)
+            for (float shift : {-float(len), 0.0f, float(len)}) {  // so the loop wraps
+                const float d = (t - c - shift) / w;
+                e += std::exp(-d * d);
+            }
+        b[i] *= e;
+    }
+    return b;
+}
+
+Buf murmur(Rng& r, double len) {
+    Buf b = noise(r, len);
+    bandpass(b, 550, 1.2f);
+    lowpass(b, 1400);
+    float g = 0, target = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (i % 2205 == 0) target = r.range(0.2f, 1.0f);  // syllables at about 20 a second
+        g += (target - g) * 0.002f;
+        b[i] *= g;
+    }
+    return b;
+}
+
+platform::AudioClip bed(Rng& r, const std::string& name, const BedShape& s) {
+    const double len = 12, fade = 0.5, made = len + fade;
+    Buf ch[2];
+    for (auto& b : ch) {
+        b.assign(frames(made), 0.0f);
+        if (s.wind > 0) mixInto(b, gustyWind(r, made, s), 0, s.wind);
+        if (s.traffic > 0) mixInto(b, traffic(r, made), 0, s.traffic * 3);
+        if (s.murmur > 0) mixInto(b, murmur(r, made), 0, s.murmur * 0.8f);
+        if (s.hum > 0)
+            mixInto(b,
+                    tone(
+                        made, [](float) { return 50.0f; }, {1, 0.5f, 0.3f, 0.2f},
+                        [](float) { return 1.0f; }),
+                    0, s.hum * 0.02f);
+    }
+    for (int k = 0; k < s.birds; ++k)
+        addPanned(ch[0], ch[1], birdCall(r, s.birdHz), r.range(0, float(len)), r.range(0.03f, 0.1f),
+                  r.range(-0.9f, 0.9f));
+    if (s.insects > 0)
+        for (int k = 0; k < 4; ++k)
+            addPanned(ch[0], ch[1],
+                      cricket(r, made, s.insectHz * r.range(0.9f, 1.1f), s.insectRate), 0,
+                      s.insects * r.range(0.02f, 0.05f), r.range(-0.8f, 0.8f));
+    for (auto& b : ch) {
+        b.resize(frames(made), 0.0f);
+        makeLoop(b, len, fade);
+    }
+    return stereo(name, ch[0], ch[1]);
+}
+
+struct BedRecipe {
+    const char* name;
+    const char* what;
+    BedShape shape;
+};
+const std::vector<BedRecipe>& beds() {
+    static const std::vector<BedRecipe> list = [] {
+        std::vector<BedRecipe> v;
+        BedShape s;
+        s.birds = 6;
+        v.push_back({"ambience_outpost", "Level1: wind over the rocks, a few birds (stereo)", s});
+        s = {};
+        s.windLo = 180, s.windHi = 600, s.birds = 2, s.birdHz = 2400, s.traffic = 0.5f;
+        v.push_back(
+            {"ambience_valley", "Level2: valley wind, engines far down the road (stereo)", s});
+        s = {};
+        s.wind = 0.4f, s.insects = 0.6f, s.birds = 4, s.birdHz = 2800;
+        v.push_back({"ambience_dusk", "Level3: a village at dusk, crickets starting (stereo)", s});
+        s = {};
+        s.wind = 0.5f, s.birds = 16, s.birdHz = 3600;
+        v.push_back({"ambience_morning", "Level4: a cool morning, birdsong (stereo)", s});
+        s = {};
+        s.windLo = 500, s.windHi = 1400, s.hiss = 1;
+        v.push_back({"ambience_desert", "Level5: desert wind carrying sand (stereo)", s});
+        s = {};
+        s.wind = 0.2f, s.insects = 1, s.insectHz = 4200, s.murmur = 0.5f;
+        v.push_back({"ambience_night", "Level6: night insects, the crowd far off (stereo)", s});
+        s = {};
+        s.wind = 0.8f, s.windLo = 300, s.windHi = 900, s.hum = 1, s.birds = 2, s.birdHz = 2200;
+        v.push_back({"ambience_plateau", "Level7: dry wind, a generator's hum (stereo)", s});
+        s = {};
+        s.wind = 0.4f, s.insects = 0.7f, s.insectHz = 6500, s.insectRate = 55, s.birds = 10;
+        v.push_back(
+            {"ambience_fields", "Level8: summer fields, grasshoppers and birds (stereo)", s});
+        s = {};
+        s.windLo = 160, s.windHi = 520, s.traffic = 0.6f;
+        v.push_back(
+            {"ambience_border", "Level9: mountain wind, traffic on the far road (stereo)", s});
+        return v;
+    }();
+    return list;
+}
+
 // Music: a short A-minor loop at 100 beats a minute, eight bars, in stereo.
 struct Voice {
     Buf l, r;
@@ -873,12 +1093,20 @@ struct Recipe {
     float drive = 0;                                // > 0: soft saturation before levelling (shots)
 };
 
+std::vector<Recipe> withBeds(std::vector<Recipe> list) {
+    // Each mission's bed, at the wind's level, so the scenes play them as they played it.
+    for (const auto& b : beds())
+        list.push_back(
+            {{b.name, b.what, true}, {}, [&b](Rng& r) { return bed(r, b.name, b.shape); }, -30.0f});
+    return list;
+}
+
 const std::vector<Recipe>& recipes() {
-    static const std::vector<Recipe> list = {
-        {{"rifle_shot", "bolt-action rifle: crack, boom and a rolling tail", false},
-         rifleShot,
+    static const std::vector<Recipe> list = withBeds({
+        {{"rifle_shot", "bolt-action rifle: crack, boom and a rolling tail (stereo)", false},
          {},
-         -13.0f,
+         [](Rng& r) { return stereoShot(r, {}, "rifle_shot"); },
+         -14.0f,
          1,
          4.0f},
         {{"rifle_shot_heavy", "large-calibre rifle: deeper boom, longer tail", false},
@@ -890,7 +1118,7 @@ const std::vector<Recipe>& recipes() {
         {{"rifle_shot_light", "light marksman rifle: sharper, shorter", false},
          rifleShotLight,
          {},
-         -15.0f,
+         -17.0f,
          1,
          2.2f},
         {{"rifle_shot_suppressed", "suppressed rifle: a muffled thump and the action", false},
@@ -899,36 +1127,36 @@ const std::vector<Recipe>& recipes() {
          -20.0f,
          1,
          1.5f},
-        {{"bolt_open", "bolt lifted and drawn back", false}, boltOpen, {}, -26.0f},
-        {{"bolt_close", "bolt pushed home and locked", false}, boltClose, {}, -26.0f},
-        {{"reload_start", "magazine released and pulled out", false}, reloadStart, {}, -26.0f},
-        {{"reload_end", "magazine seated and slapped", false}, reloadEnd, {}, -25.0f},
-        {{"empty_click", "dry click of an empty rifle", false}, emptyClick, {}, -27.0f},
-        {{"hit_flesh", "bullet striking a body", false}, hitFlesh, {}, -19.0f, 2},
-        {{"armour_hit", "round stopped by body armour", false}, armourHit, {}, -20.0f, 2},
-        {{"impact_metal", "ricochet ping off metal", false}, impactMetal, {}, -23.0f},
-        {{"impact_concrete", "chip off concrete or rock", false}, impactConcrete, {}, -24.0f},
-        {{"impact_wood", "knock into wood", false}, impactWood, {}, -24.0f},
-        {{"impact_dirt", "thud into dirt, with soil falling", false}, impactDirt, {}, -24.0f},
+        {{"bolt_open", "bolt lifted and drawn back", false}, boltOpen, {}, -36.0f},
+        {{"bolt_close", "bolt pushed home and locked", false}, boltClose, {}, -37.0f},
+        {{"reload_start", "magazine released and pulled out", false}, reloadStart, {}, -36.5f},
+        {{"reload_end", "magazine seated and slapped", false}, reloadEnd, {}, -33.5f},
+        {{"empty_click", "dry click of an empty rifle", false}, emptyClick, {}, -35.5f},
+        {{"hit_flesh", "bullet striking a body", false}, hitFlesh, {}, -25.5f, 2},
+        {{"armour_hit", "round stopped by body armour", false}, armourHit, {}, -26.5f, 2},
+        {{"impact_metal", "ricochet ping off metal", false}, impactMetal, {}, -25.5f},
+        {{"impact_concrete", "chip off concrete or rock", false}, impactConcrete, {}, -35.5f},
+        {{"impact_wood", "knock into wood", false}, impactWood, {}, -28.0f},
+        {{"impact_dirt", "thud into dirt, with soil falling", false}, impactDirt, {}, -25.5f},
         {{"impact_snow", "soft puff into snow", false}, impactSnow, {}, -28.0f},
-        {{"explosion", "blast, rumble and debris", false}, explosion, {}, -15.0f},
-        {{"rocket_launch", "rocket leaving its tube", false}, rocketLaunch, {}, -18.0f},
+        {{"explosion", "blast, rumble and debris", false}, explosion, {}, -20.0f},
+        {{"rocket_launch", "rocket leaving its tube", false}, rocketLaunch, {}, -21.5f},
         {{"enemy_fire", "enemy rifle at a distance", false},
          [](Rng& r) { return enemyFire(r, 2600, 1, 0); },
          {},
-         -19.0f,
+         -21.0f,
          2,
          1.8f},
-        {{"enemy_fire_far", "enemy rifle far off", false},
-         [](Rng& r) { return enemyFire(r, 1300, 1, 0.4); },
+        {{"enemy_fire_far", "enemy rifle far off: its echoes from all round (stereo)", false},
          {},
-         -22.0f,
+         [](Rng& r) { return enemyFireFar(r); },
+         -21.0f,
          2,
          1.8f},
         {{"bullet_crack", "an enemy round passing close: snap and hiss", false},
          bulletCrack,
          {},
-         -21.0f},
+         -33.5f},
         {{"death_cry_a", "a soldier's death cry: a long falling 'aah'", false},
          [](Rng& r) {
              return cry(r, {190, 120, 750, 1150, 2600, 1.0f, 0.9, 0.03});
@@ -941,7 +1169,7 @@ const std::vector<Recipe>& recipes() {
              return cry(r, {140, 90, 600, 1000, 2400, 0.92f, 0.55, 0.015, 0.35f});
          },
          {},
-         -21.0f,
+         -22.5f,
          2},
         {{"death_cry_c", "a death cry: a higher, strangled 'ah'", false},
          [](Rng& r) {
@@ -962,7 +1190,7 @@ const std::vector<Recipe>& recipes() {
              return cry(r, {125, 95, 500, 1000, 2400, 1.0f, 0.28, 0.008, 0.3f});
          },
          {},
-         -18.0f,
+         -23.5f,
          2},
         {{"enemy_burst", "three-round burst at a distance", false},
          enemyBurst,
@@ -975,18 +1203,18 @@ const std::vector<Recipe>& recipes() {
         {{"thunder", "close thunder: crack and long roll", false},
          [](Rng& r) { return thunder(r, true); },
          {},
-         -16.0f},
+         -18.5f},
         {{"thunder_small", "distant thunder roll", false},
          [](Rng& r) { return thunder(r, false); },
          {},
          -22.0f},
-        {{"ui_click", "menu button click", false}, uiClick, {}, -27.0f, 2},
+        {{"ui_click", "menu button click", false}, uiClick, {}, -27.5f, 2},
         {{"typing", "one typewriter key", false}, typingTick, {}, -30.0f},
-        {{"typing_loop", "briefing being typed", true}, typingLoop, {}, -31.0f},
+        {{"typing_loop", "briefing being typed", true}, typingLoop, {}, -31.5f},
         {{"heartbeat", "heartbeat at 70 a minute", true}, heartbeat, {}, -23.0f},
         {{"low_health_breath", "laboured breathing", true}, lowHealthBreath, {}, -23.0f},
-        {{"dog_bark", "guard dog barking twice", false}, dogBark, {}, -18.0f},
-        {{"heli_rotor", "helicopter rotor and turbine", true}, heliRotor, {}, -21.0f},
+        {{"dog_bark", "guard dog barking twice", false}, dogBark, {}, -24.5f},
+        {{"heli_rotor", "helicopter rotor and turbine", true}, heliRotor, {}, -22.5f},
         {{"engine_loop", "truck diesel idling", true}, engineLoop, {}, -25.0f},
         {{"wind_loop", "wind over open ground (stereo)", true}, {}, windLoop, -30.0f},
         {{"music_menu", "menu music, a 32-bar march in A minor (stereo)", true},
@@ -996,12 +1224,12 @@ const std::vector<Recipe>& recipes() {
         {{"mission_complete", "short victory fanfare (stereo)", false},
          {},
          [](Rng& r) { return jingle(r, "mission_complete", true); },
-         -16.0f},
+         -19.5f},
         {{"mission_failed", "short falling cue (stereo)", false},
          {},
          [](Rng& r) { return jingle(r, "mission_failed", false); },
-         -18.0f},
-    };
+         -20.0f},
+    });
     return list;
 }
 
@@ -1035,19 +1263,47 @@ float loudness(const platform::AudioClip& clip) {
     return 10.0f * static_cast<float>(std::log10(std::max(best / double(win), 1e-20)));
 }
 
+namespace {
+float heardPeakOf(std::string_view name) {
+    if (name.starts_with("rifle_shot")) return kRiflePeak;
+    if (name == "music_menu") return kMenuPeak;
+    if (name.starts_with("bolt_") || name.starts_with("reload_") || name == "empty_click")
+        return kFoleyPeak;
+    return kHeardPeak;
+}
+}  // namespace
+
 std::optional<LevelPlan> planOf(const std::string& name) {
     const Recipe* r = recipeOf(name);
     if (!r) return std::nullopt;
-    return LevelPlan{r->loud, r->scale};
+    return LevelPlan{r->loud, r->scale, heardPeakOf(name)};
 }
 
 namespace {
-// To its planned loudness as heard, unless that would take its heard peak past kHeardPeak.
+// To its planned loudness as heard, under its heard-peak ceiling. A sound whose peaks would
+// pass the ceiling first has them rounded off by a soft limiter (at most 6 dB of them: the
+// clacks and cracks of foley are all peak), and is made quieter only past that.
 void level(platform::AudioClip& clip, const Recipe& r) {
-    const float now = loudness(clip);
-    float gain = std::pow(10.0f, (r.loud - now) / 20.0f) / r.scale;
+    const float ceiling = heardPeakOf(r.info.name) / r.scale;  // as a sample of the clip
+    // 1 dB over the plan, for what the limiter takes; the last pass brings it down.
+    const float wanted = std::pow(10.0f, (r.loud + 1 - loudness(clip)) / 20.0f) / r.scale;
     const float peak = clip.peak();
-    if (peak > 0) gain = std::min(gain, kHeardPeak / (peak * r.scale));
+    if (peak <= 0) return;
+    const float boost = std::min(wanted, 2 * ceiling / peak);  // the limiter takes the rest
+    for (float& s : clip.samples) s *= boost;
+    if (boost * peak > ceiling) {
+        const float knee = 0.5f * ceiling;
+        for (float& s : clip.samples) {
+            const float a = std::fabs(s);
+            if (a <= knee) continue;
+            const float y = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+            s = s < 0 ? -y : y;
+        }
+    }
+    // What the limiter cost, or a sound that needed less: one more pass to the plan, never
+    // past the ceiling.
+    const float again = std::pow(10.0f, (r.loud - loudness(clip)) / 20.0f) / r.scale;
+    const float gain = std::min(again, ceiling / std::max(clip.peak(), 1e-9f));
     for (float& s : clip.samples) s *= gain;
 }
 }  // namespace

@@ -40,9 +40,12 @@ TEST_P(EverySound, IsShortUnclippedAndEndsInSilenceOrLoopsCleanly) {
     const auto plan = sfxgen::planOf(info.name);
     ASSERT_TRUE(plan);
     const float heardPeak = peak * plan->scale;
-    EXPECT_LE(heardPeak, sfxgen::kHeardPeak + 1e-4f);
+    EXPECT_LE(heardPeak, plan->peak + 1e-4f);
+    EXPECT_LE(plan->peak,
+              info.name == std::string("music_menu") ? sfxgen::kMenuPeak : sfxgen::kRiflePeak)
+        << "only the player's rifle (and the menu's music, alone) may be heard above the rest";
     const float heard = sfxgen::loudness(clip) + 20 * std::log10(plan->scale);
-    if (heardPeak < sfxgen::kHeardPeak * 0.99f) {
+    if (heardPeak < plan->peak * 0.99f) {
         EXPECT_NEAR(heard, plan->loud, 0.3f);
     } else {
         EXPECT_LE(heard, plan->loud + 0.3f) << "peak-limited: quieter than planned, never louder";
@@ -92,12 +95,40 @@ TEST(Sounds, ThePlayersRifleIsHeardAboveEveryOtherGameplaySound) {
         EXPECT_GT(rifle, heard(other) + 1) << other;
 }
 
-TEST(Sounds, ARifleShotIsACrackThenATail) {
+// The player's rifle: a sharp crack, then a darker tail; the crack in the centre, the tail and
+// the echoes wide (each side its own), and its weight in 150-400 Hz, where a phone's small
+// speaker still gives something of the boom.
+TEST(Sounds, ARifleShotIsACentredCrackThenAWideTailWithWeightForSmallSpeakers) {
     const auto c = sfxgen::synthesize("rifle_shot");
+    ASSERT_EQ(c.channels, 2);
     const size_t ms = platform::kAudioSampleRate / 1000;
-    const float attack = rms(c.samples, 0, 20 * ms);
-    const float tail = rms(c.samples, 300 * ms, 600 * ms);
+    std::vector<float> l, r;
+    for (size_t i = 0; i < c.frames(); ++i)
+        l.push_back(c.samples[2 * i]), r.push_back(c.samples[2 * i + 1]);
+    const float attack = rms(l, 0, 20 * ms);
+    const float tail = rms(l, 300 * ms, 600 * ms);
     EXPECT_GT(attack, 4 * tail);
     EXPECT_GT(tail, 0.0f);
     EXPECT_GT(c.length(), 1.0);
+    auto correlation = [&](size_t from, size_t to) {
+        double lr = 0, ll = 0, rr = 0;
+        for (size_t i = from; i < to; ++i) lr += l[i] * r[i], ll += l[i] * l[i], rr += r[i] * r[i];
+        return lr / std::sqrt(ll * rr);
+    };
+    EXPECT_GT(correlation(0, 5 * ms), 0.95) << "the crack is in the centre";
+    EXPECT_LT(correlation(250 * ms, 900 * ms), 0.7) << "the tail is wide";
+    // The 150-400 Hz band's share of the first 200 ms: a two-pole band-pass at 245 Hz.
+    std::vector<float> mono(l.size());
+    for (size_t i = 0; i < l.size(); ++i) mono[i] = (l[i] + r[i]) / 2;
+    const float w = 6.2831853f * 245 / platform::kAudioSampleRate, q = 1.0f;
+    const float alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    std::vector<float> band(mono.size());
+    for (size_t i = 0; i < mono.size(); ++i) {
+        const float y =
+            (alpha * mono[i] - alpha * x2 + 2 * std::cos(w) * y1 - (1 - alpha) * y2) / a0;
+        x2 = x1, x1 = mono[i], y2 = y1, y1 = y;
+        band[i] = y;
+    }
+    EXPECT_GT(rms(band, 0, 200 * ms), 0.3f * rms(mono, 0, 200 * ms));
 }

@@ -256,10 +256,32 @@ TEST(PointSound, TooManyVoicesCutTheOldestOneShot) {
     auto& music = w.source("Music", "music");
     music.loop = true;
     music.play();
-    for (int i = 0; i < Audio::kMaxVoices + 6; ++i) w.audio->playClipAtPoint("beep", {0, 0, 0});
+    for (int i = 0; i < Audio::kMaxVoices + 6; ++i) {
+        const std::string name = "beep" + std::to_string(i);  // each its own clip
+        w.bank.add(kvtest::toneClip(name, 1.0));
+        w.audio->playClipAtPoint(name, {0, 0, 0});
+    }
     EXPECT_EQ(w.audio->voiceCount(), static_cast<size_t>(Audio::kMaxVoices));
     EXPECT_TRUE(music.isPlaying());
     EXPECT_EQ(w.rec->live().size(), static_cast<size_t>(Audio::kMaxVoices));
+}
+
+// A pile of one sound (a firefight's rifles) keeps only its newest few; other clips and the
+// sources' own clips are not touched.
+TEST(PointSound, OneClipPlaysAtMostAFewAtOnceTheOldestCut) {
+    AudioWorld w;
+    auto& music = w.source("Music", "music");
+    music.play();
+    const VoiceId other = w.audio->playClipAtPoint("tick", {0, 0, 0});
+    std::vector<VoiceId> beeps;
+    for (int i = 0; i < Audio::kMaxVoicesPerClip + 2; ++i)
+        beeps.push_back(w.audio->playClipAtPoint("beep", {0, 0, 0}));
+    EXPECT_FALSE(w.audio->isVoicePlaying(beeps[0]));
+    EXPECT_FALSE(w.audio->isVoicePlaying(beeps[1]));
+    for (size_t i = 2; i < beeps.size(); ++i) EXPECT_TRUE(w.audio->isVoicePlaying(beeps[i]));
+    EXPECT_TRUE(w.audio->isVoicePlaying(other));
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_FALSE(w.rec->isLive(beeps[0]));
 }
 
 // --- The listener's pause and volume, and focus ----------------------------------------

@@ -71,14 +71,35 @@ TEST(Mixer, LoudVoicesAreLimitedNeverClipped) {
 }
 
 TEST(Mixer, AClipEndsAndALoopWraps) {
-    const AudioClip clip = kvtest::toneClip("dc", 100.0 / kAudioSampleRate, 0.5f);  // 100 frames
+    // Under the duck's threshold: neither ducks the other.
+    const AudioClip clip = kvtest::toneClip("dc", 100.0 / kAudioSampleRate, 0.25f);  // 100 frames
     Mixer m;
     m.apply(playCmd(1, clip));
     m.apply(playCmd(2, clip, 1, 0, true));
     auto out = render(m, 150);
-    EXPECT_NEAR(out[2 * 50], 1.0f * 0.5f + 0.5f, 0.25f);  // both (limited)
-    EXPECT_NEAR(out[2 * 120], 0.5f, 1e-5);                // only the loop
+    EXPECT_NEAR(out[2 * 50], 0.5f, 1e-5);    // both
+    EXPECT_NEAR(out[2 * 120], 0.25f, 1e-5);  // only the loop
     EXPECT_EQ(m.activeVoices(), 1);
+}
+
+// A shot heard loud ducks what else sounds for its first moments, so the two cannot stack
+// into the limiter, then lets it back.
+TEST(Mixer, ALoudShotDucksTheRestThenLetsItBack) {
+    const AudioClip bed = kvtest::toneClip("bed", 2.0, 0.4f);
+    const AudioClip shot = kvtest::toneClip("shot", 0.1, 0.45f);
+    Mixer m;
+    m.setMetering(true);
+    m.apply(playCmd(1, bed, 1, 0, true));
+    render(m, 1000);
+    m.apply(playCmd(2, shot));
+    auto during = render(m, 2000);
+    EXPECT_NEAR(during[2 * 1500], 0.45f + 0.4f * Mixer::kDuckGain, 0.01f);
+    render(m, static_cast<int>(Mixer::kDuckSeconds * kAudioSampleRate) + 20000);
+    auto after = render(m, 100);
+    EXPECT_NEAR(after[0], 0.4f, 0.01f) << "the bed is back at its level";
+    bool ducked = false;
+    for (const auto& l : m.playingLevels()) ducked |= l.id == 1 && l.ducked;
+    EXPECT_TRUE(ducked);
 }
 
 TEST(Mixer, PitchTwoPlaysInHalfTheTime) {
