@@ -127,7 +127,7 @@ TEST(Wav, RefusesMalformedFilesWithAReason) {
 
 TEST(Wav, AShortDataChunkReadsAsFarAsItGoes) {
     auto b = wav(1, 1, 44100, 16, {0, 0x40, 0, 0x40, 0, 0x40});
-    b.resize(b.size() - 3);  // one and a half samples lost
+    b.erase(b.end() - 3, b.end());  // one and a half samples lost
     AudioClip c;
     std::string err;
     ASSERT_TRUE(decodeWav(b.data(), b.size(), c, err)) << err;
@@ -179,7 +179,7 @@ TEST(Wav, ManyFilesLoadInFileOrder) {
     fs::create_directories(dir);
     std::string err;
     for (int i = 0; i < 40; ++i) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "s%02d.wav", i);
         if (i == 7 || i == 31)
             std::ofstream(dir / name) << "not audio";
