@@ -22,6 +22,9 @@ constexpr int kApplicationId = 0x4B565046;  // "KVPF"
 constexpr int kSchemaVersion = 1;
 // Long enough to ride out another process's commit, short enough not to stall a frame.
 constexpr int kBusyTimeoutMs = 100;
+// The last save, at exit, has no next frame to retry in: it waits this long for another
+// instance's write to finish rather than lose what this run changed.
+constexpr int kLastSaveBusyTimeoutMs = 5000;
 
 std::string sqliteError(sqlite3* db, int rc) {
     return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
@@ -345,6 +348,7 @@ std::unique_ptr<Prefs> Prefs::inMemory() {
 }
 
 Prefs::~Prefs() {
+    if (db_ && dirty()) sqlite3_busy_timeout(db_, kLastSaveBusyTimeoutMs);
     save();
     closeDb();
 }

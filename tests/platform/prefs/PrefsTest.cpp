@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PrefsTestSupport.h"
@@ -184,6 +186,24 @@ TEST_F(PrefsFile, WritesReachTheFileAtTheEndOfTheFrameThatMadeThem) {
     p->save();  // save does not wait for the frame
     EXPECT_EQ(committedRows(file).count("SoundOn"), 1u);
     world.removeSystem(&system);
+}
+
+TEST_F(PrefsFile, TheLastSaveWaitsForAnotherInstancesWriteInsteadOfLosingIt) {
+    open().reset();  // the file and its table
+    auto p = open();
+    p->setInt("k", 7);
+    // Another instance holds the write lock longer than a frame's commit waits for it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    p.reset();
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(committedRows(file)["k"], "7");
 }
 
 TEST_F(PrefsFile, APathThatCannotHoldAProfileGivesAWorkingStoreInMemoryAndOneError) {
