@@ -409,6 +409,9 @@ void addStoreMeshes(platform::MeshLibrary& lib) {
     for (int t = 0; t < 5; ++t) {
         lib.add("store_rifle_" + std::to_string(t), rifle(t));
         lib.add("store_armour_" + std::to_string(t), armour(t));
+        // The same rifle in the player's hands: the muzzle along -Z, the grip at the holder.
+        lib.add("view_rifle_" + std::to_string(t),
+                MeshBuilder().place({0, 0, 0}, {0, 90, 0}).append(rifle(t)).build());
     }
     for (int s = 0; s < 3; ++s) {
         lib.add("store_kit_" + std::to_string(s), kit(s));
@@ -450,8 +453,14 @@ platform::ModelShot storeShot(StoreItem item, int tier) {
             part.mesh = "store_ammo_" + n;
             part.model = glm::rotate(glm::mat4(1), glm::radians(-28.0f), V(0, 1, 0));
             frame(s, V(0, 0.9f, 1.8f),
-                  V(0.02f, tier == 2 ? 0.25f : tier == 1 ? 0.12f : 0.06f, 0),
-                  tier == 2 ? 0.5f : tier == 1 ? 0.3f : 0.22f);
+                  V(0.02f,
+                    tier == 2   ? 0.25f
+                    : tier == 1 ? 0.12f
+                                : 0.06f,
+                    0),
+                  tier == 2   ? 0.5f
+                  : tier == 1 ? 0.3f
+                              : 0.22f);
             break;
     }
     s.parts.push_back(part);
