@@ -12,7 +12,6 @@
 #include "game/ProfileKeys.h"
 #include "mission/GameController.h"
 #include "platform/audio/Audio.h"
-#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 
