@@ -33,4 +33,20 @@ level1 bound "$d/p"
 level1 plain "$d/empty"
 grep -q 'mn coming here' "$d/bound.log" || fail "the space bar did not fire: $(tail -5 "$d/bound.log")"
 ! grep -q 'mn coming here' "$d/plain.log" || fail "the space bar fired without the binding"
-echo "ok: sensitivity $sens, Y inverted, fire on the space bar, and the space bar fires in Level1"
+
+# The same push of the mouse up looks at the sky with the old profile and at the ground with
+# Y inverted: the last frame is darker by a clear margin.
+look() {  # look NAME PROFILE: the last frame's mean brightness, small
+    cp -r "$2" "$d/look-$1"
+    "$korvane" --headless --scenes "$src/scenes" --scene Level1 --frames 420 --seed 1 --size 320x180 \
+        --data "$d/look-$1" --set FirstTime=string:False --set TotalBullets=int:20 \
+        --input "$src/tests/scripts/settings_level1.input" --screenshot "$d/$1.png" 2>/dev/null ||
+        fail "$1 look run exit $?"
+    python3 "$src/tests/scripts/png_mean.py" "$d/$1.png" || fail "$1: no picture"
+}
+inverted="$(look inverted "$d/p")"
+upright="$(look upright "$d/empty")"
+awk -v i="$inverted" -v u="$upright" 'BEGIN { exit !(i + 8 < u) }' ||
+    fail "the inverted look did not turn the other way (brightness $inverted inverted, $upright not)"
+echo "ok: sensitivity $sens, Y inverted, fire on the space bar, the space bar fires in Level1," \
+    "and the inverted look turns down where the plain one turns up ($inverted < $upright)"
