@@ -266,6 +266,9 @@ void addArtMeshes(MeshLibrary& lib) {
     lib.add("tree_round", tree(false));
     lib.add("watchtower", watchtower());
     lib.add("rifle", rifle());
+    // The scenes' roads and yards: a plane finer than "plane", so the vertices near the eye keep
+    // the ground's grain that the world's dressing lays on it.
+    lib.add("road_strip", MeshBuilder().grid({1, 1}, 16, 16).build());
     lib.add("vehicle", vehicle());
     lib.add("truck", truck());
     lib.add("helicopter", helicopter());

@@ -200,9 +200,21 @@ void dressBuilt(MeshLibrary& lib) {
 
 }  // namespace
 
+// Roads, tracks, yards and squares (ArtMeshes' "road_strip", the scenes' flat strips): trodden
+// dirt with gravel in it, laid by world position, so a road scaled to 300 m keeps its grain.
+void dressRoads(MeshLibrary& lib) {
+    dress(
+        lib, "road_strip", "surface_ground", 5, 0.8f,
+        [](const Vertex&) {
+            return W{0.1f, 0.65f, 0.25f, 0.3f};
+        },
+        true);
+}
+
 void dressWorld(MeshLibrary& lib) {
     dressLand(lib);
     dressBuilt(lib);
+    dressRoads(lib);
 }
 
 }  // namespace art
