@@ -25,6 +25,9 @@ constexpr int kBusyTimeoutMs = 100;
 // The last save, at exit, has no next frame to retry in: it waits this long for another
 // instance's write to finish rather than lose what this run changed.
 constexpr int kLastSaveBusyTimeoutMs = 5000;
+// Opening happens once, before the first frame: it waits as long for instances starting on the
+// same folder at once (one of them creating the file, the others reading it).
+constexpr int kOpenBusyTimeoutMs = 5000;
 
 std::string sqliteError(sqlite3* db, int rc) {
     return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
@@ -84,7 +87,7 @@ struct PrefsOpener {
     // file is empty.
     Probe load(bool readOnly) {
         sqlite3* db = p.db_;
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
         int appId = 0, objects = 0;
         {
             Stmt st;
@@ -224,6 +227,8 @@ struct PrefsOpener {
         Probe r = load(false);
         if (r.verdict == Verdict::Ok && !p.prepareStatements())
             r = fail(sqlite3_errcode(p.db_), "cannot be prepared for writing");
+        // From the first frame on a commit waits briefly and retries next frame instead.
+        if (r.verdict == Verdict::Ok) sqlite3_busy_timeout(p.db_, kBusyTimeoutMs);
         if (r.verdict != Verdict::Ok) {
             p.table_.clear();
             p.closeDb();
