@@ -20,6 +20,37 @@ struct MixerCommand {
     bool pausable = true;
     bool paused = false;  // Listener
     float volume = 1;     // Listener
+
+    static MixerCommand play(VoiceId id, const AudioClip* clip, const VoiceParams& p,
+                             bool pausable) {
+        MixerCommand c;
+        c.kind = Play;
+        c.id = id;
+        c.clip = clip;
+        c.params = p;
+        c.pausable = pausable;
+        return c;
+    }
+    static MixerCommand update(VoiceId id, const VoiceParams& p) {
+        MixerCommand c;
+        c.kind = Update;
+        c.id = id;
+        c.params = p;
+        return c;
+    }
+    static MixerCommand stop(VoiceId id) {
+        MixerCommand c;
+        c.kind = Stop;
+        c.id = id;
+        return c;
+    }
+    static MixerCommand listener(bool paused, float volume) {
+        MixerCommand c;
+        c.kind = Listener;
+        c.paused = paused;
+        c.volume = volume;
+        return c;
+    }
 };
 
 // Fixed-size lock-free queue: one thread pushes, one pops.

@@ -15,40 +15,23 @@ void MixingAudioBackend::play(const VoiceStart& v) {
     if (v.params.pitch != 1) pitched_.insert(v.id);
     if (std::find(retained_.begin(), retained_.end(), v.clip) == retained_.end())
         retained_.push_back(v.clip);
-    MixerCommand c;
-    c.kind = MixerCommand::Play;
-    c.id = v.id;
-    c.clip = v.clip.get();
-    c.params = v.params;
-    c.pausable = v.pausable;
-    mixer_.apply(c);
+    mixer_.apply(MixerCommand::play(v.id, v.clip.get(), v.params, v.pausable));
 }
 
 void MixingAudioBackend::update(VoiceId id, const VoiceParams& p) {
     RecordingAudioBackend::update(id, p);
     if (p.pitch != 1) pitched_.insert(id);
-    MixerCommand c;
-    c.kind = MixerCommand::Update;
-    c.id = id;
-    c.params = p;
-    mixer_.apply(c);
+    mixer_.apply(MixerCommand::update(id, p));
 }
 
 void MixingAudioBackend::stop(VoiceId id) {
     RecordingAudioBackend::stop(id);
-    MixerCommand c;
-    c.kind = MixerCommand::Stop;
-    c.id = id;
-    mixer_.apply(c);
+    mixer_.apply(MixerCommand::stop(id));
 }
 
 void MixingAudioBackend::setListener(bool paused, float volume) {
     RecordingAudioBackend::setListener(paused, volume);
-    MixerCommand c;
-    c.kind = MixerCommand::Listener;
-    c.paused = paused;
-    c.volume = volume;
-    mixer_.apply(c);
+    mixer_.apply(MixerCommand::listener(paused, volume));
 }
 
 void MixingAudioBackend::advance(double seconds) {

@@ -62,36 +62,19 @@ void SdlAudioBackend::play(const VoiceStart& v) {
     if (!v.clip) return;
     if (std::find(retained_.begin(), retained_.end(), v.clip) == retained_.end())
         retained_.push_back(v.clip);
-    MixerCommand c;
-    c.kind = MixerCommand::Play;
-    c.id = v.id;
-    c.clip = v.clip.get();
-    c.params = v.params;
-    c.pausable = v.pausable;
-    post(c);
+    post(MixerCommand::play(v.id, v.clip.get(), v.params, v.pausable));
 }
 
 void SdlAudioBackend::update(VoiceId id, const VoiceParams& p) {
-    MixerCommand c;
-    c.kind = MixerCommand::Update;
-    c.id = id;
-    c.params = p;
-    post(c);
+    post(MixerCommand::update(id, p));
 }
 
 void SdlAudioBackend::stop(VoiceId id) {
-    MixerCommand c;
-    c.kind = MixerCommand::Stop;
-    c.id = id;
-    post(c);
+    post(MixerCommand::stop(id));
 }
 
 void SdlAudioBackend::setListener(bool paused, float volume) {
-    MixerCommand c;
-    c.kind = MixerCommand::Listener;
-    c.paused = paused;
-    c.volume = volume;
-    post(c);
+    post(MixerCommand::listener(paused, volume));
 }
 
 void SdlAudioBackend::setFocusPaused(bool paused) {
