@@ -22,6 +22,37 @@ namespace {
 // Desktop GLSL; a GLES build swaps this for "#version 300 es" plus a float precision line.
 constexpr const char* kVersion = "#version 330 core\n";
 
+// What every program drawing the scene's meshes reads in its vertex stage: the frame's light,
+// fog and veils, and the two steps they all take (placed before each program's own source).
+constexpr const char* kSceneVertexCommon = R"(
+uniform mat4 uViewProj;
+uniform vec4 uViewZ;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundDelta;  // the ambient from below less the one from above
+uniform float uUnlit;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // start, 1 / (end - start), on
+uniform vec4 uVeil;       // the GUI's veils over the scene: rgb * a + offset
+uniform vec4 uFlash;      // a brief point light (a muzzle, a blast): position, radius (0: none)
+uniform vec3 uFlashColor;
+// Inverse-transpose of a rotation-and-scale matrix: divide by the squared axis scales
+// (the columns' lengths), then rotate by the rows.
+vec3 worldNormal(vec3 normal, vec4 r0, vec4 r1, vec4 r2) {
+    vec3 s2 = r0.xyz * r0.xyz + r1.xyz * r1.xyz + r2.xyz * r2.xyz;
+    vec3 m = normal / max(s2, vec3(1e-8));
+    return normalize(vec3(dot(r0.xyz, m), dot(r1.xyz, m), dot(r2.xyz, m)));
+}
+// The sun, the sky from above and the ground from below, and a flash if one is near.
+vec3 sceneLight(vec3 n, vec3 world) {
+    vec3 light = uAmbient + uGroundDelta * (0.5 - 0.5 * n.y) + uSunColor * max(dot(n, uToSun), 0.0);
+    vec3 toFlash = uFlash.xyz - world;
+    float near = max(1.0 - dot(toFlash, toFlash) / max(uFlash.w * uFlash.w, 1e-4), 0.0);
+    return light + uFlashColor * (near * near * max(dot(n, toFlash * inversesqrt(max(dot(toFlash, toFlash), 1e-4))), 0.0));
+}
+)";
+
 // Lighting and fog are per vertex: the look is matte low-poly, and a software rasteriser pays
 // for every instruction of the fragment shader at every pixel (fog worked out per fragment
 // cost the ground nearly half its time). Fog is linear in view depth, so it interpolates
@@ -35,18 +66,6 @@ layout(location = 4) in vec4 iRow0;
 layout(location = 5) in vec4 iRow1;
 layout(location = 6) in vec4 iRow2;
 layout(location = 7) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform vec4 uViewZ;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uGroundDelta;  // the ambient from below less the one from above
-uniform float uUnlit;
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;  // start, 1 / (end - start), on
-uniform vec4 uVeil;       // the GUI's veils over the scene: rgb * a + offset
-uniform vec4 uFlash;      // a brief point light (a muzzle, a blast): position, radius (0: none)
-uniform vec3 uFlashColor;
 out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUv;
@@ -55,16 +74,9 @@ out float vFog;
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-    // Inverse-transpose of a rotation-and-scale matrix: divide by the squared axis scales
-    // (the columns' lengths), then rotate by the rows.
-    vec3 s2 = iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz;
-    vec3 m = aNormal / max(s2, vec3(1e-8));
-    vec3 n = normalize(vec3(dot(iRow0.xyz, m), dot(iRow1.xyz, m), dot(iRow2.xyz, m)));
+    vec3 n = worldNormal(aNormal, iRow0, iRow1, iRow2);
     vec4 albedo = aColor * iColor;
-    vec3 light = uAmbient + uGroundDelta * (0.5 - 0.5 * n.y) + uSunColor * max(dot(n, uToSun), 0.0);
-    vec3 toFlash = uFlash.xyz - world;
-    float near = max(1.0 - dot(toFlash, toFlash) / max(uFlash.w * uFlash.w, 1e-4), 0.0);
-    light += uFlashColor * (near * near * max(dot(n, toFlash * inversesqrt(max(dot(toFlash, toFlash), 1e-4))), 0.0));
+    vec3 light = sceneLight(n, world);
     vec3 lit = albedo.rgb * mix(light, vec3(1.0), uUnlit);
     float depth = -dot(uViewZ, vec4(world, 1.0));
     float fog = clamp((depth - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
@@ -317,8 +329,9 @@ unsigned compile(GLenum type, const std::string& source) {
     return s;
 }
 
-unsigned link(const std::string& defines, const char* vertex, const char* fragment) {
-    unsigned vs = compile(GL_VERTEX_SHADER, kVersion + defines + vertex);
+unsigned link(const std::string& defines, const char* vertex, const char* fragment,
+              const char* vertexCommon = "") {
+    unsigned vs = compile(GL_VERTEX_SHADER, kVersion + defines + vertexCommon + vertex);
     unsigned fs = compile(GL_FRAGMENT_SHADER, kVersion + defines + fragment);
     unsigned p = glCreateProgram();
     glAttachShader(p, vs);
@@ -403,9 +416,9 @@ GlBackend::GlBackend(MeshLibrary& meshes, TextureLibrary& textures, Window& wind
         p.tile = glGetUniformLocation(id, "uTile");
         p.texelPixels = glGetUniformLocation(id, "uTexelPixels");
     };
-    setup(lit_, link("", kMeshVertex, kMeshFragment));
-    setup(textured_, link("#define TEXTURED 1\n", kMeshVertex, kMeshFragment));
-    setup(layered_, link("", layered::kVertex, layered::kFragment));
+    setup(lit_, link("", kMeshVertex, kMeshFragment, kSceneVertexCommon));
+    setup(textured_, link("#define TEXTURED 1\n", kMeshVertex, kMeshFragment, kSceneVertexCommon));
+    setup(layered_, link("", layered::kVertex, layered::kFragment, kSceneVertexCommon));
     glGenSamplers(1, &layeredSampler_);
     glSamplerParameteri(layeredSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(layeredSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -8,7 +8,8 @@
 // product (on llvmpipe, Level1 at 1280 x 720: about +2.5 ms a frame; a mipmapped read cost
 // +3.7 ms, a nearest-texel one +1.7 ms but shows its texels under the scope), and the vertices
 // fade the grain out where texels fall below a pixel, the mipmaps' work done once a vertex.
-// Layered meshes draw opaque.
+// Layered meshes draw opaque. The frame's uniforms and the light are the scene programs' common
+// vertex part (GlBackend.cpp), so a flash lights the ground and the walls too.
 // Internal to platform/render (GlBackend.cpp).
 
 namespace platform::layered {
@@ -22,16 +23,6 @@ layout(location = 5) in vec4 iRow1;
 layout(location = 6) in vec4 iRow2;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 aWeights;
-uniform mat4 uViewProj;
-uniform vec4 uViewZ;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uGroundDelta;  // the ambient from below less the one from above
-uniform float uUnlit;
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;    // start, 1 / (end - start), on
-uniform vec4 uVeil;         // the GUI's veils over the scene: rgb * a + offset
 uniform float uTile;        // metres per repeat of the texture
 uniform float uTexelPixels; // pixels a texel covers at unit view depth
 // The fragment's colour is vBase + vGrain * dot(vWeights, texel): the lit colour under the
@@ -43,11 +34,9 @@ out vec2 vUv;
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-    vec3 s2 = iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz;
-    vec3 m = aNormal / max(s2, vec3(1e-8));
-    vec3 n = normalize(vec3(dot(iRow0.xyz, m), dot(iRow1.xyz, m), dot(iRow2.xyz, m)));
+    vec3 n = worldNormal(aNormal, iRow0, iRow1, iRow2);
     vec4 albedo = aColor * iColor;
-    vec3 light = uAmbient + uGroundDelta * (0.5 - 0.5 * n.y) + uSunColor * max(dot(n, uToSun), 0.0);
+    vec3 light = sceneLight(n, world);
     vec3 lit = albedo.rgb * mix(light, vec3(1.0), uUnlit);
     float depth = -dot(uViewZ, vec4(world, 1.0));
     float fog = clamp((depth - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
